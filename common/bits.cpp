@@ -1,0 +1,19 @@
+#include "common/bits.h"
+
+#include <cstdio>
+
+uint8_t BitValue(int bv) {
+    if (bv < 1 || bv > 8) {
+        std::printf("Error in bit value  bv=%d\n", bv);
+        return 0;
+    }
+    return static_cast<uint8_t>(1u << (bv - 1));
+}
+
+bool TestBit(uint8_t value, int bit) { return (value & BitValue(bit)) != 0; }
+
+void SetBit(uint8_t& value, int bit) { value = static_cast<uint8_t>(value | BitValue(bit)); }
+
+void ClearBit(uint8_t& value, int bit) {
+    value = static_cast<uint8_t>(value & static_cast<uint8_t>(~BitValue(bit)));
+}

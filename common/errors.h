@@ -1,0 +1,23 @@
+#pragma once
+// Error types shared by every program: input/output failures and values that do not fit.
+#include <stdexcept>
+#include <string>
+
+// A failed file operation: what was attempted, on which path, and the system's own words.
+class IoError : public std::runtime_error {
+public:
+    IoError(const std::string& operation, const std::string& path, int errnoValue);
+    IoError(const std::string& operation, const std::string& path, const std::string& reason);
+    const std::string& operation() const { return operation_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string operation_;
+    std::string path_;
+};
+
+// A computed value that does not fit where it is stored, or an arithmetic overflow.
+class RangeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

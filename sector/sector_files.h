@@ -1,0 +1,72 @@
+#pragma once
+// The file set of one sector: base name + extension. Starting a sector, opening it for
+// append, counting its records, and appending whole systems that either land complete or
+// are rolled back.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "sector/record_file.h"
+#include "sector/records.h"
+
+namespace ext {
+inline constexpr const char* Sun = ".sun";
+inline constexpr const char* Pln = ".pln";
+inline constexpr const char* Mon = ".mon";
+inline constexpr const char* Aln = ".aln";
+inline constexpr const char* Nam = ".nam";
+inline constexpr const char* Col = ".col";
+inline constexpr const char* Con = ".con";
+inline constexpr const char* Emp = ".emp";
+inline constexpr const char* Cmt = ".cmt";
+}  // namespace ext
+
+inline std::string SectorPath(const std::string& base, const char* extension) { return base + extension; }
+
+// The header written into a new sector's .nam.
+NameRecord SectorHeader(const std::string& sectorName);
+
+// Creates every file of the set afresh (emptied), writes the header and removes the companion
+// files base.aln1, base.csv and base_RP.csv.
+void StartSector(const std::string& base, const std::string& sectorName);
+
+// Makes sure the whole set exists: when none of it does it is created with the header; when
+// some files exist only the missing ones are created (a new .nam gets the header) and the
+// existing ones are left untouched.
+void EnsureSectorForAppend(const std::string& base, const std::string& sectorName);
+
+// True when at least one file of the set exists.
+bool SectorExists(const std::string& base);
+
+struct RecordCounts {
+    int64_t systems = 0, planets = 0, moons = 0, aliens = 0;
+    int64_t colonies = 0, contacts = 0, empires = 0, names = 0;
+};
+// Record counts of every record file (a missing file counts 0).
+RecordCounts CountRecords(const std::string& base);
+
+// The header record, when .nam holds one.
+std::optional<NameRecord> ReadSectorHeader(const std::string& base);
+
+// Appends whole systems to .sun/.pln/.mon/.aln. Files stay open; begin() marks where the unit
+// starts, commit() flushes it to the system, rollback() truncates every file back to the
+// mark, so a failure never leaves half a system behind.
+class SectorAppender {
+public:
+    explicit SectorAppender(const std::string& base);  // the set must exist
+    ~SectorAppender();
+
+    void begin();
+    void commit();
+    void rollback() noexcept;
+    void close();
+
+    RecordFile<SystemRecord> sun;
+    RecordFile<PlanetRecord> pln;
+    RecordFile<MoonRecord> mon;
+    RecordFile<AlienRecord> aln;
+
+private:
+    int64_t mark_[4] = {0, 0, 0, 0};
+    bool open_ = false;
+};
