@@ -1,5 +1,6 @@
 #pragma once
 // The only source of chance in generation. Every step takes a Dice&.
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
