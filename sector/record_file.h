@@ -33,6 +33,10 @@ public:
     void write(int64_t n, const uint8_t* in);             // n may be count() to append
     int64_t append(const uint8_t* in);                     // returns the new record's number
     void flush();                                          // hand buffered appends to the system
+    // Off: appends stay buffered until flush(), so the disk only ever sees what the caller
+    // flushes (whole systems). On (the default): flushed every 256 KiB.
+    void setAutoFlush(bool on) { autoFlush_ = on; }
+    size_t pendingBytes() const { return pending_.size(); }
     void truncate(int64_t records);                        // drop records from number `records` on
     void close();
 
@@ -43,6 +47,7 @@ private:
     int64_t fileRecords_ = 0;   // whole records on disk
     int64_t fileBytes_ = 0;     // size on disk (may hold a partial record)
     std::vector<uint8_t> pending_;
+    bool autoFlush_ = true;
 };
 
 template <typename R>
@@ -72,6 +77,8 @@ public:
         return raw_.append(buf);
     }
     void flush() { raw_.flush(); }
+    void setAutoFlush(bool on) { raw_.setAutoFlush(on); }
+    size_t pendingBytes() const { return raw_.pendingBytes(); }
     void truncate(int64_t records) { raw_.truncate(records); }
     void close() { raw_.close(); }
     const std::string& path() const { return raw_.path(); }

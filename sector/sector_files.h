@@ -48,17 +48,20 @@ RecordCounts CountRecords(const std::string& base);
 // The header record, when .nam holds one.
 std::optional<NameRecord> ReadSectorHeader(const std::string& base);
 
-// Appends whole systems to .sun/.pln/.mon/.aln. Files stay open; begin() marks where the unit
-// starts, commit() flushes it to the system, rollback() truncates every file back to the
-// mark, so a failure never leaves half a system behind.
+// Appends whole units (a system with its planets, moons and races) to .sun/.pln/.mon/.aln.
+// Files stay open; begin() marks where a unit starts, commit() closes it out, rollback() drops
+// the unit. The disk only ever receives whole units: committed units are handed to the system
+// together, at the latest 100 ms or 256 KiB after they were committed, and at flush()/close().
+// A write that fails truncates every file back to the last whole unit on disk.
 class SectorAppender {
 public:
-    explicit SectorAppender(const std::string& base);  // the set must exist
+    explicit SectorAppender(const std::string& base);  // created when missing
     ~SectorAppender();
 
     void begin();
     void commit();
     void rollback() noexcept;
+    void flush();
     void close();
 
     RecordFile<SystemRecord> sun;
@@ -68,5 +71,7 @@ public:
 
 private:
     int64_t mark_[4] = {0, 0, 0, 0};
+    int64_t durable_[4] = {0, 0, 0, 0};
+    int64_t lastFlushMs_ = 0;
     bool open_ = false;
 };

@@ -1,0 +1,177 @@
+#include "sector/sector_files.h"
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+// The record files of a set, in the order they are created.
+constexpr const char* kRecordFiles[] = {ext::Pln, ext::Mon, ext::Sun, ext::Aln, ext::Nam,
+                                        ext::Con, ext::Col, ext::Emp};
+constexpr const char* kCompanionSuffixes[] = {".aln1", ".csv", "_RP.csv"};
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+void CreateEmpty(const std::string& path) {
+    RawRecordFile f(1, path, RawRecordFile::Mode::Create);
+    f.close();
+}
+
+void CreateHeaderFile(const std::string& base, const std::string& sectorName) {
+    RecordFile<NameRecord> nam(SectorPath(base, ext::Nam), RecordFile<NameRecord>::Mode::Create);
+    nam.append(SectorHeader(sectorName));
+    nam.close();
+}
+}  // namespace
+
+NameRecord SectorHeader(const std::string& sectorName) {
+    NameRecord header;
+    header.record_kind = 0;
+    header.format_version = NameRecord::kCurrentVersion;
+    header.sector_name = sectorName.substr(0, 50);
+    return header;
+}
+
+void StartSector(const std::string& base, const std::string& sectorName) {
+    for (const char* e : kRecordFiles) {
+        if (e == ext::Nam) continue;
+        CreateEmpty(SectorPath(base, e));
+    }
+    CreateEmpty(SectorPath(base, ext::Cmt));
+    CreateHeaderFile(base, sectorName);
+    for (const char* suffix : kCompanionSuffixes) {
+        std::error_code ec;
+        fs::remove(base + suffix, ec);
+        if (ec) throw IoError("delete", base + suffix, ec.message());
+    }
+}
+
+bool SectorExists(const std::string& base) {
+    for (const char* e : kRecordFiles) {
+        if (Exists(SectorPath(base, e))) return true;
+    }
+    return Exists(SectorPath(base, ext::Cmt));
+}
+
+void EnsureSectorForAppend(const std::string& base, const std::string& sectorName) {
+    for (const char* e : kRecordFiles) {
+        const std::string path = SectorPath(base, e);
+        if (Exists(path)) continue;
+        if (e == ext::Nam) {
+            CreateHeaderFile(base, sectorName);
+        } else {
+            CreateEmpty(path);
+        }
+    }
+    if (!Exists(SectorPath(base, ext::Cmt))) CreateEmpty(SectorPath(base, ext::Cmt));
+}
+
+RecordCounts CountRecords(const std::string& base) {
+    RecordCounts c;
+    c.systems = RecordCount(SectorPath(base, ext::Sun), SystemRecord::kSize);
+    c.planets = RecordCount(SectorPath(base, ext::Pln), PlanetRecord::kSize);
+    c.moons = RecordCount(SectorPath(base, ext::Mon), MoonRecord::kSize);
+    c.aliens = RecordCount(SectorPath(base, ext::Aln), AlienRecord::kSize);
+    c.colonies = RecordCount(SectorPath(base, ext::Col), ColonyRecord::kSize);
+    c.contacts = RecordCount(SectorPath(base, ext::Con), ContactRecord::kSize);
+    c.empires = RecordCount(SectorPath(base, ext::Emp), EmpireRecord::kSize);
+    c.names = RecordCount(SectorPath(base, ext::Nam), NameRecord::kSize);
+    return c;
+}
+
+std::optional<NameRecord> ReadSectorHeader(const std::string& base) {
+    try {
+        RecordFile<NameRecord> nam(SectorPath(base, ext::Nam), RecordFile<NameRecord>::Mode::Read);
+        return nam.read(0);
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+}
+
+SectorAppender::SectorAppender(const std::string& base) {
+    using Mode = RawRecordFile::Mode;
+    sun.open(SectorPath(base, ext::Sun), Mode::OpenOrCreate);
+    pln.open(SectorPath(base, ext::Pln), Mode::OpenOrCreate);
+    mon.open(SectorPath(base, ext::Mon), Mode::OpenOrCreate);
+    aln.open(SectorPath(base, ext::Aln), Mode::OpenOrCreate);
+    sun.setAutoFlush(false);
+    pln.setAutoFlush(false);
+    mon.setAutoFlush(false);
+    aln.setAutoFlush(false);
+    open_ = true;
+    begin();
+    for (int i = 0; i < 4; ++i) durable_[i] = mark_[i];
+    lastFlushMs_ = NowMs();
+}
+
+SectorAppender::~SectorAppender() {
+    if (!open_) return;
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void SectorAppender::begin() {
+    mark_[0] = sun.count();
+    mark_[1] = pln.count();
+    mark_[2] = mon.count();
+    mark_[3] = aln.count();
+}
+
+void SectorAppender::commit() {
+    const size_t pending = sun.pendingBytes() + pln.pendingBytes() + mon.pendingBytes() + aln.pendingBytes();
+    if (pending >= (1u << 18) || NowMs() - lastFlushMs_ >= 100) flush();
+    begin();
+}
+
+void SectorAppender::flush() {
+    try {
+        // Planets, moons and races first, the system last: a reader never sees a system whose
+        // planets are not yet on disk.
+        pln.flush();
+        mon.flush();
+        aln.flush();
+        sun.flush();
+    } catch (...) {
+        try { sun.truncate(durable_[0]); } catch (...) {}
+        try { pln.truncate(durable_[1]); } catch (...) {}
+        try { mon.truncate(durable_[2]); } catch (...) {}
+        try { aln.truncate(durable_[3]); } catch (...) {}
+        begin();
+        throw;
+    }
+    durable_[0] = sun.count();
+    durable_[1] = pln.count();
+    durable_[2] = mon.count();
+    durable_[3] = aln.count();
+    lastFlushMs_ = NowMs();
+}
+
+void SectorAppender::rollback() noexcept {
+    try { sun.truncate(mark_[0]); } catch (...) {}
+    try { pln.truncate(mark_[1]); } catch (...) {}
+    try { mon.truncate(mark_[2]); } catch (...) {}
+    try { aln.truncate(mark_[3]); } catch (...) {}
+}
+
+void SectorAppender::close() {
+    if (!open_) return;
+    open_ = false;
+    flush();
+    sun.close();
+    pln.close();
+    mon.close();
+    aln.close();
+}

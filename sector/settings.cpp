@@ -1,0 +1,57 @@
+#include "sector/settings.h"
+
+// Settings are ASCII numbers; no character conversion is needed.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <string_view>
+
+#include "common/errors.h"
+
+namespace {
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+void Load(CSimpleIniCaseA& ini, const std::filesystem::path& path) {
+    ini.SetUnicode(false);
+    ini.SetMultiKey(false);
+    ini.SetSpaces(false);
+    ini.LoadFile(path.c_str());  // a missing or unreadable file reads as empty
+}
+}  // namespace
+
+int SettingsFile::readInt(const std::string& section, const std::string& key, int fallback) const {
+    CSimpleIniCaseA ini;
+    Load(ini, path_);
+    const char* raw = ini.GetValue(section.c_str(), key.c_str(), nullptr);
+    if (raw == nullptr) return fallback;
+    std::string_view text = Trim(raw);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return fallback;
+    return value;
+}
+
+void SettingsFile::writeInt(const std::string& section, const std::string& key, int value) {
+    CSimpleIniCaseA ini;
+    Load(ini, path_);
+    ini.SetValue(section.c_str(), key.c_str(), std::to_string(value).c_str());
+    if (ini.SaveFile(path_.c_str(), false) < 0) throw IoError("write", path_.string(), errno ? errno : EIO);
+}
+
+std::filesystem::path ProgramDirectory() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::current_path();
+    return exe.parent_path();
+}
+
+std::filesystem::path DefaultSettingsPath() { return ProgramDirectory() / "vandor.ini"; }
