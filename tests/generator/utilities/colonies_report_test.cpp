@@ -1,0 +1,231 @@
+#include "generator/utilities/colonies_report.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "common/bits.h"
+#include "common/errors.h"
+#include "sector_fixture.h"
+
+namespace {
+
+SystemRecord System(int16_t x, int16_t y, int16_t z) {
+    SystemRecord s;
+    s.star_count = 1;
+    s.x = x;
+    s.y = y;
+    s.z = z;
+    return s;
+}
+
+PlanetRecord Planet(int32_t system, uint8_t type, int16_t colonyAlien = -1) {
+    PlanetRecord p;
+    p.system_id = system;
+    p.planet_type = type;
+    p.colony_alien_id = colonyAlien;
+    return p;
+}
+
+ColonyRecord Colony(int32_t world, uint8_t kind, uint16_t race, uint16_t allegiance) {
+    ColonyRecord c;
+    c.world_id = world;
+    c.world_kind = kind;
+    c.race_id = race;
+    c.allegiance_id = allegiance;
+    c.population = 45;
+    c.colony_type = 1;
+    c.starport = 2;
+    c.law = 5;
+    c.stability = 7;
+    c.crime = 3;
+    c.gnp = 1200;
+    c.power = 40;
+    return c;
+}
+
+// Race 3 owns a moon base in system 4, a colony in system 2 and another colony in system 2;
+// its people also live independently in system 0; race 5 owns a colony that is left out.
+struct ReportSector {
+    TempDir dir;
+    std::string base = dir / "rep";
+    std::vector<SystemRecord> systems{System(1, 2, 3), System(-4, 5, 6), System(10, 20, 30), System(0, 0, 0),
+                                      System(-100, 200, -300)};
+    std::vector<PlanetRecord> planets{Planet(4, 3, 3), Planet(2, 10, 3), Planet(0, 12), Planet(2, 8, 3)};
+    std::vector<MoonRecord> moons{MoonRecord{}};
+    std::vector<ColonyRecord> colonies;
+
+    ReportSector() {
+        moons[0].planet_id = 0;
+        moons[0].moon_type = 2;
+
+        ColonyRecord moonBase = Colony(0, 2, 3, 3);
+        moonBase.population = 5;
+        SetFlag(moonBase.facilities, 9);
+        SetFlag(moonBase.facilities, 16);
+        ColonyRecord main = Colony(1, 1, 3, 3);
+        SetFlag(main.facilities, 1);
+        SetFlag(main.facilities, 8);
+        SetFlag(main.facilities, 10);
+        ColonyRecord other = Colony(1, 1, 5, 5);
+        ColonyRecord independent = Colony(2, 1, 3, ColonyRecord::kIndependent);
+        independent.colony_type = 9;
+        independent.population = 20;
+        independent.stability = 10;
+        ColonyRecord second = Colony(3, 1, 3, 3);
+        second.colony_type = 11;
+        second.starport = 5;
+        second.population = 61;
+        colonies = {moonBase, main, other, independent, second};
+    }
+    void write() {
+        WriteRecords(base, systems);
+        WriteRecords(base, planets);
+        WriteRecords(base, moons);
+        WriteRecords(base, colonies);
+        WriteRecords(base, std::vector<ContactRecord>{});
+        WriteRecords(base, std::vector<AlienRecord>{});
+    }
+};
+
+const char* const kRace3Report =
+    "   Colonies owned by Race [     3 ]\n"
+    "   --------------------------------\n"
+    "\n"
+    "\n"
+    "Moon base: 0\n"
+    "world id  : 0\n"
+    "system    : 4\n"
+    "world     : Rock         \n"
+    "type      : Agricultural\n"
+    "race      : 3\n"
+    "allegiance: 3\n"
+    "Plan alleg: 3\n"
+    "Population: 60 thousands\n"
+    "starport  : Good\n"
+    "law       : 5     stability :  7     crime     : 3\n"
+    "gnp       : 1200\n"
+    "power     : 40\n"
+    "  Facilities: \n"
+    "    -None\n"
+    "\n"
+    "Colony: 1\n"
+    "world id  : 1\n"
+    "system    : 2\n"
+    "world     : Terran       \n"
+    "type      : Agricultural\n"
+    "race      : 3\n"
+    "allegiance: 3\n"
+    "Plan alleg: 3\n"
+    "Population: 600 millions\n"
+    "starport  : Good\n"
+    "law       : 5     stability :  7     crime     : 3\n"
+    "gnp       : 1200\n"
+    "power     : 40\n"
+    "  Facilities: \n"
+    "    -Military Base\n"
+    "    -Orbital tower\n"
+    "\n"
+    "Colony: 3\n"
+    "world id  : 2\n"
+    "system    : 0\n"
+    "world     : Ocean        \n"
+    "type      : Settlement\n"
+    "race      : 3\n"
+    "allegiance: Independant\n"
+    "Plan alleg: 65535\n"
+    "Population: 1 millions\n"
+    "starport  : Good\n"
+    "law       : 5     stability : 10     crime     : 3\n"
+    "gnp       : 1200\n"
+    "power     : 40\n"
+    "  Facilities: \n"
+    "    -None\n"
+    "\n"
+    "Colony: 4\n"
+    "world id  : 3\n"
+    "system    : 2\n"
+    "world     : Arid         \n"
+    "type      : Research\n"
+    "race      : 3\n"
+    "allegiance: 3\n"
+    "Plan alleg: 3\n"
+    "Population: 11000 millions\n"
+    "starport  : None\n"
+    "law       : 5     stability :  7     crime     : 3\n"
+    "gnp       : 1200\n"
+    "power     : 40\n"
+    "  Facilities: \n"
+    "    -None\n"
+    "\n"
+    "\n"
+    "\n"
+    "Systems controlled: 2\n"
+    "\n"
+    "    Id     X     Y     Z  \n"
+    "--------------------------\n"
+    "\n"
+    "     2    10    20    30    \n"
+    "     4  -100   200  -300    \n";
+
+TEST(ColoniesReport, ReportsEveryColonyOfTheRaceAndTheSystemsItControls) {
+    ReportSector sector;
+    sector.write();
+    const std::string out = sector.dir / "out";
+    WriteColoniesReport(sector.base, out, 3);
+    EXPECT_EQ(ReadText(out + ".log"), kRace3Report);
+}
+
+TEST(ColoniesReport, RaceWithoutColoniesGivesTheHeadingsOnly) {
+    ReportSector sector;
+    sector.write();
+    const std::string out = sector.dir / "none";
+    WriteText(out + ".log", "old contents that must go\n");
+    WriteColoniesReport(sector.base, out, 70000);
+    EXPECT_EQ(ReadText(out + ".log"),
+              "   Colonies owned by Race [ 70000 ]\n"
+              "   --------------------------------\n\n\n\n\n"
+              "Systems controlled: 0\n\n"
+              "    Id     X     Y     Z  \n"
+              "--------------------------\n\n");
+}
+
+TEST(ColoniesReport, BadCodesAndMissingRecordsEndTheReportKeepingWhatWasWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(ReportSector&)> damage;
+        bool rangeError;
+    };
+    const Case cases[] = {
+        {"world type 0", [](ReportSector& s) { s.planets[1].planet_type = 0; }, true},
+        {"moon type 24", [](ReportSector& s) { s.moons[0].moon_type = 24; }, true},
+        {"colony class 12", [](ReportSector& s) { s.colonies[1].colony_type = 12; }, true},
+        {"starport 6", [](ReportSector& s) { s.colonies[1].starport = 6; }, true},
+        {"population 70", [](ReportSector& s) { s.colonies[1].population = 70; }, true},
+        {"system 65536", [](ReportSector& s) { s.planets[1].system_id = 65536; }, true},
+        {"planet past the end", [](ReportSector& s) { s.colonies[1].world_id = 9; }, false},
+        {"controlled system past the end", [](ReportSector& s) { s.systems.resize(3); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportSector sector;
+        c.damage(sector);
+        sector.write();
+        const std::string out = sector.dir / "out";
+        if (c.rangeError) {
+            EXPECT_THROW(WriteColoniesReport(sector.base, out, 3), RangeError);
+        } else {
+            EXPECT_THROW(WriteColoniesReport(sector.base, out, 3), IoError);
+        }
+        EXPECT_TRUE(ReadText(out + ".log").starts_with("   Colonies owned by Race [     3 ]\n"));
+    }
+}
+
+TEST(ColoniesReport, MissingSectorFileIsAnInputOutputError) {
+    ReportSector sector;
+    sector.write();
+    std::filesystem::remove(sector.base + ".con");
+    EXPECT_THROW(WriteColoniesReport(sector.base, sector.dir / "out", 3), IoError);
+}
+
+}  // namespace
