@@ -1,0 +1,267 @@
+#include "generator/physics/climate.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "common/checked.h"
+#include "common/diagnostics.h"
+#include "common/dice.h"
+#include "common/math.h"
+#include "generator/physics/atmosphere.h"
+
+namespace {
+
+constexpr uint8_t kHotHouse = 4;
+constexpr uint8_t kTerran = 10;
+constexpr uint8_t kRing = 19;
+
+constexpr std::array<double, 6> kGreenhouse = {1.25, 1.2, 1.15, 1.1, 1.05, 1.0};  // classes 1..6
+
+double Greenhouse(uint8_t atmosphere, uint8_t type) {
+    const double g = (atmosphere >= 1 && atmosphere <= 6) ? kGreenhouse[atmosphere - 1] : 1.0;
+    return type == kHotHouse ? g * 2 : g;
+}
+
+// Albedo factor Power((1 - a/100) / 0.7, 0.25) for every byte value, computed once: the climate
+// loop asks for it on every pass.
+const std::array<float, 256> kAlbedoFactor = [] {
+    std::array<float, 256> table{};
+    for (int a = 0; a < 256; ++a) table[a] = Power(static_cast<float>((1 - a * 0.01) / 0.7), 0.25f);
+    return table;
+}();
+
+// Ice cover Power((55 - T) / 90, 5) * 100 for the temperatures a world can have below 55 deg C.
+constexpr int kIceLow = -273;
+constexpr int kIceHigh = 55;
+float IceCover(int temperature) {
+    return Power(static_cast<float>((55.0 - temperature) / 90), 5.0f) * 100;
+}
+const std::array<float, kIceHigh - kIceLow> kIceCover = [] {
+    std::array<float, kIceHigh - kIceLow> table{};
+    for (int t = kIceLow; t < kIceHigh; ++t) table[t - kIceLow] = IceCover(t);
+    return table;
+}();
+
+// e^((T - base) * 0.0698) for the integer spans below the 100 % cut-off (x >= 40).
+constexpr int kCloudLow = -400;
+constexpr int kCloudHigh = 574;
+double CloudGrowth(int span) { return std::exp(span * 0.0698); }
+const std::array<double, kCloudHigh - kCloudLow> kCloudGrowth = [] {
+    std::array<double, kCloudHigh - kCloudLow> table{};
+    for (int d = kCloudLow; d < kCloudHigh; ++d) table[d - kCloudLow] = CloudGrowth(d);
+    return table;
+}();
+
+// sqrt(sqrt(L) / AU) * 263: the part of the temperature that does not change while the
+// climate settles.
+double Insolation(int16_t orbit, float l_eff) {
+    return std::sqrt(std::sqrt(static_cast<double>(l_eff)) / (orbit * 0.1)) * 263;
+}
+
+int16_t TemperatureFrom(double insolation, uint8_t atmosphere, uint8_t type, uint8_t albedo) {
+    const double t = insolation * kAlbedoFactor[albedo] * Greenhouse(atmosphere, type) - 273;
+    return checked_cast<int16_t>(Trunc(t));
+}
+
+struct StartingSurface {
+    uint8_t water_type;
+    uint8_t albedo;
+};
+
+// Water types: 1 None, 2 Rare Ice, 3 Ice, 4 Crystals, 5 Oceans, 6 Ice Sheets.
+StartingSurface StartOf(uint8_t type, int16_t orbit, int16_t hz_inner, int16_t hz_outer) {
+    switch (type) {
+        case 1: return {3, 30};
+        case 2: return {static_cast<uint8_t>(orbit > hz_outer ? 6 : 2), 10};
+        case 3: return {4, 50};
+        case 5: return {6, 30};
+        // A warm Chunk gets no water, like the other warm worlds.
+        case 7: return {static_cast<uint8_t>(orbit > hz_inner ? 2 : 1), 30};
+        case 10: return {5, 40};
+        case 13: return {static_cast<uint8_t>(orbit < hz_outer ? 2 : 6), 30};
+        case 14: return {6, 30};
+        case 19: return {3, 30};
+        case 20: return {4, 50};
+        case 22: return {5, 40};
+        default: return {1, 30};
+    }
+}
+
+// Terran worlds take their final type from their water and temperature, rules in order.
+void RefineTerran(ClimateResult& c, uint8_t atmosphere, Dice& dice) {
+    const int w = c.water_pct;
+    if (w < 20) c.planet_type = 8;
+    else if (w < 50) c.planet_type = 9;
+    else if (w < 71) c.planet_type = 10;
+    else if (w < 90) c.planet_type = c.temperature > 25 ? 11 : 10;
+    else c.planet_type = 12;
+
+    if (c.temperature < 5) c.planet_type = 23;
+    if (c.temperature < -5) {
+        c.planet_type = 14;
+        c.water_type = 6;
+    }
+    if (c.temperature > 35 && c.water_pct > 19) c.planet_type = 22;
+    if (atmosphere == 2 && c.temperature > 40 && c.temperature <= 60) {
+        c.planet_type = 22;
+        c.water_type = 5;
+        const uint16_t water = dice.roll(50, 1);
+        c.water_pct = checked_cast<uint8_t>(water + 50);
+        c.temperature = checked_cast<int16_t>(c.temperature - 20);
+    }
+    if (atmosphere == 2 && c.temperature > 60) {
+        c.planet_type = 21;
+        c.water_type = 1;
+        c.water_pct = 0;
+    }
+}
+
+}  // namespace
+
+int16_t Temperature(int16_t orbit, uint8_t atmosphere, uint8_t type, uint8_t albedo, float l_eff) {
+    return TemperatureFrom(Insolation(orbit, l_eff), atmosphere, type, albedo);
+}
+
+uint8_t WaterPercent(int32_t diameter, int16_t temperature, float A) {
+    const double size = 12750.0 / diameter;
+    const int64_t w = Trunc(std::min(10000.0, size * size * 71 * A));
+    // Hot worlds boil their seas away: the highest band the temperature exceeds applies.
+    double kept = static_cast<double>(w);
+    if (temperature > 60) kept = Trunc(w * 0.01);
+    else if (temperature > 50) kept = Trunc(w * 0.05);
+    else if (temperature > 40) kept = Trunc(w * 0.1);
+    else if (temperature > 35) kept = Trunc(w * 0.2);
+    else if (temperature > 30) kept = Trunc(w * 2 / 7.0);
+    return checked_cast<uint8_t>(std::min(kept, 100.0));
+}
+
+uint8_t IcePercent(uint8_t water, int16_t temperature) {
+    double p = (temperature >= kIceLow && temperature < kIceHigh) ? kIceCover[temperature - kIceLow]
+                                                                   : IceCover(temperature);
+    p = std::min(p, 1.5 * water);
+    if (p >= 100) return 100;
+    return checked_cast<uint8_t>(Round(p));
+}
+
+uint8_t CloudPercent(int16_t temperature, uint8_t water, uint8_t type, float retained_weight) {
+    const bool cold_world = type == 1 || type == 5;
+    const int limit = cold_world ? 51 : 18;
+    const int base = cold_world ? -150 : 15;
+    if (retained_weight > limit) return 0;
+    const int span = temperature - base;
+    if (span * 0.0698 >= 40) return 100;
+    const double growth = span >= kCloudLow ? kCloudGrowth[span - kCloudLow] : CloudGrowth(span);
+    const double c = growth * water * 0.01 * 0.7;
+    if (c >= 1) return 100;
+    return checked_cast<uint8_t>(Round(c * 100));
+}
+
+uint8_t PlanetAlbedo(uint8_t water, uint8_t clouds, uint8_t ice, float pressure, Dice& dice) {
+    int w = water;
+    int i = ice;
+    int rock = 100 - w - i;
+    const int surfaces = std::max(1, (w != 0) + (i != 0) + (rock != 0));
+    // Clouds hide an equal share of each visible surface.
+    const int hidden = checked_cast<int>(Round(static_cast<double>(clouds) / surfaces));
+    rock = std::max(0, rock - hidden);
+    w = std::max(0, w - hidden);
+    i = std::max(0, i - hidden);
+
+    const uint16_t cloud_roll = dice.roll(25, 1);
+    const int64_t cloud_part = Round((cloud_roll + 45) * clouds * 0.01);
+    const uint16_t rock_roll = dice.roll(10, 1);
+    const int rock_bonus = pressure == 0 ? 1 : 5;
+    const int64_t rock_part = Round((rock_roll + rock_bonus) * rock * 0.01);
+    const uint16_t water_roll = dice.roll(20, 1);
+    const int64_t water_part = Round((water_roll + 1) * w * 0.01);
+    int64_t ice_part = 0;
+    if (pressure == 0) {
+        const uint16_t ice_roll = dice.roll(80, 1);
+        ice_part = Round((ice_roll + 10) * i * 0.01);
+    } else {
+        const uint16_t ice_roll = dice.roll(20, 1);
+        ice_part = Round((ice_roll + 60) * i * 0.01);
+    }
+    return checked_cast<uint8_t>(cloud_part + rock_part + water_part + ice_part);
+}
+
+ClimateResult Climate(int16_t hz_inner, int16_t hz_outer, int16_t orbit, float escape_velocity,
+                      uint8_t atmosphere, int32_t diameter, float pressure, float gravity, float l_eff,
+                      float A, uint8_t type, Dice& dice, Diagnostics& diag) {
+    ClimateResult c;
+    c.planet_type = type;
+    const StartingSurface start = StartOf(type, orbit, hz_inner, hz_outer);
+    const uint8_t W = start.water_type;
+    c.water_type = W;
+    const double insolation = Insolation(orbit, l_eff);
+    c.temperature = TemperatureFrom(insolation, atmosphere, type, start.albedo);
+
+    const bool gas_body = type == 3 || type == 20;
+    if (!gas_body && type != kRing && gravity > 0) {
+        const auto zone = checked_cast<int16_t>(Trunc(std::sqrt(static_cast<double>(l_eff)) * 10));
+        const float retained = MinMolecularWeight(zone, orbit, escape_velocity, diag);
+        int w = 0;
+        int ice = 0;
+        int clouds = 0;
+        int albedo = 0;
+        int16_t prev = 0;
+        do {
+            prev = c.temperature;
+            w = diameter < 100 ? 0 : WaterPercent(diameter, prev, A);
+            if (W == 3) w = 50;
+            if (W == 6) w = 15;
+            if (atmosphere == 6) w = 0;
+            if (atmosphere == 5) w = checked_cast<int>(Round(w * 0.5));
+            clouds = CloudPercent(prev, checked_cast<uint8_t>(w), type, retained);
+            if (W == 2) w = 1;
+            if (W == 3) w = 100;
+            if (W == 6) w = 10;
+            ice = IcePercent(checked_cast<uint8_t>(w), prev);
+            if (w + ice > 100) w = 100 - ice;
+            if (W != 5) w = 0;
+            albedo = PlanetAlbedo(checked_cast<uint8_t>(w), checked_cast<uint8_t>(clouds),
+                                  checked_cast<uint8_t>(ice), pressure, dice);
+            c.temperature = TemperatureFrom(insolation, atmosphere, type, checked_cast<uint8_t>(albedo));
+        } while (std::abs(c.temperature - prev) >= 2);
+        c.water_pct = checked_cast<uint8_t>(w);
+        c.ice_pct = checked_cast<uint8_t>(ice);
+        c.cloud_pct = checked_cast<uint8_t>(clouds);
+        c.albedo = checked_cast<uint8_t>(albedo);
+    } else if (gas_body && gravity > 0) {
+        const uint16_t albedo = dice.roll(20, 1);
+        c.albedo = checked_cast<uint8_t>(albedo + 40);
+        c.water_pct = 0;
+        c.cloud_pct = 100;
+        c.ice_pct = 0;
+    }
+    if (type == kRing) {
+        c.albedo = 50;
+        c.water_pct = 0;
+        c.ice_pct = 30;
+        c.cloud_pct = 0;
+    }
+    if (type == kTerran) RefineTerran(c, atmosphere, dice);
+    return c;
+}
+
+namespace {
+// Day-night swing by atmosphere class 1..6: rotation term and heat term.
+constexpr std::array<double, 6> kSwingRotation = {0.2, 0.4, 0.5, 0.6, 0.8, 1.0};
+constexpr std::array<double, 6> kSwingHeat = {5.0, 4.0, 2.5, 1.5, 0.8, 0.1};
+constexpr int kHottestSide = 2000;  // K
+}  // namespace
+
+int16_t DayNightSwing(float l_eff, int16_t orbit, uint8_t atmosphere, int32_t rotation, int16_t temperature) {
+    // Records read back from disk may carry an orbit or class no generated world has.
+    if (orbit <= 0 || atmosphere < 1 || atmosphere > 6) return 0;
+    const double illum = l_eff / std::sqrt(orbit * 0.1);
+    const int64_t kelvin = temperature + 273;
+    const int64_t by_rotation =
+        Trunc(kSwingRotation[atmosphere - 1] * illum * std::llabs(static_cast<int64_t>(rotation)) * 0.5);
+    const int64_t by_heat = Trunc(kelvin * kSwingHeat[atmosphere - 1] * illum);
+    int64_t swing = std::min(by_rotation, by_heat);
+    if (kelvin + swing > kHottestSide) swing = kHottestSide - kelvin;
+    return checked_cast<int16_t>(swing);
+}

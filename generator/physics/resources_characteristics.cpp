@@ -1,0 +1,230 @@
+#include "generator/physics/resources_characteristics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/bits.h"
+#include "common/checked.h"
+#include "common/dice.h"
+#include "common/math.h"
+
+namespace {
+
+constexpr std::array<uint16_t, 5> kResourceDie = {70, 40, 10, 30, 10};  // Metal .. Gems
+
+// Habitability by final planet type; types not listed are hostile to any life.
+struct TypeTerm {
+    uint8_t type;
+    int16_t term;
+};
+constexpr std::array<TypeTerm, 10> kTypeTerms = {{
+    {10, 25}, {11, 25}, {12, 25},
+    {8, 10}, {9, 10}, {23, 10},
+    {14, -35}, {13, -40}, {5, -45}, {22, -60},
+}};
+constexpr int16_t kHostileTerm = -200;
+
+int16_t TypeTermOf(uint8_t type) {
+    for (const auto& row : kTypeTerms) {
+        if (row.type == type) return row.term;
+    }
+    return kHostileTerm;
+}
+
+// Native life by the final score: {lowest, highest, characteristic}.
+struct LifeBand {
+    int16_t low;
+    int16_t high;
+    int flag;
+};
+constexpr std::array<LifeBand, 4> kLifeBands = {{
+    {48, 50, 34}, {51, 55, 35}, {56, 74, 20}, {75, 200, 19},
+}};
+
+// Volcanic gases turn the air: carbon dioxide, and two other compositions, to their
+// contaminated forms.
+uint8_t Contaminated(uint8_t comp) {
+    switch (comp) {
+        case 3: return 11;
+        case 5: return 18;
+        case 9: return 14;
+        default: return comp;
+    }
+}
+
+}  // namespace
+
+ResourceRatings Resources(int32_t size, uint8_t density, Dice& dice) {
+    double a = size;
+    int b = density;
+    if (size == 0) {
+        // A ring is rated as a body of 700 km of its own random density.
+        a = 700;
+        const uint16_t roll = dice.roll(10, 1);
+        b = roll + 3;
+    } else if (size == -1) {
+        a = b > 9 ? 5000 : 3000;
+    }
+    const double h = std::min(120.0, a * b * 0.0005);
+    ResourceRatings ratings{};
+    for (size_t k = 0; k < ratings.size(); ++k) {
+        const uint16_t die = kResourceDie[k];
+        const uint16_t roll = dice.roll(die, 1);
+        int64_t v = Trunc(roll + h - 60);
+        if (v < 1) v = 1;
+        if (v > die) v = Trunc((v - die) * 0.2) + die;
+        ratings[k] = checked_cast<uint8_t>(v);
+    }
+    return ratings;
+}
+
+float MagneticField(bool locked, uint8_t density, uint8_t type, int32_t rotation, float mass) {
+    const double d = density;
+    const double m = mass;
+    if (type == 3 || type == 20) {
+        if (rotation == 0) return 0;
+        return static_cast<float>(d * m * 5.5 * 0.1 * (2.5 / rotation) * 0.1);
+    }
+    const double core = d * m * 5.5 * 0.01;
+    if (locked) return static_cast<float>(core * core);
+    if (rotation == 0) return 0;
+    return static_cast<float>(core * core * (24.0 / rotation));
+}
+
+void UnusualCharacteristics(const CharacteristicInputs& in, uint8_t& atmosphere_comp,
+                            Characteristics& characteristics, Dice& dice) {
+    Characteristics& c = characteristics;
+    c.fill(0);
+    int16_t s = 0;
+    const int atm = in.atmosphere;
+    const bool giant = TestBit(in.flags, 1);
+    const bool locked = TestBit(in.flags, 2);
+    const bool has_moons = in.moon_count >= 1;
+    auto add = [&s](int points) { s = checked_cast<int16_t>(s + points); };
+
+    // 1. Volcanism, stirred by the moons' tides.
+    if (!giant && has_moons && dice.roll(75, 1) == 1) {
+        SetFlag(c, 1);
+        if (atm < 5 && dice.roll(10, 2) < 7) {
+            SetFlag(c, 2);
+            atmosphere_comp = Contaminated(atmosphere_comp);
+        }
+        s = -5;
+        if (dice.roll(10, 2) < 5) SetFlag(c, 12);
+    }
+    // 2. Contaminants.
+    if (atm < 5 && dice.roll(75, 1) == 1) {
+        SetFlag(c, 2);
+        add(-5);
+    }
+    // 3. Meteor storms.
+    if (dice.roll(75, 1) == 1) {
+        SetFlag(c, 3);
+        add(-5);
+    }
+    // 4. Retrograde rotation.
+    if (dice.roll(50, 1) == 1) SetFlag(c, 9);
+    // 5. Radiation: thin air lets it through, radioactive ground raises it.
+    bool radiation = false;
+    if (atm >= 5) radiation = dice.roll(10, 1) == 1;
+    if (!radiation) {
+        const uint16_t roll = dice.roll(100, 1);
+        radiation = in.radioactive > 3 * roll;  // rating / 3 above the roll
+    }
+    if (!radiation) radiation = dice.roll(200, 1) == 1;
+    if (radiation) {
+        SetFlag(c, 4);
+        add(-15);
+    }
+    // 6. Violent storms, likelier without axial tilt.
+    if (atm < 5) {
+        bool storms = dice.roll(30, 1) == 1;
+        if (!storms) storms = dice.roll(6, 1) == 1 && in.axial_tilt < 5;
+        if (storms) {
+            SetFlag(c, 5);
+            add(-5);
+        }
+    }
+    // 7. Microbes.
+    if (atm < 5 && dice.roll(50, 1) == 1) {
+        SetFlag(c, 6);
+        add(-5);
+    }
+    // 8. Orbital conjunction.
+    if (dice.roll(200, 1) == 1) {
+        SetFlag(c, 7);
+        add(-20);
+    }
+    // 9. Rugged terrain.
+    if (!giant && in.planet_type != 12 && dice.roll(50, 1) == 1) SetFlag(c, 8);
+    // 10. Unstable climate.
+    if (dice.roll(50, 1) == 1 && atm < 5) {
+        SetFlag(c, 10);
+        add(-10);
+    }
+    // 11. Cloud cover.
+    if (in.cloud_pct > 90) SetFlag(c, 14);
+    // 12. High tides on a sea world with moons.
+    if (in.water_pct > 50 && in.water_type == 5 && has_moons && dice.roll(6, 1) == 1) {
+        SetFlag(c, 16);
+        add(-5);
+    }
+    // 13, 14. Axial tilt.
+    if (in.axial_tilt > 50) {
+        add(-15);
+        SetFlag(c, 18);
+        if (dice.roll(6, 1) < 4) SetFlag(c, 13);
+    }
+    if (in.axial_tilt < 5) {
+        SetFlag(c, 15);
+        add(10);
+    }
+    // 15, 16. Tidal lock and the magnetic field.
+    if (locked) SetFlag(c, 17);
+    if (MagneticField(locked, in.density, in.planet_type, in.rotation, in.mass) > 5) {
+        add(-10);
+        SetFlag(c, 13);
+    }
+    // 17. Twin and Roche worlds.
+    if (in.twin) SetFlag(c, 25);
+    if (in.roche) SetFlag(c, 26);
+    // 18. Climatic vortex under dense air.
+    if (atm < 3 && dice.roll(10, 1) == 1) SetFlag(c, 27);
+    // 19. An eccentric orbit flexes the crust.
+    if (in.eccentricity > 250) {
+        add(-5);
+        if (!giant) {
+            SetFlag(c, 1);
+            if (dice.roll(10, 2) < 7 && atm < 4) SetFlag(c, 2);
+        }
+        SetFlag(c, 11);
+    }
+    // 20. Humidity of worlds with liquid oceans.
+    if (in.water_type == 5 && in.temperature > 5) {
+        const double humidity =
+            in.temperature > 35
+                ? 31000.0
+                : std::exp((in.temperature - 15) * 0.698) * in.water_pct / (0.007 * in.gravity);
+        if (humidity > 30000 && in.temperature > 25) SetFlag(c, 21);
+        if (humidity < 0.2) SetFlag(c, 22);
+    }
+    // 21 .. 24. Habitability and native life.
+    add(TypeTermOf(in.planet_type));
+    if (atmosphere_comp != 2) add(-10);
+    const uint16_t chance = dice.roll(100, 1);
+    add(chance);
+    for (const auto& band : kLifeBands) {
+        if (s >= band.low && s <= band.high) SetFlag(c, band.flag);
+    }
+    // 25 .. 27. Corrosive and insidious air.
+    const uint8_t comp = atmosphere_comp;
+    const int hot_side = in.temperature + in.swing;
+    if (comp > 3 && comp != 8 && hot_side > 50) SetFlag(c, 23);
+    if (comp == 6 || comp == 20 || (comp == 4 && hot_side > 100)) SetFlag(c, 24);
+    if (TestFlag(c, 4)) SetFlag(c, 24);
+    if (TestFlag(c, 24)) ClearFlag(c, 23);
+    // 28. Traces of others.
+    if (s > 0 && dice.roll(200, 1) == 1) SetFlag(c, 28);
+    if (s > 0 && !TestFlag(c, 19) && dice.roll(100, 1) == 1) SetFlag(c, 30);
+    if (TestFlag(c, 30) && dice.roll(20, 1) == 1) SetFlag(c, 32);
+}
