@@ -1,0 +1,16 @@
+#pragma once
+// The Aliens page, the Colony page and the empire window.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "browser/page_view.h"
+#include "sector/records.h"
+
+PageView FillAlienPage(const AlienRecord& race, int32_t index);
+
+PageView FillColonyPage(const ColonyRecord& colony, int32_t index, const std::string& base);
+
+// The empire window for race `race`; nullopt when .emp holds no record for it ("No empire
+// infos": an empty file, or a race past its end).
+std::optional<PageView> FillEmpireWindow(int32_t race, const std::string& base);

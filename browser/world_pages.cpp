@@ -1,0 +1,240 @@
+#include "browser/world_pages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "browser/record_access.h"
+#include "common/bits.h"
+#include "common/math.h"
+#include "sector/tables.h"
+#include "sector/text.h"
+
+namespace {
+
+constexpr const char* kDegrees = " \xC2\xB0";      // " °"
+constexpr const char* kCelsius = " \xC2\xB0" "C";  // " °C"
+constexpr float kCrushingPressure = 900.0f;
+constexpr int kTidalLock = 17;
+constexpr int kIntelligentLife = 19;
+constexpr int kCharacteristicCount = 40;
+constexpr int kColonyBit = 4;
+constexpr int kTaintedBit = 3;
+constexpr int kRingType = 19;
+
+std::string Celsius(int64_t v) { return std::to_string(v) + kCelsius; }
+
+std::string PressureText(float pressure) {
+    if (pressure >= kCrushingPressure) return "Very High";
+    return Fixed(pressure, 3) + " atm";
+}
+
+struct PictureRow {
+    int type;
+    const char* file;
+};
+constexpr PictureRow kWorldPictures[] = {
+    {1, "ice.jpg"},     {2, "rock.jpg"},     {3, "giant.jpg"},   {20, "giant.jpg"},  {4, "hot.jpg"},
+    {21, "hot.jpg"},    {5, "failed.jpg"},   {6, "ast.jpg"},     {7, "chunk.jpg"},   {8, "arid.jpg"},
+    {9, "steppe.jpg"},  {10, "garden.jpg"},  {22, "garden.jpg"}, {11, "jungle.jpg"}, {12, "ocean.jpg"},
+    {13, "desert.jpg"}, {14, "glacier.jpg"}, {15, "ast.jpg"},    {16, "ast.jpg"},    {17, "ast.jpg"},
+    {18, "blank.jpg"},  {19, "ring.jpg"},    {23, "tundra.jpg"},
+};
+static_assert(std::size(kWorldPictures) == 23);
+
+// Shared rows of both pages: resources and hydrosphere.
+void FillResources(PageView& v, const std::array<uint8_t, 5>& resources, const char* const (&boxes)[5]) {
+    for (int k = 0; k < 5; ++k) v.set(boxes[k], std::to_string(resources[k]));
+}
+
+}  // namespace
+
+std::string Fixed(double value, int decimals) {
+    if (!std::isfinite(value)) return "N/A";
+    return fmt::format("{:.{}f}", value, decimals);
+}
+
+std::string WorldPicture(int type, bool ringed) {
+    std::string name = "blank.jpg";
+    for (const auto& row : kWorldPictures) {
+        if (row.type == type) name = row.file;
+    }
+    return ringed ? "ring_" + name : name;
+}
+
+std::optional<int64_t> BoilingPoint(double pressure) {
+    if (!(pressure > 0)) return -273;
+    // 1 / (ln p * (-2/10101) + 1/373) rearranged so that 1 atm gives exactly 373 K.
+    const long double denominator = 10101.0L - 746.0L * std::log(static_cast<long double>(pressure));
+    if (!(denominator > 0)) return std::nullopt;
+    const long double kelvin = 373.0L * 10101.0L / denominator;
+    if (kelvin > 1e15L) return std::nullopt;
+    return Trunc(kelvin - 273.0L);
+}
+
+std::string WaterText(int water_type, int atmosphere_comp, int water_pct, uint8_t flags) {
+    std::string text = NameOf(WaterTypeNames, water_type);
+    if (atmosphere_comp > 2 && water_pct > 0) {
+        text += TestBit(flags, kTaintedBit) ? " of tainted liquid water" : " of atmosphere related chemical mix";
+    }
+    return text;
+}
+
+PageView FillPlanetPage(const PlanetRecord& p, int32_t index, const std::string& base, const SystemRecord& system,
+                        int star, BrowserLibrary& library) {
+    PageView v;
+    const bool belt = IsBeltOrRing(p.planet_type);
+    const std::string na = "N/A";
+    v.set("Edit1", std::to_string(index));
+    v.set("Edit112", Cp1252ToUtf8(p.name));
+    v.set("Edit118", std::to_string(p.system_id));
+    v.set("Edit2", NameOf(PlanetTypeNames, p.planet_type));
+    v.set("Edit4", Fixed(p.density * 0.1, 1));
+    v.set("Edit9", NameOf(AtmosphereNames, p.atmosphere));
+    v.set("Edit12", NameOf(CompositionNames, p.atmosphere_comp));
+    v.set("Edit22", Fixed(p.albedo * 0.01, 2));
+    FillResources(v, p.resources, {"Edit13", "Edit14", "Edit15", "Edit16", "Edit17"});
+    v.set("Edit20", std::to_string(p.ice_pct));
+    v.set("Edit25", std::to_string(p.inclination) + kDegrees);
+    v.set("Edit28", Celsius(p.temperature));
+
+    const int starSlot = std::clamp(star, 1, kMaxStars) - 1;
+    const float starMass = system.star_mass[starSlot];
+
+    if (belt) {
+        v.set("Label5", "    Width");
+        const auto width = BeltWidth(p.diameter);
+        v.set("Edit5", width ? Fixed(*width, 3) + " A.U. width" : na);
+        v.set("Edit3", Fixed(std::abs(p.orbit_radius * 0.1), 1) + " A.U.");
+        v.set("Edit23", std::to_string(library.orbit_calcul(p.orbit_radius, starMass)) + " days");
+        for (const char* box : {"Edit24", "Edit6", "Edit7", "Edit8", "Edit26", "Edit27", "Edit29", "Edit30", "Edit31",
+                                "Edit32", "Edit33", "Edit34", "Edit35"})
+            v.set(box, na);
+        v.set("Edit10", "0 atm");
+        v.set("Edit11", "0 atm");
+        v.set("Edit18", NameOf(WaterTypeNames, p.water_type));
+        v.set("Edit19", "0");
+        v.set("Edit21", "0");
+        v.set("Edit37", "None");
+        v.set("Edit36", "-273" + std::string(kCelsius));
+        v.set("Edit38", "0");
+        v.list("Memo1");
+    } else {
+        v.set("Label5", "Diameter");
+        v.set("Edit5", std::to_string(p.diameter) + " km");
+        v.set("Edit3", Fixed(p.orbit_radius * 0.1, 1) + " A.U.");
+        v.set("Edit24", std::to_string(p.rotation) + " hours");
+
+        const GravityValues g = library.gravity_calcul(p.density, p.diameter);
+        v.set("Edit6", Fixed(g.gravity, 2) + " g");
+        v.set("Edit7", Fixed(g.mass, 3));
+        v.set("Edit8", Fixed(g.escape_velocity * 0.00001, 2) + " km/s");
+        const double oxygen = library.oxygene_calcul(p.ice_pct, p.water_pct, p.atmosphere_comp, g.gravity);
+        v.set("Edit11", Fixed(oxygen, 3) + " atm");
+        v.set("Edit23", std::to_string(library.orbit_calcul(p.orbit_radius, starMass)) + " days");
+        const TemperatureSwings swings = library.temp_var(p.orbit_radius, p.atmosphere, p.rotation, p.temperature,
+                                                          system, static_cast<uint8_t>(starSlot + 1));
+        const bool tidal = TestFlag(p.characteristics, kTidalLock);
+        const double field = library.magnetic_calcul(tidal, p.density, p.planet_type, g.mass, p.rotation);
+        v.set("Edit37", Fixed(field, 3) + " gauss");
+
+        v.set("Edit10", PressureText(p.pressure));
+        v.set("Edit18", WaterText(p.water_type, p.atmosphere_comp, p.water_pct, p.flags));
+        v.set("Edit19", std::to_string(p.water_pct));
+        v.set("Edit21", std::to_string(p.cloud_pct));
+        v.set("Edit26", Fixed(p.eccentricity * 0.001, 3));
+        v.set("Edit27", std::to_string(p.axial_tilt) + kDegrees);
+
+        const int64_t eccSwing = Trunc(p.eccentricity * 0.03L);
+        const int64_t summer = Round(p.axial_tilt * 0.6L);
+        const int64_t winter = Round(p.axial_tilt * 2.0L / 3.0L);
+        v.set("Edit29", "+/- " + Celsius(eccSwing));
+        v.set("Edit30", "+" + Celsius(summer));
+        v.set("Edit31", "-" + Celsius(winter));
+        v.set("Edit32", "+" + Celsius(std::abs(static_cast<int64_t>(swings.day))));
+        v.set("Edit33", "-" + Celsius(std::abs(static_cast<int64_t>(swings.night))));
+        if (p.planet_type == 3 || p.planet_type == 20) {
+            v.set("Edit34", "NA");
+            v.set("Edit35", "NA");
+        } else {
+            const long double size = p.diameter / 3000.0L + 3.0L;
+            const int64_t equator = Round((p.axial_tilt * 0.3L + size * 1.5L) * 0.5L);
+            const int64_t polar = Round((p.axial_tilt + size * 6.0L) * 0.5L);
+            v.set("Edit34", "+" + Celsius(equator));
+            v.set("Edit35", "-" + Celsius(polar));
+        }
+        const auto boiling = BoilingPoint(p.pressure);
+        v.set("Edit36", boiling ? Celsius(*boiling) : na);
+        v.set("Edit38", std::to_string(p.moon_count));
+    }
+
+    // Moons list: a damaged first_moon or moon_count stops at the end of .mon.
+    bool ringed = false;
+    auto& moons = v.list("Memo1");
+    if (!belt && p.moon_count > 0) {
+        RecordReader<MoonRecord> mon(base);
+        for (int k = 0; k < p.moon_count; ++k) {
+            const int64_t n = static_cast<int64_t>(p.first_moon) + k;
+            auto m = mon.read(n);
+            if (!m) break;
+            moons.push_back(NameOf(PlanetTypeShortNames, m->moon_type) + " [" + std::to_string(n) + "]");
+            if (m->moon_type == kRingType) ringed = true;
+        }
+    }
+
+    auto& chars = v.list("Memo2");
+    if (!belt) {
+        for (int c = 1; c <= kCharacteristicCount; ++c) {
+            if (!TestFlag(p.characteristics, c)) continue;
+            std::string line = NameOf(CharacteristicNames, c);
+            if (c == kIntelligentLife) line += " [" + std::to_string(p.alien_id) + "]";
+            chars.push_back(line);
+        }
+        if (chars.empty()) chars.push_back("None");
+    }
+    const bool colony = TestBit(p.flags, kColonyBit);
+    if (colony) chars.push_back("Colony");
+    v.enabled["Button11"] = colony;
+
+    v.pictures["Image1"] = WorldPicture(p.planet_type, ringed);
+    return v;
+}
+
+PageView FillMoonPage(const MoonRecord& m, int32_t index, BrowserLibrary& library) {
+    PageView v;
+    const bool ring = IsBeltOrRing(m.moon_type);
+    const std::string na = "N/A";
+    v.set("Edit39", std::to_string(index));
+    v.set("Edit113", Cp1252ToUtf8(m.name));
+    v.set("Edit117", std::to_string(m.planet_id));
+    v.set("Edit40", NameOf(PlanetTypeNames, m.moon_type));
+    v.set("Edit41", std::to_string(m.orbit_radius) + (ring ? " thousands kms" : " thousands km"));
+    v.set("Edit42", Fixed(m.density * 0.1, 1));
+    v.set("Edit47", NameOf(AtmosphereNames, m.atmosphere));
+    v.set("Edit50", NameOf(CompositionNames, m.atmosphere_comp));
+    v.set("Edit60", Fixed(m.albedo * 0.01, 2));
+    FillResources(v, m.resources, {"Edit51", "Edit52", "Edit53", "Edit54", "Edit55"});
+    v.set("Edit57", std::to_string(m.water_pct));
+    v.set("Edit58", std::to_string(m.ice_pct));
+    v.set("Edit59", std::to_string(m.cloud_pct));
+    v.set("Edit61", Celsius(m.temperature));
+    if (ring) {
+        for (const char* box : {"Edit43", "Edit44", "Edit45", "Edit46"}) v.set(box, na);
+        v.set("Edit48", Fixed(m.pressure, 3) + " atm");
+        // A ring or belt has no gravity to hold an atmosphere: shown as the Planets page does.
+        v.set("Edit49", "0 atm");
+        v.set("Edit56", NameOf(WaterTypeNames, m.water_type));
+    } else {
+        v.set("Edit43", std::to_string(m.diameter) + " km");
+        const GravityValues g = library.gravity_calcul(m.density, m.diameter);
+        v.set("Edit44", Fixed(g.gravity, 2) + " g");
+        v.set("Edit45", Fixed(g.mass, 3));
+        v.set("Edit46", Fixed(g.escape_velocity * 0.00001, 2) + " km/s");
+        const double oxygen = library.oxygene_calcul(m.ice_pct, m.water_pct, m.atmosphere_comp, g.gravity);
+        v.set("Edit48", PressureText(m.pressure));
+        v.set("Edit49", Fixed(oxygen, 3) + " atm");
+        v.set("Edit56", WaterText(m.water_type, m.atmosphere_comp, m.water_pct, m.flags));
+    }
+    v.pictures["Image2"] = WorldPicture(m.moon_type, false);
+    return v;
+}
