@@ -133,11 +133,6 @@ uint8_t CorrectSpeed(const AlienRecord& race) {
     return race.speed;
 }
 
-uint8_t RollArt(Dice& dice, uint8_t progressiveness) {
-    const int d25 = dice.roll(25, 1);
-    return Limit(static_cast<int>(d25 - Round(progressiveness * 0.5L)));
-}
-
 uint8_t RollIndividualism(Dice& dice, const AlienRecord& race) {
     const int d12 = dice.roll(12, 1);
     int value = static_cast<int>(d12 + Round((40 - race.social_cohesion - race.loyalty) * 0.2L));
@@ -145,42 +140,6 @@ uint8_t RollIndividualism(Dice& dice, const AlienRecord& race) {
     if (race.appearance == appearance::kFeline) value += 1;
     if (race.appearance == appearance::kMechanoid) value -= 2;
     return Limit(value);
-}
-
-uint8_t RollSpatialAge(Dice& dice, const AlienRecord& race, uint8_t max_spatial_age) {
-    const int lag = 20 - race.progressiveness;  // the less progressive, the older the space age
-    int64_t age = 0;
-    switch (race.tech_level) {
-        case 6: {
-            const int d3 = dice.roll(3, 1);
-            age = d3 + Round(lag * 0.2L);
-            break;
-        }
-        case 7: {
-            const int d10 = dice.roll(10, 1);
-            age = d10 + Round(lag * 0.25L);
-            break;
-        }
-        case 8: {
-            const int dice6 = dice.roll(6, 5);
-            age = dice6 + Round(lag / 3.0L);
-            break;
-        }
-        case 9: {
-            const int dice10 = dice.roll(10, 5);
-            age = dice10 + Round(lag * 0.5L) + 5;
-            break;
-        }
-        case 10: {
-            const int d100 = dice.roll(100, 1);
-            age = d100 + 30 - race.progressiveness;
-            break;
-        }
-        default:
-            age = 0;
-            break;
-    }
-    return checked_cast<uint8_t>(std::min<int64_t>(age, max_spatial_age));
 }
 
 uint8_t RollGovernmentByTech(Dice& dice, uint8_t tech_level) {
@@ -212,6 +171,47 @@ uint8_t RollBody(Dice& dice, int mass) {
     return checked_cast<uint8_t>(RollDie(dice, die));
 }
 
+uint8_t RollArt(Dice& dice, uint8_t progressiveness) {
+    const int d25 = dice.roll(25, 1);
+    return Limit(static_cast<int>(d25 - Round(progressiveness * 0.5L)));
+}
+
+uint8_t RollSpatialAge(Dice& dice, uint8_t tech_level, uint8_t progressiveness, uint8_t max_spatial_age) {
+    const int lag = 20 - progressiveness;  // the less progressive, the older the space age
+    int64_t age = 0;
+    switch (tech_level) {
+        case 6: {
+            const int d3 = dice.roll(3, 1);
+            age = d3 + Round(lag * 0.2L);
+            break;
+        }
+        case 7: {
+            const int d10 = dice.roll(10, 1);
+            age = d10 + Round(lag * 0.25L);
+            break;
+        }
+        case 8: {
+            const int dice6 = dice.roll(6, 5);
+            age = dice6 + Round(lag / 3.0L);
+            break;
+        }
+        case 9: {
+            const int dice10 = dice.roll(10, 5);
+            age = dice10 + Round(lag * 0.5L) + 5;
+            break;
+        }
+        case 10: {
+            const int d100 = dice.roll(100, 1);
+            age = d100 + 30 - progressiveness;
+            break;
+        }
+        default:
+            age = 0;
+            break;
+    }
+    return checked_cast<uint8_t>(std::min<int64_t>(age, max_spatial_age));
+}
+
 void RollTraits(Dice& dice, AlienRecord& race, uint8_t atmosphere_comp, uint8_t max_spatial_age) {
     RollSevenTraits(dice, race);
     AppearanceTraitModifiers(race);
@@ -224,7 +224,7 @@ void RollTraits(Dice& dice, AlienRecord& race, uint8_t atmosphere_comp, uint8_t 
     race.speed = CorrectSpeed(race);
     race.art = RollArt(dice, race.progressiveness);
     race.individualism = RollIndividualism(dice, race);
-    race.spatial_age = RollSpatialAge(dice, race, max_spatial_age);
+    race.spatial_age = RollSpatialAge(dice, race.tech_level, race.progressiveness, max_spatial_age);
 }
 
 void ChooseGovernment(Dice& dice, AlienRecord& race) {
