@@ -1,0 +1,55 @@
+#pragma once
+// One star system per occupied cell: stars, orbits, the planet or belt on every orbit, the
+// moons of every planet and the native race of every world with intelligent life, appended to
+// the sector as one unit.
+#include <cstdint>
+
+#include "common/diagnostics.h"
+#include "common/dice.h"
+#include "generator/life/race.h"
+#include "generator/physics/stars.h"
+#include "sector/records.h"
+#include "sector/sector_files.h"
+
+// What every system of a sweep shares: chance, where messages go, the probability tables and
+// the switches of the Create Sector dialog.
+struct GenerationContext {
+    Dice& dice;
+    Diagnostics& diagnostics;
+    const StellarThresholds& stellar;
+    const AlienProbabilities& aliens;
+    bool gaia = false;
+    bool tot_al_disable = false;
+    uint8_t max_spatial_age = 50;
+};
+
+// Records a system added to each file.
+struct SystemCounts {
+    int64_t planets = 0;  // planets and belts
+    int64_t moons = 0;    // moons and rings
+    int64_t races = 0;
+};
+
+// Generates the system of cell (x, y, z) and appends it to the open sector. The system lands
+// whole or not at all: on any error its records are rolled back before the error propagates.
+SystemCounts GenerateSystem(SectorAppender& files, const GenerationContext& ctx, int16_t x, int16_t y,
+                            int16_t z);
+
+// Appends the planets and belts of star (1..3) with their moons and races; planet numbers
+// continue from p, which is advanced past them.
+void GenerateStarPlanets(SystemRecord& system, PlanetRecord& planet, int star, float lEff, int32_t& p,
+                         SectorAppender& files, int32_t s, const GenerationContext& ctx, SystemCounts& counts);
+
+// Fills the belt fields of the planet buffer for orbit table entry r (< 0).
+void GenerateBelt(PlanetRecord& planet, int16_t r, const HabitableZone& hz, float lEff, Dice& dice);
+
+struct MoonFlags {
+    bool twin = false;   // the last moon is a twin of its planet
+    bool roche = false;  // ... a twin inside the Roche limit
+};
+
+// Appends the planet's moon_count moons to .mon. planet is the finished planet (a copy), with
+// its record number, mass and gravity.
+MoonFlags GenerateMoons(PlanetRecord planet, const HabitableZone& hz, int32_t planetRecord, float lEff,
+                        RecordFile<MoonRecord>& mon, float planetMass, float planetGravity,
+                        const GenerationContext& ctx);
