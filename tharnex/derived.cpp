@@ -1,0 +1,32 @@
+#include "tharnex/derived.h"
+
+#include <cmath>
+
+#include "common/math.h"
+
+namespace tharnex {
+
+SeasonalSwings SeasonalSwingsOf(uint16_t eccentricity, uint8_t axial_tilt, int32_t diameter) {
+    SeasonalSwings s;
+    s.eccentricity = static_cast<int32_t>(Trunc(eccentricity * 0.03L));
+    s.summer = static_cast<int32_t>(Round(axial_tilt * 0.6L));
+    s.winter = static_cast<int32_t>(Round(axial_tilt * 2.0L / 3.0L));
+    const long double bulge = diameter / 3000.0L + 3.0L;
+    s.equator = static_cast<int32_t>(Round((axial_tilt * 0.3L + bulge * 1.5L) * 0.5L));
+    s.polar = static_cast<int32_t>(Round((axial_tilt + bulge * 6.0L) * 0.5L));
+    return s;
+}
+
+int32_t BoilingPoint(float pressure) {
+    if (pressure == 0.0f) return -273;
+    if (!(pressure > 0) || !std::isfinite(pressure)) return -273;
+    const long double k1 = -2.0L / 10101.0L;
+    const long double k2 = 1.0L / 373.0L;
+    const long double inverse = std::log(static_cast<long double>(pressure)) * k1 + k2;
+    if (!(inverse > 0)) return -273;  // beyond any pressure a world holds
+    const long double celsius = 1.0L / inverse - 273.0L;
+    if (celsius > 1e9L) return 1000000000;
+    return static_cast<int32_t>(Trunc(celsius));
+}
+
+}  // namespace tharnex

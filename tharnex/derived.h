@@ -1,0 +1,25 @@
+#pragma once
+// Temperature figures a planet's page and its log both show, derived from the stored fields.
+// One definition for every display.
+#include <cstdint>
+
+#include "sector/records.h"
+
+namespace tharnex {
+
+struct SeasonalSwings {
+    int32_t eccentricity = 0;  // +/- degrees C
+    int32_t summer = 0;
+    int32_t winter = 0;
+    int32_t equator = 0;
+    int32_t polar = 0;
+};
+SeasonalSwings SeasonalSwingsOf(uint16_t eccentricity, uint8_t axial_tilt, int32_t diameter);
+
+// Boiling point of water in degrees C at a surface pressure in atm; -273 without atmosphere.
+int32_t BoilingPoint(float pressure);
+
+// Belts and rings (types 15..19) show a width instead of a diameter and no body values.
+inline bool IsBeltOrRing(int type) { return type >= 15 && type <= 19; }
+
+}  // namespace tharnex

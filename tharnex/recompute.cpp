@@ -1,0 +1,80 @@
+// The recomputed values the browser shows. Gravity, orbital period, magnetic field and the
+// day swing are the generator's own formulas; only the night swing and the oxygen pressure
+// are the library's (docs/tharnex.md explains both).
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "common/errors.h"
+#include "generator/physics/climate.h"
+#include "generator/physics/orbital_elements.h"
+#include "generator/physics/orbits_bodies.h"
+#include "generator/physics/resources_characteristics.h"
+#include "generator/physics/stars.h"
+#include "tharnex/tharnex.h"
+
+namespace tharnex {
+namespace {
+
+// Night cooling relative to the day's heating, by atmosphere class 1 (Massive) .. 6 (Vacuum):
+// a thick atmosphere holds the day's heat through the night, a thin one lets it radiate away.
+constexpr std::array<double, 6> kNightFactor = {0.5, 0.7, 1.0, 1.3, 1.6, 2.0};
+// The night side never cools below the sky's background.
+constexpr int32_t kBackgroundKelvin = 3;
+
+// Composition codes that carry free oxygen.
+constexpr uint8_t kNitrogenOxygen = 2;
+// Oxygen share of an Earth-like atmosphere at one g.
+constexpr double kEarthOxygen = 0.21;
+
+}  // namespace
+
+void gravity_calcul(uint8_t density, int32_t diameter, float& mass, float& escape_velocity, float& gravity) {
+    const BulkResult bulk = BulkProperties(density, diameter);
+    mass = bulk.mass;
+    escape_velocity = bulk.escape_velocity;
+    gravity = bulk.gravity;
+}
+
+float oxygene_calcul(uint8_t ice_pct, uint8_t water_pct, uint8_t atmosphere_comp, float gravity) {
+    if (atmosphere_comp != kNitrogenOxygen || !(gravity > 0) || !std::isfinite(gravity)) return 0.0f;
+    // Oceans and land both grow the life that makes oxygen (oceans more); ice covers it.
+    const double water = std::min<int>(water_pct, 100);
+    const double ice = std::min<int>(ice_pct, 100);
+    const double life = (30.0 + water) / 100.0;
+    const double open = (100.0 - ice) / 100.0;
+    // A stronger pull holds a heavier column of air over the same surface.
+    return static_cast<float>(kEarthOxygen * gravity * life * open);
+}
+
+int32_t orbit_calcul(int16_t orbit_radius, float star_mass) {
+    if (!(star_mass > 0) || !std::isfinite(star_mass)) return 0;
+    try {
+        return OrbitalPeriod(orbit_radius, star_mass);
+    } catch (const RangeError&) {
+        return 0;  // a damaged record: no period that fits
+    }
+}
+
+void temp_var(int32_t& day_swing, int32_t& night_swing, int16_t orbit_radius, uint8_t atmosphere, int32_t rotation,
+              int16_t temperature, const SystemRecord& system, uint8_t star) {
+    day_swing = 0;
+    night_swing = 0;
+    if (star < 1 || star > 3 || orbit_radius <= 0 || atmosphere < 1 || atmosphere > 6) return;
+    const float lEff = EffectiveLuminosity(system, star);
+    if (!(lEff > 0) || !std::isfinite(lEff)) return;
+    try {
+        day_swing = std::abs(static_cast<int32_t>(DayNightSwing(lEff, orbit_radius, atmosphere, rotation, temperature)));
+    } catch (const RangeError&) {
+        return;  // a damaged record: no swing that fits
+    }
+    const int32_t kelvin = static_cast<int32_t>(temperature) + 273;
+    const int32_t night = static_cast<int32_t>(std::trunc(day_swing * kNightFactor[atmosphere - 1]));
+    night_swing = std::clamp(night, 0, std::max(0, kelvin - kBackgroundKelvin));
+}
+
+float magnetic_calcul(bool tidal_lock, uint8_t density, uint8_t planet_type, float mass, int32_t rotation) {
+    return MagneticField(tidal_lock, density, planet_type, rotation, mass);
+}
+
+}  // namespace tharnex
