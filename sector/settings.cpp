@@ -2,6 +2,7 @@
 
 // Settings are ASCII numbers; no character conversion is needed.
 #define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-void Load(CSimpleIniCaseA& ini, const std::filesystem::path& path) {
+void Load(CSimpleIniA& ini, const std::filesystem::path& path) {
     ini.SetUnicode(false);
     ini.SetMultiKey(false);
     ini.SetSpaces(false);
@@ -28,7 +29,7 @@ void Load(CSimpleIniCaseA& ini, const std::filesystem::path& path) {
 }  // namespace
 
 int SettingsFile::readInt(const std::string& section, const std::string& key, int fallback) const {
-    CSimpleIniCaseA ini;
+    CSimpleIniA ini;
     Load(ini, path_);
     const char* raw = ini.GetValue(section.c_str(), key.c_str(), nullptr);
     if (raw == nullptr) return fallback;
@@ -41,7 +42,7 @@ int SettingsFile::readInt(const std::string& section, const std::string& key, in
 }
 
 void SettingsFile::writeInt(const std::string& section, const std::string& key, int value) {
-    CSimpleIniCaseA ini;
+    CSimpleIniA ini;
     Load(ini, path_);
     ini.SetValue(section.c_str(), key.c_str(), std::to_string(value).c_str());
     if (ini.SaveFile(path_.c_str(), false) < 0) throw IoError("write", path_.string(), errno ? errno : EIO);

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "sector/settings.h"
+#include "sector/text.h"
+#include "temp_dir.h"
+
+TEST(Settings, DefaultsCaseInsensitivityAndUntouchedKeys) {
+    TempDir dir;
+    const auto path = dir.path / "vandor.ini";
+    SettingsFile ini(path);
+    EXPECT_EQ(ini.readInt("Settings", "Height", 324), 324);  // no file yet
+    std::ofstream(path) << "[Stellar Probabilities]\nG_V=400\nBad=abc\n[Other]\nKeep=me\n";
+    EXPECT_EQ(ini.readInt("stellar probabilities", "g_v", 250), 400);
+    EXPECT_EQ(ini.readInt("Stellar Probabilities", "Bad", 7), 7);
+    EXPECT_EQ(ini.readInt("Stellar Probabilities", "Missing", 9), 9);
+    ini.writeInt("Settings", "Width", 513);
+    ini.writeInt("STELLAR PROBABILITIES", "G_V", 300);
+    EXPECT_EQ(ini.readInt("Settings", "Width", 0), 513);
+    EXPECT_EQ(ini.readInt("Stellar Probabilities", "G_V", 0), 300);
+    std::stringstream all;
+    all << std::ifstream(path).rdbuf();
+    EXPECT_NE(all.str().find("Keep=me"), std::string::npos);
+    EXPECT_NE(all.str().find("Bad=abc"), std::string::npos);
+}
+
+TEST(Text, Windows1252AtTheEdges) {
+    EXPECT_EQ(*Utf8ToCp1252("Ça €"), "\xC7" "a \x80");
+    EXPECT_EQ(Cp1252ToUtf8("\xC7" "a \x80"), "Ça €");
+    EXPECT_FALSE(Utf8ToCp1252("日本"));
+    EXPECT_FALSE(Utf8ToCp1252("\xFF"));
+    EXPECT_EQ(Utf8ToCp1252("plain")->size(), 5u);
+    EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
+}
