@@ -89,7 +89,9 @@ StartingSurface StartOf(uint8_t type, int16_t orbit, int16_t hz_inner, int16_t h
     }
 }
 
-// Terran worlds take their final type from their water and temperature, rules in order.
+}  // namespace
+
+// Later rules override earlier ones, so their order matters.
 void RefineTerran(ClimateResult& c, uint8_t atmosphere, Dice& dice) {
     const int w = c.water_pct;
     if (w < 20) c.planet_type = 8;
@@ -117,8 +119,6 @@ void RefineTerran(ClimateResult& c, uint8_t atmosphere, Dice& dice) {
         c.water_pct = 0;
     }
 }
-
-}  // namespace
 
 int16_t Temperature(int16_t orbit, uint8_t atmosphere, uint8_t type, uint8_t albedo, float l_eff) {
     return TemperatureFrom(Insolation(orbit, l_eff), atmosphere, type, albedo);

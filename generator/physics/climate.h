@@ -24,6 +24,10 @@ ClimateResult Climate(int16_t hz_inner, int16_t hz_outer, int16_t orbit, float e
                       uint8_t atmosphere, int32_t diameter, float pressure, float gravity, float l_eff,
                       float A, uint8_t type, Dice& dice, Diagnostics& diag);
 
+// Final type of a Terran world from its settled water and temperature (Arid .. Post Garden);
+// Dense air may turn it into a Pre Garden (one 1d50 for its seas) or a Post Garden.
+void RefineTerran(ClimateResult& climate, uint8_t atmosphere, Dice& dice);
+
 uint8_t WaterPercent(int32_t diameter, int16_t temperature, float A);
 uint8_t IcePercent(uint8_t water, int16_t temperature);
 uint8_t CloudPercent(int16_t temperature, uint8_t water, uint8_t type, float retained_weight);
