@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "browser/editing.h"
+#include "fixture.h"
+
+namespace {
+
+TEST(RenameTest, WritesAtMostTwentyCharactersToThatRecordOnly) {
+    TempDir dir;
+    const std::string base = dir.file("s");
+    SmallSector s;
+    s.write(base);
+    EXPECT_EQ(RenameRecord(base, PageKind::Planets, 2, "A name of twenty-five chr"), RenameResult::Written);
+    auto planets = Records<PlanetRecord>(base);
+    EXPECT_EQ(planets[2].name, "A name of twenty-fiv");
+    for (size_t i = 0; i < planets.size(); ++i) {
+        if (i == 2) continue;
+        EXPECT_EQ(planets[i].name, s.planets[i].name);
+    }
+    planets[2].name = s.planets[2].name;
+    uint8_t a[PlanetRecord::kSize], b[PlanetRecord::kSize];
+    Encode(planets[2], a);
+    Encode(s.planets[2], b);
+    EXPECT_EQ(0, std::memcmp(a, b, sizeof a));  // nothing but the name changed
+
+    // Windows-1252 characters are stored as one byte each.
+    EXPECT_EQ(RenameRecord(base, PageKind::Stars, 1, "Caf\xC3\xA9 \xE2\x82\xAC"), RenameResult::Written);
+    EXPECT_EQ(Records<SystemRecord>(base)[1].name, "Caf\xE9 \x80");
+    EXPECT_EQ(Records<PlanetRecord>(base)[1].name, "P1");
+    EXPECT_EQ(RenameRecord(base, PageKind::Moons, 1, "Moon"), RenameResult::Written);
+    EXPECT_EQ(Records<MoonRecord>(base)[1].name, "Moon");
+    EXPECT_EQ(RenameRecord(base, PageKind::Aliens, 0, ""), RenameResult::Written);
+    EXPECT_EQ(Records<AlienRecord>(base)[0].name, "");
+}
+
+TEST(RenameTest, RefusalsLeaveTheFilesAlone) {
+    TempDir dir;
+    const std::string base = dir.file("s");
+    SmallSector().write(base);
+    EXPECT_EQ(RenameRecord(base, PageKind::Planets, 0, "\xE6\x97\xA5"), RenameResult::Unencodable);
+    EXPECT_EQ(RenameRecord(base, PageKind::Planets, 7, "x"), RenameResult::NotRenamable);
+    EXPECT_EQ(RenameRecord(base, PageKind::Colony, 0, "x"), RenameResult::NotRenamable);
+    EXPECT_EQ(RenameRecord(dir.file("missing"), PageKind::Stars, 0, "x"), RenameResult::NotRenamable);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing.sun")));
+    EXPECT_EQ(Records<PlanetRecord>(base)[0].name, "P0");
+    EXPECT_EQ(Records<PlanetRecord>(base).size(), 7u);
+}
+
+TEST(NotesTest, MissingNotesAreEmptyAndCreatedOnSave) {
+    TempDir dir;
+    const std::string base = dir.file("s");
+    EXPECT_TRUE(LoadNotes(base).empty());
+    SaveNotes(base, {"first", "caf\xC3\xA9"});
+    EXPECT_EQ(LoadNotes(base), (std::vector<std::string>{"first", "caf\xC3\xA9"}));
+    SaveNotes(base, {});
+    EXPECT_TRUE(LoadNotes(base).empty());
+    EXPECT_EQ(std::filesystem::file_size(base + ".cmt"), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include "browser/society_pages.h"
+#include "common/bits.h"
+#include "fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+AlienRecord Race() {
+    AlienRecord a;
+    a.planet_id = -12;
+    a.name = "Vessari";
+    a.appearance = 1;
+    a.government = 4;
+    a.biology = 1;
+    a.environment = 1;
+    a.reproduction = 3;
+    a.reproduction_method = 3;
+    a.body_cover = 9;
+    a.diet = 2;
+    a.mass = 75;
+    a.size = 180;
+    a.lifespan = 15;
+    a.hair = 6;
+    a.religion = 4;
+    a.faith = 5;
+    a.psi_power = 12;
+    a.spatial_age = 3;
+    a.tech_level = 7;
+    return a;
+}
+
+TEST(AlienPageTest, Boxes) {
+    const PageView v = FillAlienPage(Race(), 2);
+    const std::pair<const char*, std::string> expected[] = {
+        {"Edit81", "2"},          {"Edit82", "12"},        {"Edit111", "Vessari"},
+        {"Edit91", "Humanoid     "}, {"Edit99", "Poor"},  {"Edit89", "Democracy"},
+        {"Edit84", "Carbon"},     {"Edit83", "Land-dwelling"}, {"Edit87", "Two sexes"},
+        {"Edit88", "Live-bearing"}, {"Edit90", "Miscleanous"}, {"Edit86", "Omnivore"},
+        {"Edit92", "  75 kg"},    {"Edit93", " 180 cm"},   {"Edit100", "75 years"},
+        {"Edit85", "0"},          {"Edit95", "Fur"},       {"Edit119", "Monotheism (F)"},
+        {"Edit98", "7"},          {"Edit116", "3"},
+    };
+    for (const auto& [box, text] : expected) EXPECT_EQ(v.box(box), text) << box;
+    EXPECT_EQ(v.lines("Memo6"), Lines{"None"});
+    EXPECT_EQ(v.lines("Memo7"), Lines{"None"});
+    EXPECT_TRUE(v.lines("Memo8").empty());
+}
+
+TEST(AlienPageTest, BandsLifespanAndSpatialAge) {
+    struct Case {
+        int lifespan, psi, spatial;
+        std::string years, band, age;
+    };
+    for (const Case& c : {Case{199, 0, 0, "995 years", "", "NA"}, Case{200, 20, 1, "Immortal", "Excellent", "1"},
+                          Case{255, 21, 9, "Immortal", "", "9"}}) {
+        AlienRecord a = Race();
+        a.lifespan = static_cast<uint8_t>(c.lifespan);
+        a.psi_power = static_cast<uint8_t>(c.psi);
+        a.spatial_age = static_cast<uint8_t>(c.spatial);
+        const PageView v = FillAlienPage(a, 0);
+        EXPECT_EQ(v.box("Edit100"), c.years);
+        EXPECT_EQ(v.box("Edit99"), c.band);
+        EXPECT_EQ(v.box("Edit116"), c.age);
+    }
+}
+
+TEST(AlienPageTest, LimbsStopAtTwelvePairs) {
+    AlienRecord a = Race();
+    a.limb_pairs = 2;
+    a.limb_type[0] = 3;
+    a.limb_type[1] = 5;
+    EXPECT_EQ(FillAlienPage(a, 0).lines("Memo6"), (Lines{"1 -Legs", "2 -Arms"}));
+    a.limb_pairs = 200;
+    const PageView v = FillAlienPage(a, 0);
+    EXPECT_EQ(v.lines("Memo6").size(), 12u);
+    EXPECT_EQ(v.lines("Memo6")[11], "12 -None");
+    EXPECT_EQ(v.box("Edit85"), "200");
+}
+
+TEST(AlienPageTest, ColouringAndPattern) {
+    struct Case {
+        std::vector<int> flags;
+        std::string colouring, pattern;
+    };
+    for (const Case& c : {Case{{}, "", ""}, Case{{11, 13}, "Multi color", "One color"},
+                          Case{{11, 12, 14}, "One color", "One color"}, Case{{12, 15}, "Two-tone", "Spots"},
+                          Case{{14, 16}, "", "Randomly motted"}}) {
+        AlienRecord a = Race();
+        for (int f : c.flags) SetFlag(a.body_features, f);
+        const PageView v = FillAlienPage(a, 0);
+        EXPECT_EQ(v.box("Edit109"), c.colouring);
+        EXPECT_EQ(v.box("Edit94"), c.pattern);
+    }
+    AlienRecord a = Race();
+    SetFlag(a.body_features, 1);
+    SetFlag(a.body_features, 6);
+    SetFlag(a.body_features, 11);
+    EXPECT_EQ(FillAlienPage(a, 0).lines("Memo12"), (Lines{"Tail", "Claws"}));
+}
+
+TEST(AlienPageTest, ColourSubstitutionsHairAndEyes) {
+    AlienRecord a = Race();
+    for (int f : {3, 8}) {
+        SetFlag(a.hair_colours, f);
+        SetFlag(a.body_colours, f);
+    }
+    for (int f : {8, 16}) SetFlag(a.eye_colours, f);
+    SetFlag(a.eye_features, 2);
+    SetFlag(a.abilities, 1);
+    SetFlag(a.abilities, 96);
+    PageView v = FillAlienPage(a, 0);
+    EXPECT_EQ(v.lines("Memo9"), (Lines{"Blonde", "Chestnut"}));
+    EXPECT_EQ(v.lines("Memo8"), (Lines{"Yellow", "Brown"}));
+    EXPECT_EQ(v.lines("Memo10"), (Lines{"Hazel", "Gold"}));
+    EXPECT_EQ(v.lines("Memo11"), Lines{"Single"});
+    EXPECT_EQ(v.lines("Memo7"), (Lines{"Acute hearing", "Ultrasonic communication"}));
+
+    a.hair = 1;
+    SetFlag(a.eye_features, 1);
+    v = FillAlienPage(a, 0);
+    EXPECT_EQ(v.box("Edit95"), "No hair");
+    EXPECT_TRUE(v.lines("Memo9").empty());
+    EXPECT_TRUE(v.lines("Memo10").empty());
+    EXPECT_EQ(v.lines("Memo11"), (Lines{"No eyes", "Single"}));
+}
+
+TEST(AlienPageTest, DamagedCodesShowEmptyNames) {
+    AlienRecord a;
+    a.appearance = 200;
+    a.government = 0;
+    a.religion = 99;
+    a.faith = 77;
+    const PageView v = FillAlienPage(a, 0);
+    EXPECT_EQ(v.box("Edit91"), "");
+    EXPECT_EQ(v.box("Edit89"), "");
+    EXPECT_EQ(v.box("Edit119"), "");
+}
+
+class ColonyPageTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string base = dir.file("s");
+    SmallSector s;
+
+    ColonyRecord colony() const {
+        ColonyRecord c;
+        c.world_kind = 2;
+        c.world_id = 0;
+        c.race_id = 1;
+        c.allegiance_id = 0;
+        c.colony_type = 3;
+        c.government = 27;
+        c.population = 45;
+        c.natives_pct = 20;
+        c.starport = 2;
+        c.gnp = 1500;
+        c.power = 40;
+        c.export_good = 0;
+        c.import_good = 11;
+        c.law = 5;
+        c.stability = 10;
+        c.crime = 1;
+        c.colony_age = 3;
+        return c;
+    }
+    void SetUp() override {
+        AlienRecord second;
+        second.name = "Twentyone-letter-name";
+        s.races.push_back(second);
+        s.write(base);
+    }
+};
+
+TEST_F(ColonyPageTest, ColonyOnAMoon) {
+    const PageView v = FillColonyPage(colony(), 3, base);
+    const std::pair<const char*, std::string> expected[] = {
+        {"Edit120", "3"},         {"Edit121", "0 (Moon)"},      {"Edit122", "Rock         "},
+        {"Edit123", "Industrial"}, {"Edit124", "Twentyone-letter-name 1]"}, {"Edit125", "Zorg [0]"},
+        {"Edit134", "Colony"},    {"Edit127", "600 millions"},  {"Edit135", "20 %"},
+        {"Edit128", "Good"},      {"Edit130", "1500 MCr"},      {"Edit129", "40"},
+        {"Edit136", "None"},      {"Edit137", "Hi-Tech goods"}, {"Edit131", "Moderate  [5]"},
+        {"Edit132", "Very high [10]"}, {"Edit133", "No crime  [1]"}, {"Edit126", "3 centuries"},
+    };
+    for (const auto& [box, text] : expected) EXPECT_EQ(v.box(box), text) << box;
+    EXPECT_EQ(v.lines("Memo13"), Lines{"None"});
+}
+
+TEST_F(ColonyPageTest, IndependentUnknownAgeAndEdges) {
+    ColonyRecord c = colony();
+    c.world_kind = 1;
+    c.allegiance_id = ColonyRecord::kIndependent;
+    c.colony_age = 255;
+    c.law = 0;
+    c.population = 5;
+    SetFlag(c.facilities, 1);
+    SetFlag(c.facilities, 16);
+    PageView v = FillColonyPage(c, 0, base);
+    EXPECT_EQ(v.box("Edit121"), "0 (Planet)");
+    EXPECT_EQ(v.box("Edit122"), "Terran       ");
+    EXPECT_EQ(v.box("Edit125"), "Independant");
+    EXPECT_EQ(v.box("Edit126"), "N/A");
+    EXPECT_EQ(v.box("Edit131"), "0");
+    EXPECT_EQ(v.box("Edit127"), " 60 thousands");
+    EXPECT_EQ(v.lines("Memo13"), (Lines{"Military Base", "f16"}));
+
+    // Links past the ends of the files show empty texts.
+    c.world_id = 999;
+    c.race_id = 500;
+    c.allegiance_id = 600;
+    v = FillColonyPage(c, 0, base);
+    EXPECT_EQ(v.box("Edit122"), "");
+    EXPECT_EQ(v.box("Edit124"), "");
+    EXPECT_EQ(v.box("Edit125"), "");
+}
+
+TEST_F(ColonyPageTest, PopulationCodes) {
+    for (auto [code, text] : {std::pair<int, std::string>{9, "100 thousands"}, {10, "100 thousands"},
+                              {20, "1 millions"}, {23, "4 millions"}, {61, "11000 millions"}, {70, ""}}) {
+        ColonyRecord c = colony();
+        c.population = static_cast<uint8_t>(code);
+        EXPECT_EQ(FillColonyPage(c, 0, base).box("Edit127"), text) << code;
+    }
+}
+
+TEST(EmpireWindowTest, RecordAndRelationsFromBothSides) {
+    TempDir dir;
+    const std::string base = dir.file("s");
+    SmallSector s;
+    EmpireRecord e;
+    e.military_power = 9;
+    e.economic_power = 250;
+    e.trade_bonus = 5;
+    e.planets = 3;
+    e.captive_planets = 1;
+    e.moons = 2;
+    e.subjugated_planets = 4;
+    e.independent_colonies = 6;
+    e.native_population = 700;
+    e.captive_population = 8;
+    e.subjects_population = 10;
+    e.independent_population = 11;
+    e.spare = 99;
+    s.empires = {EmpireRecord{}, e};
+    s.contacts = {{1, 4, 3}, {5, 6, 2}, {2, 1, 1}};
+    s.write(base);
+    const auto v = FillEmpireWindow(1, base);
+    ASSERT_TRUE(v.has_value());
+    const std::pair<const char*, std::string> expected[] = {
+        {"Edit1", "1"},       {"Edit2", "9"},        {"Edit3", "250 MCr"},        {"Edit11", "5 MCr"},
+        {"Edit4", "3"},       {"Edit5", "1"},        {"Edit6", "2"},              {"Edit7", "4"},
+        {"Edit12", "6"},      {"Edit8", "700 millions"}, {"Edit9", "8 millions"}, {"Edit10", "10 millions"},
+        {"Edit13", "11 millions"},
+    };
+    for (const auto& [box, text] : expected) EXPECT_EQ(v->box(box), text) << box;
+    EXPECT_EQ(v->lines("Memo1"), (Lines{"4 Trade", "2 War"}));
+
+    EXPECT_FALSE(FillEmpireWindow(2, base).has_value());  // past the end of .emp
+    WriteRecords<EmpireRecord>(base, {});
+    EXPECT_FALSE(FillEmpireWindow(0, base).has_value());
+    std::filesystem::remove(base + ".con");
+    WriteRecords<EmpireRecord>(base, {e});
+    EXPECT_TRUE(FillEmpireWindow(0, base)->lines("Memo1").empty());
+}
+
+}  // namespace
