@@ -57,7 +57,7 @@ TEST(Rotation, DayLengthAndTidalLock) {
         {"heavier star: faster", {.starMass = 2.0f}, 9, false},
         {"weak gravity raises the minimum day", {.gravity = 0.05f}, 25, false},
         {"inside 5 × star mass", {.orbit = 4, .eccentricity = 200, .period = 292}, 7008, true},
-        {"spins too fast to count", {.mass = 1e6f}, 8760, true},
+        {"spins too fast to count", {.mass = 1e6f, .eccentricity = 200}, 8760, true},
         {"day longer than year", {.period = 1, .type = 3}, 24, true},
         {"eccentricity 100 is not above 100", {.eccentricity = 100, .period = 1, .type = 3}, 24, true},
         {"eccentricity 101", {.eccentricity = 101, .period = 1, .type = 3}, 20, true},
