@@ -32,8 +32,9 @@ struct StellarThresholds {
 StellarThresholds LoadStellarProbabilities(const SettingsFile& settings);
 
 // Fills star_type, star_subclass, luminosity, star_mass, age, companion_distance and
-// star_count. gaia is accepted and does not change the result. "Error 3 (luminosity)" goes
-// to diagnostics when a luminosity comes out negative.
+// star_count. Stars beyond the number rolled are cleared (type 0), so a reused record keeps
+// nothing of the previous system. gaia is accepted and does not change the result.
+// "Error 3 (luminosity)" goes to diagnostics when a luminosity comes out negative.
 void GenerateStars(SystemRecord& system, bool gaia, const StellarThresholds& table, Dice& dice,
                    Diagnostics& diagnostics);
 
