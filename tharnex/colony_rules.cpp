@@ -1,0 +1,295 @@
+#include "tharnex/colony_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "common/bits.h"
+#include "common/checked.h"
+#include "common/math.h"
+#include "sector/tables.h"
+#include "tharnex/derived.h"
+#include "tharnex/tharnex.h"
+
+namespace tharnex {
+namespace {
+
+// Atmosphere compositions grouped by the chemistry a body needs to breathe them.
+struct Family {
+    uint8_t composition;
+    uint8_t family;
+};
+constexpr std::array<Family, 21> kFamilies{{
+    {1, 0},                                            // none: vacuum dwellers
+    {2, 1},                                            // nitrogen/oxygen
+    {3, 2}, {4, 2}, {15, 2},                           // inert: nitrogen, carbon dioxide
+    {5, 3}, {12, 3}, {17, 3}, {18, 3},                 // chlorine
+    {6, 4}, {7, 4}, {8, 4}, {16, 4}, {20, 4}, {21, 4}, // methane, ammonia, hydrogen
+    {9, 5}, {14, 5},                                   // peroxide
+    {11, 6}, {13, 6}, {19, 6},                         // acids, sulphur
+    {10, 7},                                           // exotic
+}};
+constexpr uint8_t kNoFamily = 255;
+
+uint8_t FamilyOf(uint8_t composition) {
+    for (const Family& f : kFamilies) {
+        if (f.composition == composition) return f.family;
+    }
+    return kNoFamily;
+}
+
+// The tolerance of a race's body for a world unlike its home.
+constexpr int kTemperatureTolerance = 35;     // degrees C either side of home
+constexpr double kLowGravityFactor = 0.5;     // of home gravity
+constexpr double kHighGravityFactor = 1.6;
+
+bool NoSurface(uint8_t type) { return type == 3 || type == 19 || type == 20; }
+
+// Starport by technology level 1..10: the best a race's worlds can have.
+constexpr std::array<uint8_t, 10> kStarportByTech = {5, 4, 4, 3, 3, 2, 2, 1, 1, 1};
+
+// Trade by colony class 1..11: major export and import (TradeGoodsNames, from 0).
+struct Trade {
+    uint8_t export_good;
+    uint8_t import_good;
+};
+constexpr std::array<Trade, 11> kTradeByClass{{
+    {1, 10},   // Agricultural: agricultural resources for durable goods
+    {8, 4},    // High population: consumables for agroproducts
+    {10, 2},   // Industrial: durable goods for mineral resources
+    {2, 8},    // Mining: mineral resources for consumables
+    {3, 8},    // Fluid: compounds for consumables
+    {12, 4},   // Recreational: artforms for agroproducts
+    {11, 1},   // Capital: hi-tech goods for agricultural resources
+    {11, 16},  // Homeworld (space-faring, see below)
+    {1, 10},   // Settlement
+    {0, 7},    // Military: weapons in, nothing out
+    {15, 11},  // Research: scientific data for hi-tech goods
+}};
+
+// Governments of colonies that broke away, by 1d8.
+constexpr std::array<uint8_t, 8> kIndependentGovernments = {4, 6, 8, 12, 13, 1, 3, 19};
+
+uint8_t Clamp10(int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 1, 10)); }
+int Jitter(Dice& dice) {
+    const int roll = dice.roll(3, 1);
+    return roll - 2;  // -1, 0 or +1
+}
+
+uint8_t Law(const AlienRecord& r, Dice& dice) { return Clamp10(Round((r.loyalty + r.social_cohesion) / 4.0L) + Jitter(dice)); }
+uint8_t Stability(const AlienRecord& r, Dice& dice) {
+    const int restless = r.individualism > 14 ? 1 : 0;
+    return Clamp10(Round((r.social_cohesion + r.determination) / 4.0L) - restless + Jitter(dice));
+}
+uint8_t Crime(const AlienRecord& r, uint8_t law, Dice& dice) {
+    return Clamp10(11 - law + Round((r.individualism - 10) / 5.0L) + Jitter(dice));
+}
+
+uint16_t Gnp(int64_t thousands, uint8_t tech) {
+    const long double millions = thousands / 1000.0L;
+    return static_cast<uint16_t>(std::clamp<int64_t>(Round(millions * (tech + 0.5L) * 0.5L), 1, 65535));
+}
+
+uint16_t Power(uint16_t gnp, const AlienRecord& r, const std::array<uint8_t, 2>& facilities) {
+    int64_t power = Round(gnp * r.militancy / 40.0L);
+    if (TestFlag(facilities, 1)) power += 50;   // military base
+    if (TestFlag(facilities, 2)) power += 100;  // naval base
+    if (TestFlag(facilities, 10)) power += 200; // planet shield
+    return static_cast<uint16_t>(std::clamp<int64_t>(power, 0, 65535));
+}
+
+uint8_t TechOf(const AlienRecord& r) { return static_cast<uint8_t>(std::clamp<int>(r.tech_level, 1, 10)); }
+uint8_t GovernmentOf(const AlienRecord& r) {
+    return r.government >= 1 && r.government <= 25 ? r.government : 1;
+}
+
+}  // namespace
+
+WorldFacts FactsOf(const PlanetRecord& p) {
+    WorldFacts w;
+    w.type = p.planet_type;
+    w.temperature = p.temperature;
+    w.composition = p.atmosphere_comp;
+    float mass = 0, escape = 0;
+    gravity_calcul(p.density, p.diameter, mass, escape, w.gravity);
+    w.pressure = p.pressure;
+    w.water_pct = p.water_pct;
+    for (uint8_t r : p.resources) w.resources += r;
+    w.semi_intelligent = TestFlag(p.characteristics, 20);
+    for (int c = 28; c <= 33; ++c) w.curiosity = w.curiosity || TestFlag(p.characteristics, c);
+    w.native_home = TestFlag(p.characteristics, 19);
+    return w;
+}
+
+WorldFacts FactsOf(const MoonRecord& m) {
+    WorldFacts w;
+    w.type = m.moon_type;
+    w.temperature = m.temperature;
+    w.composition = m.atmosphere_comp;
+    float mass = 0, escape = 0;
+    if (!IsBeltOrRing(m.moon_type)) gravity_calcul(m.density, m.diameter, mass, escape, w.gravity);
+    w.pressure = m.pressure;
+    w.water_pct = m.water_pct;
+    for (uint8_t r : m.resources) w.resources += r;
+    return w;
+}
+
+double Reach(const AlienRecord& race) {
+    if (race.spatial_age == 0) return 0.0;
+    const double reach = 1.5 + std::max(0, race.tech_level - 5) + 0.5 * std::sqrt(static_cast<double>(race.spatial_age));
+    return std::min(reach, 20.0);
+}
+
+int WantedColonies(const AlienRecord& race) {
+    if (race.spatial_age == 0) return 0;
+    return std::min(40, 1 + std::max(0, race.tech_level - 5) + race.spatial_age / 5);
+}
+
+bool Habitable(const WorldFacts& world, const WorldFacts& home) {
+    if (NoSurface(world.type) || IsBeltOrRing(world.type) || world.pressure >= 900.0f) return false;
+    if (FamilyOf(world.composition) == kNoFamily || FamilyOf(world.composition) != FamilyOf(home.composition)) return false;
+    if (std::abs(world.temperature - home.temperature) > kTemperatureTolerance) return false;
+    if (home.gravity > 0 && (world.gravity < home.gravity * kLowGravityFactor || world.gravity > home.gravity * kHighGravityFactor)) {
+        return false;
+    }
+    return true;
+}
+
+double WorldScore(const WorldFacts& world, const WorldFacts& home, double distance, double reach) {
+    if (world.native_home || world.type == 19 || world.type == 20 || world.type == 0 || world.type > 23) return -1.0;
+    if (world.pressure >= 900.0f && world.type != 3) return -1.0;
+    double score = 0.0;
+    if (Habitable(world, home)) {
+        score = 100.0 + world.water_pct * 0.2 - std::abs(world.temperature - home.temperature) * 0.3;
+    } else if (world.type == 3) {
+        score = 5.0;  // gas to skim
+    } else {
+        score = 2.0 + world.resources * 1.5;
+    }
+    if (world.curiosity) score += 10.0;
+    if (reach > 0) score -= 30.0 * distance / reach;  // nearer worlds first
+    return std::max(score, 0.0);
+}
+
+int64_t PopulationOf(const ColonyRecord& c) { return PopulationThousands(c.population).value_or(0); }
+
+ColonyRecord MakeHomeworld(const AlienRecord& r, uint16_t race_id, Dice& dice) {
+    ColonyRecord c;
+    c.world_kind = 1;
+    c.race_id = race_id;
+    c.allegiance_id = race_id;
+    c.colony_type = kHomeworld;
+    const uint8_t tech = TechOf(r);
+    const int spread = dice.roll(6, 1);
+    c.population = static_cast<uint8_t>(std::clamp(28 + 2 * tech + spread - 3, 20, 59));
+    c.law = Law(r, dice);
+    c.stability = Stability(r, dice);
+    c.crime = Crime(r, c.law, dice);
+    c.colony_age = 255;  // time out of mind
+    c.starport = kStarportByTech[tech - 1];
+    c.government = GovernmentOf(r);
+    c.natives_pct = 100;
+    const bool spacefaring = r.spatial_age > 0;
+    if (tech >= 3) SetFlag(c.facilities, 5);                                      // university
+    if (tech >= 3 && r.militancy >= 12) SetFlag(c.facilities, 6);                // military academy
+    if (tech >= 4 && r.militancy >= 10) SetFlag(c.facilities, 1);                // military base
+    if (spacefaring && r.militancy >= 10) SetFlag(c.facilities, 2);              // naval base
+    if (c.law >= 8) SetFlag(c.facilities, 3);                                     // prison camp
+    if (tech >= 8 && c.population >= 45) SetFlag(c.facilities, 7);               // arcology
+    if (tech >= 9) SetFlag(c.facilities, 8);                                      // orbital tower
+    if (tech >= 9 && r.militancy >= 14) SetFlag(c.facilities, 10);               // planet shield
+    if (tech >= 7 && spacefaring) SetFlag(c.facilities, 11);                      // space habitats
+    if (c.government == 12 || c.government == 14) {
+        const int exile = dice.roll(6, 1);
+        if (exile == 1) SetFlag(c.facilities, 4);                                // exile camp
+    }
+    if (tech == 10) {
+        const int ring = dice.roll(100, 1);
+        if (ring <= 2) SetFlag(c.facilities, 9);                                 // ringworld
+    }
+    c.gnp = Gnp(PopulationOf(c), tech);
+    c.power = Power(c.gnp, r, c.facilities);
+    if (spacefaring) {
+        c.export_good = tech >= 7 ? 11 : 10;
+        c.import_good = tech >= 7 ? 16 : 2;
+    }  // a world without space travel trades with nobody: None, None
+    return c;
+}
+
+ColonyRecord MakeSettlement(const ColonyContext& x, Dice& dice) {
+    const AlienRecord& r = *x.race;
+    const uint8_t tech = TechOf(r);
+    ColonyRecord c;
+    c.race_id = x.race_id;
+    c.allegiance_id = x.race_id;
+    // Class from the world.
+    if (x.habitable) {
+        const int roll = dice.roll(6, 1);
+        c.colony_type = roll <= 3 ? kAgricultural : (roll <= 5 ? kSettlement : kRecreational);
+    } else if (x.world.type == 3) {
+        c.colony_type = kFluid;
+    } else if (x.world.curiosity) {
+        c.colony_type = kResearch;
+    } else if (x.world.resources >= 15) {
+        const int roll = dice.roll(2, 1);
+        c.colony_type = (tech >= 7 && roll == 1) ? kIndustrial : kMining;
+    } else {
+        const int roll = dice.roll(6, 1);
+        c.colony_type = roll <= 2 ? kMilitary : (roll <= 4 ? kResearch : kMining);
+    }
+    // Population: open-air worlds grow, domes stay small.
+    if (x.habitable) {
+        const int roll = dice.roll(20, 1);
+        c.population = static_cast<uint8_t>(std::clamp(18 + roll + 2 * (tech - 6), 10, 49));
+        if (c.population >= 40) c.colony_type = kHighPopulation;
+    } else {
+        const int roll = dice.roll(20, 1);
+        c.population = static_cast<uint8_t>(std::clamp(roll + 4, 0, 29));
+    }
+    c.law = Law(r, dice);
+    c.stability = Stability(r, dice);
+    c.crime = Crime(r, c.law, dice);
+    const double nearness = x.reach > 0 ? 1.1 - x.distance / x.reach : 1.0;
+    c.colony_age = static_cast<uint8_t>(std::clamp<int64_t>(Round(r.spatial_age * nearness), 1, 254));
+    const uint8_t best = kStarportByTech[tech - 1];
+    const uint8_t byPopulation = c.population >= 40 ? 2 : (c.population >= 25 ? 3 : 4);
+    c.starport = std::max(best, byPopulation);
+    c.government = kDependentColony;
+    if (x.world.semi_intelligent) {
+        const int share = dice.roll(40, 1);
+        c.natives_pct = static_cast<uint8_t>(20 + share);
+        c.government = kSubjugatedColony;
+    }
+    if (c.colony_type == kMilitary) SetFlag(c.facilities, 1);
+    if (c.colony_type == kMilitary && r.militancy >= 15) SetFlag(c.facilities, 2);
+    if (c.colony_type == kMilitary && tech >= 9) SetFlag(c.facilities, 10);
+    if (c.colony_type == kResearch) SetFlag(c.facilities, 5);
+    if (c.law >= 9) SetFlag(c.facilities, 3);
+    if (!x.habitable && tech >= 7) SetFlag(c.facilities, 11);
+    c.gnp = Gnp(PopulationOf(c), tech);
+    c.power = Power(c.gnp, r, c.facilities);
+    const Trade& trade = kTradeByClass[c.colony_type - 1];
+    c.export_good = trade.export_good;
+    c.import_good = trade.import_good;
+    // Colonies far out on their own sometimes go their own way.
+    const int64_t chance = std::clamp<int64_t>(2 * r.individualism + Round(20.0L * x.distance / std::max(x.reach, 1.0)) - r.loyalty, 2, 40);
+    const int roll = dice.roll(100, 1);
+    if (roll <= chance) {
+        c.allegiance_id = ColonyRecord::kIndependent;
+        const int g = dice.roll(8, 1);
+        c.government = kIndependentGovernments[static_cast<size_t>(g - 1)];
+    }
+    return c;
+}
+
+uint8_t DrawRelation(const AlienRecord& a, const AlienRecord& b, Dice& dice) {
+    const int first = dice.roll(6, 1);
+    const int second = dice.roll(6, 1);
+    const int score = (a.racial_tolerance + b.racial_tolerance) - (a.militancy + b.militancy) + (first + second - 7);
+    uint8_t relation = score <= -10 ? 1 : (score <= -3 ? 2 : (score <= 6 ? 3 : (score <= 14 ? 4 : 5)));
+    // A race without ships meets others only as visitors or invaders.
+    if (a.spatial_age == 0 || b.spatial_age == 0) relation = std::min<uint8_t>(relation, 2);
+    return relation;
+}
+
+}  // namespace tharnex

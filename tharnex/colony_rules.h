@@ -1,0 +1,63 @@
+#pragma once
+// The rules that make one colony, contact or reach: small functions of the race, the world
+// and the dice, in the order docs/colonies.md describes them.
+#include <cstdint>
+
+#include "common/dice.h"
+#include "sector/records.h"
+
+namespace tharnex {
+
+// Colony classes (ColonyClassNames).
+enum ColonyClass : uint8_t {
+    kAgricultural = 1, kHighPopulation = 2, kIndustrial = 3, kMining = 4, kFluid = 5, kRecreational = 6,
+    kCapital = 7, kHomeworld = 8, kSettlement = 9, kMilitary = 10, kResearch = 11,
+};
+inline constexpr uint8_t kSubjugatedColony = 26;  // government codes
+inline constexpr uint8_t kDependentColony = 27;
+
+// What the rules need to know of a world (a planet or a moon).
+struct WorldFacts {
+    uint8_t type = 0;
+    int16_t temperature = 0;
+    uint8_t composition = 0;
+    float gravity = 0;
+    float pressure = 0;
+    uint8_t water_pct = 0;
+    int resources = 0;             // sum of the five ratings
+    bool semi_intelligent = false; // characteristic 20: natives to rule over
+    bool curiosity = false;        // artifacts, ruins, wonders (28..33)
+    bool native_home = false;      // characteristic 19: another race's home world
+};
+WorldFacts FactsOf(const PlanetRecord& p);
+WorldFacts FactsOf(const MoonRecord& m);
+
+// How far a race's ships reach from its home system, in parsecs (0 without space travel).
+double Reach(const AlienRecord& race);
+// How many worlds a space-faring race settles besides its home.
+int WantedColonies(const AlienRecord& race);
+
+// Whether the race's biology lives on the world unprotected, judged against its home world.
+bool Habitable(const WorldFacts& world, const WorldFacts& home);
+// Preference of a race for a world (higher first); negative: never settled.
+double WorldScore(const WorldFacts& world, const WorldFacts& home, double distance, double reach);
+
+struct ColonyContext {
+    const AlienRecord* race = nullptr;
+    uint16_t race_id = 0;
+    WorldFacts world;
+    bool habitable = false;
+    double distance = 0;  // parsecs from the home system
+    double reach = 0;
+};
+
+ColonyRecord MakeHomeworld(const AlienRecord& race, uint16_t race_id, Dice& dice);
+ColonyRecord MakeSettlement(const ColonyContext& c, Dice& dice);
+
+// Relation 1..5 (RelationNames) of two races whose reaches meet.
+uint8_t DrawRelation(const AlienRecord& a, const AlienRecord& b, Dice& dice);
+
+// Population in thousands of a colony's population code (0 outside the scale).
+int64_t PopulationOf(const ColonyRecord& c);
+
+}  // namespace tharnex

@@ -1,0 +1,46 @@
+#include "tharnex/spatial_index.h"
+
+#include <algorithm>
+
+namespace tharnex {
+namespace {
+constexpr int64_t kMaxCells = 2'000'000;
+}
+
+SpatialGrid::SpatialGrid(const std::vector<Point>& points, int cellSize) : points_(points), cell_(std::max(1, cellSize)) {
+    start_.assign(2, 0);
+    if (points.empty()) return;
+    int maxX = points[0].x, maxY = points[0].y, maxZ = points[0].z;
+    minX_ = maxX, minY_ = maxY, minZ_ = maxZ;
+    for (const Point& p : points) {
+        minX_ = std::min<int>(minX_, p.x), maxX = std::max<int>(maxX, p.x);
+        minY_ = std::min<int>(minY_, p.y), maxY = std::max<int>(maxY, p.y);
+        minZ_ = std::min<int>(minZ_, p.z), maxZ = std::max<int>(maxZ, p.z);
+    }
+    // Damaged coordinates may spread over the whole 16-bit range: widen the cells until the
+    // grid stays small.
+    auto cells = [&] {
+        const int64_t x = (maxX - minX_) / cell_ + 1, y = (maxY - minY_) / cell_ + 1, z = (maxZ - minZ_) / cell_ + 1;
+        return x * y * z;
+    };
+    while (cells() > kMaxCells) cell_ *= 2;
+    nx_ = (maxX - minX_) / cell_ + 1;
+    ny_ = (maxY - minY_) / cell_ + 1;
+    nz_ = (maxZ - minZ_) / cell_ + 1;
+    const size_t total = static_cast<size_t>(nx_) * ny_ * nz_;
+    start_.assign(total + 1, 0);
+    std::vector<uint32_t> cellOfPoint(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Point& p = points[i];
+        const size_t c = (static_cast<size_t>(cellOf(p.z, minZ_, nz_)) * ny_ + cellOf(p.y, minY_, ny_)) * nx_ +
+                         cellOf(p.x, minX_, nx_);
+        cellOfPoint[i] = static_cast<uint32_t>(c);
+        ++start_[c + 1];
+    }
+    for (size_t c = 0; c < total; ++c) start_[c + 1] += start_[c];
+    order_.resize(points.size());
+    std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
+    for (size_t i = 0; i < points.size(); ++i) order_[fill[cellOfPoint[i]]++] = static_cast<uint32_t>(i);
+}
+
+}  // namespace tharnex

@@ -1,0 +1,61 @@
+#pragma once
+// A uniform grid over integer coordinates (parsec cells of a sector): points are bucketed by
+// cell once, then every query visits only the cells its sphere touches.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace tharnex {
+
+struct Point {
+    int16_t x = 0, y = 0, z = 0;
+};
+
+inline double Distance(const Point& a, const Point& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+class SpatialGrid {
+public:
+    // cellSize in parsecs; the grid never holds more than about two million cells, whatever
+    // the spread of the coordinates.
+    SpatialGrid(const std::vector<Point>& points, int cellSize);
+
+    // Calls visit(index, distance) for every point within radius of centre.
+    template <typename Visit>
+    void query(const Point& centre, double radius, Visit&& visit) const {
+        if (points_.empty() || radius < 0) return;
+        const int r = static_cast<int>(std::ceil(radius));
+        const int cx0 = cellOf(centre.x - r, minX_, nx_), cx1 = cellOf(centre.x + r, minX_, nx_);
+        const int cy0 = cellOf(centre.y - r, minY_, ny_), cy1 = cellOf(centre.y + r, minY_, ny_);
+        const int cz0 = cellOf(centre.z - r, minZ_, nz_), cz1 = cellOf(centre.z + r, minZ_, nz_);
+        for (int cz = cz0; cz <= cz1; ++cz) {
+            for (int cy = cy0; cy <= cy1; ++cy) {
+                for (int cx = cx0; cx <= cx1; ++cx) {
+                    const size_t cell = (static_cast<size_t>(cz) * ny_ + cy) * nx_ + cx;
+                    for (uint32_t k = start_[cell]; k < start_[cell + 1]; ++k) {
+                        const uint32_t index = order_[k];
+                        const double d = Distance(centre, points_[index]);
+                        if (d <= radius) visit(index, d);
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    int cellOf(int coordinate, int minimum, int cells) const {
+        const int c = (coordinate - minimum) / cell_;
+        return c < 0 ? 0 : (c >= cells ? cells - 1 : c);
+    }
+
+    const std::vector<Point>& points_;
+    int cell_ = 1;
+    int minX_ = 0, minY_ = 0, minZ_ = 0;
+    int nx_ = 1, ny_ = 1, nz_ = 1;
+    std::vector<uint32_t> start_;  // first entry of each cell in order_, plus an end marker
+    std::vector<uint32_t> order_;  // point indices grouped by cell
+};
+
+}  // namespace tharnex
