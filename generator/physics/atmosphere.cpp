@@ -8,6 +8,7 @@
 #include "common/diagnostics.h"
 #include "common/dice.h"
 #include "common/math.h"
+#include "generator/physics/fast_rounding.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ AtmosphereResult Atmosphere(int16_t hz_inner, int16_t hz_mid, int16_t /*hz_outer
     AtmosphereResult r;
     float m = gravity > 0 ? MinMolecularWeight(hz_mid, orbit, escape_velocity, diag) : kNothingRetained;
     if (m > kNothingRetained) m = kNothingRetained;
-    r.min_molecular_weight = checked_cast<uint8_t>(Trunc(m));
+    r.min_molecular_weight = checked_cast<uint8_t>(TruncInt(m));
 
     double pressure = 0;
     if (mass >= 10) pressure = 900;

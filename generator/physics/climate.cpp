@@ -9,6 +9,7 @@
 #include "common/diagnostics.h"
 #include "common/dice.h"
 #include "common/math.h"
+#include "generator/physics/fast_rounding.h"
 #include "generator/physics/atmosphere.h"
 
 namespace {
@@ -62,7 +63,7 @@ double Insolation(int16_t orbit, float l_eff) {
 
 int16_t TemperatureFrom(double insolation, uint8_t atmosphere, uint8_t type, uint8_t albedo) {
     const double t = insolation * kAlbedoFactor[albedo] * Greenhouse(atmosphere, type) - 273;
-    return checked_cast<int16_t>(Trunc(t));
+    return checked_cast<int16_t>(TruncInt(t));
 }
 
 struct StartingSurface {
@@ -126,14 +127,14 @@ int16_t Temperature(int16_t orbit, uint8_t atmosphere, uint8_t type, uint8_t alb
 
 uint8_t WaterPercent(int32_t diameter, int16_t temperature, float A) {
     const double size = 12750.0 / diameter;
-    const int64_t w = Trunc(std::min(10000.0, size * size * 71 * A));
+    const int64_t w = TruncInt(std::min(10000.0, size * size * 71 * A));
     // Hot worlds boil their seas away: the highest band the temperature exceeds applies.
     double kept = static_cast<double>(w);
-    if (temperature > 60) kept = Trunc(w * 0.01);
-    else if (temperature > 50) kept = Trunc(w * 0.05);
-    else if (temperature > 40) kept = Trunc(w * 0.1);
-    else if (temperature > 35) kept = Trunc(w * 0.2);
-    else if (temperature > 30) kept = Trunc(w * 2 / 7.0);
+    if (temperature > 60) kept = TruncInt(w * 0.01);
+    else if (temperature > 50) kept = TruncInt(w * 0.05);
+    else if (temperature > 40) kept = TruncInt(w * 0.1);
+    else if (temperature > 35) kept = TruncInt(w * 0.2);
+    else if (temperature > 30) kept = TruncInt(w * 2 / 7.0);
     return checked_cast<uint8_t>(std::min(kept, 100.0));
 }
 
@@ -142,7 +143,7 @@ uint8_t IcePercent(uint8_t water, int16_t temperature) {
                                                                    : IceCover(temperature);
     p = std::min(p, 1.5 * water);
     if (p >= 100) return 100;
-    return checked_cast<uint8_t>(Round(p));
+    return checked_cast<uint8_t>(RoundInt(p));
 }
 
 uint8_t CloudPercent(int16_t temperature, uint8_t water, uint8_t type, float retained_weight) {
@@ -155,7 +156,7 @@ uint8_t CloudPercent(int16_t temperature, uint8_t water, uint8_t type, float ret
     const double growth = span >= kCloudLow ? kCloudGrowth[span - kCloudLow] : CloudGrowth(span);
     const double c = growth * water * 0.01 * 0.7;
     if (c >= 1) return 100;
-    return checked_cast<uint8_t>(Round(c * 100));
+    return checked_cast<uint8_t>(RoundInt(c * 100));
 }
 
 uint8_t PlanetAlbedo(uint8_t water, uint8_t clouds, uint8_t ice, float pressure, Dice& dice) {
@@ -164,25 +165,25 @@ uint8_t PlanetAlbedo(uint8_t water, uint8_t clouds, uint8_t ice, float pressure,
     int rock = 100 - w - i;
     const int surfaces = std::max(1, (w != 0) + (i != 0) + (rock != 0));
     // Clouds hide an equal share of each visible surface.
-    const int hidden = checked_cast<int>(Round(static_cast<double>(clouds) / surfaces));
+    const int hidden = checked_cast<int>(RoundInt(static_cast<double>(clouds) / surfaces));
     rock = std::max(0, rock - hidden);
     w = std::max(0, w - hidden);
     i = std::max(0, i - hidden);
 
     const uint16_t cloud_roll = dice.roll(25, 1);
-    const int64_t cloud_part = Round((cloud_roll + 45) * clouds * 0.01);
+    const int64_t cloud_part = RoundInt((cloud_roll + 45) * clouds * 0.01);
     const uint16_t rock_roll = dice.roll(10, 1);
     const int rock_bonus = pressure == 0 ? 1 : 5;
-    const int64_t rock_part = Round((rock_roll + rock_bonus) * rock * 0.01);
+    const int64_t rock_part = RoundInt((rock_roll + rock_bonus) * rock * 0.01);
     const uint16_t water_roll = dice.roll(20, 1);
-    const int64_t water_part = Round((water_roll + 1) * w * 0.01);
+    const int64_t water_part = RoundInt((water_roll + 1) * w * 0.01);
     int64_t ice_part = 0;
     if (pressure == 0) {
         const uint16_t ice_roll = dice.roll(80, 1);
-        ice_part = Round((ice_roll + 10) * i * 0.01);
+        ice_part = RoundInt((ice_roll + 10) * i * 0.01);
     } else {
         const uint16_t ice_roll = dice.roll(20, 1);
-        ice_part = Round((ice_roll + 60) * i * 0.01);
+        ice_part = RoundInt((ice_roll + 60) * i * 0.01);
     }
     return checked_cast<uint8_t>(cloud_part + rock_part + water_part + ice_part);
 }
@@ -200,7 +201,7 @@ ClimateResult Climate(int16_t hz_inner, int16_t hz_outer, int16_t orbit, float e
 
     const bool gas_body = type == 3 || type == 20;
     if (!gas_body && type != kRing && gravity > 0) {
-        const auto zone = checked_cast<int16_t>(Trunc(std::sqrt(static_cast<double>(l_eff)) * 10));
+        const auto zone = checked_cast<int16_t>(TruncInt(std::sqrt(static_cast<double>(l_eff)) * 10));
         const float retained = MinMolecularWeight(zone, orbit, escape_velocity, diag);
         int w = 0;
         int ice = 0;
@@ -213,7 +214,7 @@ ClimateResult Climate(int16_t hz_inner, int16_t hz_outer, int16_t orbit, float e
             if (W == 3) w = 50;
             if (W == 6) w = 15;
             if (atmosphere == 6) w = 0;
-            if (atmosphere == 5) w = checked_cast<int>(Round(w * 0.5));
+            if (atmosphere == 5) w = checked_cast<int>(RoundInt(w * 0.5));
             clouds = CloudPercent(prev, checked_cast<uint8_t>(w), type, retained);
             if (W == 2) w = 1;
             if (W == 3) w = 100;

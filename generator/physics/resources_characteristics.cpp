@@ -7,6 +7,7 @@
 #include "common/checked.h"
 #include "common/dice.h"
 #include "common/math.h"
+#include "generator/physics/fast_rounding.h"
 
 namespace {
 
@@ -70,9 +71,9 @@ ResourceRatings Resources(int32_t size, uint8_t density, Dice& dice) {
     for (size_t k = 0; k < ratings.size(); ++k) {
         const uint16_t die = kResourceDie[k];
         const uint16_t roll = dice.roll(die, 1);
-        int64_t v = Trunc(roll + h - 60);
+        int64_t v = TruncInt(roll + h - 60);
         if (v < 1) v = 1;
-        if (v > die) v = Trunc((v - die) * 0.2) + die;
+        if (v > die) v = TruncInt((v - die) * 0.2) + die;
         ratings[k] = checked_cast<uint8_t>(v);
     }
     return ratings;

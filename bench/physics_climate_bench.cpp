@@ -1,0 +1,151 @@
+// Times the atmosphere, climate, resources and characteristics steps inside a file-less run of
+// the planet and moon steps, in pipeline order, over a sweep-sized number of systems.
+// Build (from the repository root, after building the physics target in build-dir):
+//   g++ -std=c++20 -O2 -I. bench/physics_climate_bench.cpp
+//       build-dir/generator/physics/libphysics.a build-dir/sector/libsector.a
+//       build-dir/common/libcommon.a -o physics_climate_bench
+// Run: ./physics_climate_bench [systems] [seed]
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/diagnostics.h"
+#include "common/dice.h"
+#include "common/math.h"
+#include "generator/physics/atmosphere.h"
+#include "generator/physics/climate.h"
+#include "generator/physics/orbital_elements.h"
+#include "generator/physics/orbits_bodies.h"
+#include "generator/physics/resources_characteristics.h"
+#include "generator/physics/stars.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+}  // namespace
+
+int main(int argc, char** argv) {
+    const long systems = argc > 1 ? std::atol(argv[1]) : 720000;
+    const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    constexpr StellarThresholds kDefaults{{1, 6, 15, 35, 65, 180, 430, 690, 950, 1000}};
+    RandomDice dice(seed);
+    SilentDiagnostics diag;
+    long planets = 0, moons = 0, belts = 0, life = 0, checksum = 0;
+    double ours = 0;  // seconds spent in this family's steps
+
+    const auto start = Clock::now();
+    for (long n = 0; n < systems; ++n) {
+        SystemRecord system;
+        GenerateStars(system, false, kDefaults, dice, diag);
+        for (int star = 1; star <= system.star_count; ++star) {
+            system.planet_count[star - 1] = 0;
+            const float l = EffectiveLuminosity(system, star);
+            const HabitableZone hz = ComputeHabitableZone(l);
+            const float star_mass = system.star_mass[star - 1];
+            GenerateOrbits(system, system.star_type[star - 1], star_mass, MinCompanionDistance(system), l, star,
+                           system.star_count, dice);
+            for (int k = 1; k <= system.planet_count[star - 1]; ++k) {
+                const int16_t r = OrbitRadius(system, star, k);
+                if (r < 0) {
+                    const auto t0 = Clock::now();
+                    const auto res = Resources(-1, 6, dice);
+                    checksum += res[0] + Temperature(static_cast<int16_t>(-r), 1, 16, 7, l);
+                    ours += Seconds(t0);
+                    ++belts;
+                    continue;
+                }
+                const int16_t orbit = r == 0 ? int16_t{1} : r;
+                uint8_t flags = 0;
+                const BodySize size = PlanetSize(orbit, hz.inner, hz.outer, flags, dice);
+                const BulkResult bulk = BulkProperties(size.density, size.diameter);
+                const bool giant = flags & 1;
+
+                auto t0 = Clock::now();
+                const AtmosphereResult air = Atmosphere(hz.inner, hz.mid, hz.outer, orbit, bulk.mass, bulk.gravity,
+                                                        size.diameter, giant, bulk.escape_velocity, diag);
+                uint8_t type = InitialType(air.atmosphere, hz.inner, hz.mid, hz.outer, orbit, size.diameter, giant);
+                const ClimateResult climate = Climate(hz.inner, hz.outer, orbit, bulk.escape_velocity, air.atmosphere,
+                                                      size.diameter, air.pressure, bulk.gravity, l, air.A, type,
+                                                      dice, diag);
+                type = climate.planet_type;
+                uint8_t comp = AtmComposition(air.atmosphere, type, hz.mid, air.min_molecular_weight, orbit,
+                                              bulk.escape_velocity, air.pressure, bulk.gravity, dice, diag);
+                ours += Seconds(t0);
+
+                const uint16_t eccentricity = Eccentricity(dice);
+                const int32_t period = OrbitalPeriod(orbit, star_mass);
+                if (bulk.mass > 3180) type = 20;
+                const uint8_t moon_count = MoonCount(type, dice);
+                const int32_t rotation = Rotation(orbit, size.diameter, moon_count, bulk.mass, bulk.gravity, star_mass,
+                                                  eccentricity, climate.water_type, period, type, flags, size.density,
+                                                  system.age);
+                t0 = Clock::now();
+                const ResourceRatings resources = Resources(size.diameter, size.density, dice);
+                ours += Seconds(t0);
+                const uint8_t tilt = AxialTilt(dice);
+                checksum += Inclination(orbit, dice);
+
+                t0 = Clock::now();
+                const int16_t swing = DayNightSwing(l, orbit, air.atmosphere, rotation, climate.temperature);
+                ours += Seconds(t0);
+                float moon_l = l;
+                for (int m = 0; m < moon_count; ++m) {
+                    int32_t diameter = (m % 5) * 700;
+                    const uint8_t density = static_cast<uint8_t>(4 + m % 9);
+                    const BulkResult moon = BulkProperties(density, diameter);
+                    t0 = Clock::now();
+                    AtmosphereResult moon_air;
+                    if (diameter != 0) {
+                        moon_air = Atmosphere(hz.inner, hz.mid, hz.outer, orbit, moon.mass, moon.gravity, diameter,
+                                              false, moon.escape_velocity, diag);
+                    }
+                    const uint8_t moon_type =
+                        InitialType(moon_air.atmosphere, hz.inner, hz.mid, hz.outer, orbit, diameter, false);
+                    if (moon_type == 19) moon_air = AtmosphereResult{};
+                    const ClimateResult mc = Climate(hz.inner, hz.outer, orbit, moon.escape_velocity,
+                                                     moon_air.atmosphere, diameter, moon_air.pressure, moon.gravity,
+                                                     moon_l, moon_air.A, moon_type, dice, diag);
+                    const uint8_t moon_comp =
+                        AtmComposition(moon_air.atmosphere, mc.planet_type, hz.mid, moon_air.min_molecular_weight,
+                                       orbit, moon.escape_velocity, moon_air.pressure, moon.gravity, dice, diag);
+                    const auto moon_res = Resources(diameter, density, dice);
+                    ours += Seconds(t0);
+                    checksum += mc.temperature + moon_comp + moon_res[0];
+                    if (bulk.mass > 3180) moon_l += 0.1f;
+                    ++moons;
+                }
+
+                t0 = Clock::now();
+                CharacteristicInputs in;
+                in.atmosphere = air.atmosphere;
+                in.planet_type = type;
+                in.moon_count = moon_count;
+                in.water_type = climate.water_type;
+                in.water_pct = climate.water_pct;
+                in.axial_tilt = tilt;
+                in.density = size.density;
+                in.rotation = rotation;
+                in.flags = flags;
+                in.eccentricity = eccentricity;
+                in.temperature = climate.temperature;
+                in.swing = swing;
+                in.gravity = bulk.gravity;
+                in.mass = bulk.mass;
+                in.radioactive = resources[1];
+                in.cloud_pct = climate.cloud_pct;
+                Characteristics characteristics{};
+                UnusualCharacteristics(in, comp, characteristics, dice);
+                ours += Seconds(t0);
+                life += (characteristics[2] >> 2) & 1;  // characteristic 19
+                checksum += climate.temperature + comp + climate.albedo;
+                ++planets;
+            }
+        }
+    }
+    const double total = Seconds(start);
+    std::printf("%ld systems, %ld planets, %ld belts, %ld moons, %ld native races in %.3f s; "
+                "atmosphere/climate/resources/characteristics %.3f s (timer overhead included; checksum %ld)\n",
+                systems, planets, belts, moons, life, total, ours, checksum);
+    return 0;
+}
