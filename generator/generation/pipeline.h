@@ -40,6 +40,12 @@ SystemCounts GenerateSystem(SectorAppender& files, const GenerationContext& ctx,
 void GenerateStarPlanets(SystemRecord& system, PlanetRecord& planet, int star, float lEff, int32_t& p,
                          SectorAppender& files, int32_t s, const GenerationContext& ctx, SystemCounts& counts);
 
+// Fills the planet buffer for orbit table entry r >= 0 of star (1..3) and appends its moons
+// and native race; planetRecord is the number the planet will have in .pln.
+void GeneratePlanet(PlanetRecord& planet, int16_t r, const HabitableZone& hz, float lEff, const SystemRecord& system,
+                    int star, int32_t planetRecord, SectorAppender& files, const GenerationContext& ctx,
+                    SystemCounts& counts);
+
 // Fills the belt fields of the planet buffer for orbit table entry r (< 0).
 void GenerateBelt(PlanetRecord& planet, int16_t r, const HabitableZone& hz, float lEff, Dice& dice);
 

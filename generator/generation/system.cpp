@@ -103,7 +103,8 @@ PlanetBody BuildPlanetBody(PlanetRecord& planet, int16_t r, const HabitableZone&
     return body;
 }
 
-// A planet on orbit table entry r >= 0, with its moons, characteristics and native race.
+}  // namespace
+
 void GeneratePlanet(PlanetRecord& planet, int16_t r, const HabitableZone& hz, float lEff, const SystemRecord& system,
                     int star, int32_t planetRecord, SectorAppender& files, const GenerationContext& ctx,
                     SystemCounts& counts) {
@@ -146,8 +147,6 @@ void GeneratePlanet(PlanetRecord& planet, int16_t r, const HabitableZone& hz, fl
         ++counts.races;
     }
 }
-
-}  // namespace
 
 void GenerateStarPlanets(SystemRecord& system, PlanetRecord& planet, int star, float lEff, int32_t& p,
                          SectorAppender& files, int32_t s, const GenerationContext& ctx, SystemCounts& counts) {

@@ -1,0 +1,247 @@
+// vandor-cli: the Create Sector sweep from the command line.
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/errors.h"
+#include "generator/generation/sweep.h"
+#include "sector/settings.h"
+#include "sector/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitBadArguments = 2;
+constexpr int kExitInterrupted = 130;
+
+volatile std::sig_atomic_t gInterrupted = 0;
+extern "C" void OnInterrupt(int) { gInterrupted = 1; }
+
+// Physics messages, each kind once with its count, in the order they first came.
+class CountingDiagnostics final : public Diagnostics {
+public:
+    void message(std::string_view caption, std::string_view text) override {
+        auto key = std::make_pair(std::string(caption), std::string(text));
+        auto [it, fresh] = counts_.try_emplace(key, 0);
+        if (fresh) order_.push_back(key);
+        ++it->second;
+    }
+    void print() const {
+        for (const auto& key : order_) {
+            const int64_t n = counts_.at(key);
+            fmt::print(stderr, "{}: {} ({} {})\n", key.first, key.second, n, n == 1 ? "time" : "times");
+        }
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, int64_t> counts_;
+    std::vector<std::pair<std::string, std::string>> order_;
+};
+
+// A progress bar on standard error, redrawn at most five times a second.
+class ProgressBar final : public SweepMonitor {
+public:
+    explicit ProgressBar(bool quiet) : quiet_(quiet) {}
+    void begin(int64_t totalCells) override {
+        total_ = totalCells;
+        last_ = Clock::now();
+    }
+    void cellDone(int64_t cellsDone, const SweepResult& soFar) override {
+        // Reading the clock per cell would cost more than an empty cell does.
+        if (quiet_ || (cellsDone & 4095) != 0) return;
+        const auto now = Clock::now();
+        if (now - last_ < std::chrono::milliseconds(200)) return;
+        last_ = now;
+        draw(cellsDone, soFar.systems);
+    }
+    bool cancelRequested() override { return gInterrupted != 0; }
+    void finish(int64_t cellsDone, int64_t systems) {
+        if (quiet_) return;
+        draw(cellsDone, systems);
+        std::fputc('\n', stderr);
+        drawn_ = false;
+    }
+    // Ends the bar's line so a message starts on a line of its own.
+    void breakLine() {
+        if (drawn_) std::fputc('\n', stderr);
+        drawn_ = false;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void draw(int64_t cellsDone, int64_t systems) {
+        drawn_ = true;
+        constexpr int kWidth = 40;
+        const double share = total_ > 0 ? static_cast<double>(cellsDone) / static_cast<double>(total_) : 1.0;
+        const int filled = static_cast<int>(share * kWidth);
+        fmt::print(stderr, "\r[{}{}] {:3d}%  {} systems", std::string(static_cast<size_t>(filled), '#'),
+                   std::string(static_cast<size_t>(kWidth - filled), ' '), static_cast<int>(share * 100), systems);
+        std::fflush(stderr);
+    }
+    bool quiet_;
+    bool drawn_ = false;
+    int64_t total_ = 0;
+    Clock::time_point last_;
+};
+
+struct Options {
+    std::string base;
+    std::string name = "starlog";
+    std::string origin = "0,0,0";
+    int density = 8;
+    int size = 25;
+    int max_spatial_age = 50;
+    bool append = false;
+    bool gaia = false;
+    bool tot_al_disable = false;
+    bool flat = false;
+    std::optional<uint64_t> seed;
+    std::string ini;
+    bool quiet = false;
+};
+
+struct ArgumentError {
+    std::string message;
+};
+
+std::vector<int32_t> ParseOrigin(const std::string& text) {
+    std::vector<int32_t> out;
+    size_t at = 0;
+    while (true) {
+        const size_t comma = text.find(',', at);
+        const std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        int32_t value = 0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || ec != std::errc() || end != part.data() + part.size()) {
+            throw ArgumentError{"--origin: expected X,Y,Z as three whole numbers, got \"" + text + "\""};
+        }
+        out.push_back(value);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    if (out.size() != 3) throw ArgumentError{"--origin: expected X,Y,Z as three whole numbers, got \"" + text + "\""};
+    return out;
+}
+
+// The checks of the Create Sector dialog, in its words where it has any.
+SweepParams ToSweepParams(const Options& o) {
+    if (o.size > kMaxSectorSize) throw ArgumentError{"Size should be inferior to 201"};
+    if (o.size < 1) throw ArgumentError{"Size should be superior to 1"};
+
+    const std::optional<std::string> name = Utf8ToCp1252(o.name);
+    if (!name) throw ArgumentError{"--name: the text has characters a sector name cannot store"};
+    if (name->size() > kSectorNameLength) throw ArgumentError{"--name: at most 50 characters"};
+
+    if (o.base.empty()) throw ArgumentError{"BASE: the base name is empty"};
+    const fs::path base(o.base);
+    if (!base.has_filename()) throw ArgumentError{"BASE: \"" + o.base + "\" names a directory, not a sector"};
+
+    const std::vector<int32_t> origin = ParseOrigin(o.origin);
+
+    SweepParams p;
+    p.new_file = !o.append;
+    p.gaia = o.gaia;
+    p.origin_x = origin[0];
+    p.origin_y = origin[1];
+    p.origin_z = origin[2];
+    p.density = o.density;
+    p.base_name = o.base;
+    p.last_cell = o.size - 1;
+    p.tot_al_disable = o.tot_al_disable;
+    p.sector_name = *name;
+    p.max_spatial_age = static_cast<uint8_t>(o.max_spatial_age);
+    p.sector_2d = o.flat;
+    p.seed = o.seed;
+    p.settings_path = o.ini.empty() ? DefaultSettingsPath() : fs::path(o.ini);
+    return p;
+}
+
+// A missing or read-only directory is reported in plain words before anything is touched.
+void CheckDirectory(const std::string& base) {
+    fs::path dir = fs::path(base).parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw IoError("use the directory", dir.string(), "no such directory");
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) throw IoError("write into the directory", dir.string(), errno);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App app{"Generates a star sector: one system per occupied one-parsec cell of a cube or square."};
+    app.add_option("BASE", o.base, "sector base name: path of the files without extension")->required();
+    app.add_option("--name", o.name, "sector name stored in a new sector's header (at most 50 characters)")
+        ->capture_default_str();
+    app.add_option("--origin", o.origin, "origin cell X,Y,Z in parsecs (each clamped to -9989..9989)")
+        ->capture_default_str();
+    app.add_option("--density", o.density, "occupation threshold: a cell holds a system when a draw of 0..99 is at most N")
+        ->check(CLI::Range(0, 100))
+        ->capture_default_str();
+    app.add_option("--size", o.size, "edge of the block in cells, 1..200")->capture_default_str();
+    app.add_option("--max-spatial-age", o.max_spatial_age, "ceiling of the native races' spatial age")
+        ->check(CLI::Range(0, 99))
+        ->capture_default_str();
+    app.add_flag("--append", o.append, "append to the sector instead of starting it afresh");
+    app.add_flag("--gaia", o.gaia, "the Gaia switch of star generation");
+    app.add_flag("--tot-al-disable", o.tot_al_disable, "no native race looks totally alien");
+    app.add_flag("--2d", o.flat, "sweep one layer (a square) instead of a cube");
+    app.add_option("--seed", o.seed, "seed of the dice (default: the clock)");
+    app.add_option("--ini", o.ini, "settings file (default: vandor.ini beside the program)")->check(CLI::ExistingFile);
+    app.add_flag("--quiet", o.quiet, "no progress bar");
+
+    SweepParams params;
+    try {
+        app.parse(argc, argv);
+        params = ToSweepParams(o);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        fmt::print(stderr, "vandor-cli: {}\nRun with --help for the options.\n", e.what());
+        return kExitBadArguments;
+    } catch (const ArgumentError& e) {
+        fmt::print(stderr, "vandor-cli: {}\n", e.message);
+        return kExitBadArguments;
+    }
+
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+
+    CountingDiagnostics diagnostics;
+    ProgressBar progress(o.quiet);
+    const auto started = std::chrono::steady_clock::now();
+    SweepResult result;
+    try {
+        CheckDirectory(params.base_name);
+        result = SweepSector(params, diagnostics, progress);
+    } catch (const std::exception& e) {
+        progress.breakLine();
+        diagnostics.print();
+        fmt::print(stderr, "vandor-cli: {}\n", e.what());
+        return kExitFailed;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    progress.finish(result.cells, result.systems);
+    std::fflush(stderr);
+    diagnostics.print();
+    if (result.cancelled) fmt::print(stderr, "vandor-cli: interrupted; every system written so far is whole\n");
+    fmt::print("systems: {}, planets: {}, moons: {}, races: {}, cells: {}, seconds: {:.2f}\n", result.systems,
+               result.planets, result.moons, result.races, result.cells, seconds);
+    return result.cancelled ? kExitInterrupted : kExitOk;
+}
