@@ -1,0 +1,77 @@
+#include "generator/launcher/dialog_support.h"
+
+#include <QDir>
+#include <QMouseEvent>
+#include <QValidator>
+
+void ClickableLineEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && onClick) onClick();
+}
+
+namespace {
+// Refuses typing that would make the text longer than the limit; shortening a longer text
+// that the program put there stays possible.
+class TypedLengthValidator final : public QValidator {
+public:
+    TypedLengthValidator(QLineEdit* edit, int maxChars) : QValidator(edit), edit_(edit), maxChars_(maxChars) {}
+    State validate(QString& input, int&) const override {
+        if (input.size() > maxChars_ && input.size() > edit_->text().size()) return Invalid;
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* edit_;
+    int maxChars_;
+};
+
+constexpr int64_t kLeadingIntLimit = 1'000'000'000'000'000'000;
+}  // namespace
+
+void LimitTyping(QLineEdit* edit, int maxChars) { edit->setValidator(new TypedLengthValidator(edit, maxChars)); }
+
+int64_t ReadLeadingInt(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace()) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i].unicode() - '0';
+        value = value > (kLeadingIntLimit - digit) / 10 ? kLeadingIntLimit : value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+std::optional<int64_t> ReadWholeInt(const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+QString ChooserDirectory(const QString& name) {
+    const QString beside = QStringLiteral("../") + name;
+    return QDir(beside).exists() ? beside : name;
+}
+
+QString WithoutExtension(const QString& path) { return path.left(std::max<qsizetype>(0, path.size() - 4)); }
+
+uint8_t OutputKindOf(int filterIndex) { return filterIndex == 1 ? 2 : 0; }
+
+void ShowError(UiServices& ui, const std::exception& error) {
+    ui.message(QStringLiteral("Error"), QString::fromUtf8(error.what()));
+}
+
+bool ReportingErrors(UiServices& ui, const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        ShowError(ui, e);
+        return false;
+    }
+}

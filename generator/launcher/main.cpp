@@ -1,0 +1,15 @@
+// vandor: the sector generator's launcher. Arguments are ignored.
+#include <QApplication>
+
+#include "generator/launcher/launcher_window.h"
+#include "sector/settings.h"
+#include "ui/ui_services.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillon Generator"));
+    QtUiServices ui;
+    LauncherWindow launcher(ui, LauncherEnvironment{ProgramDirectory(), {}});
+    launcher.show();
+    return app.exec();
+}

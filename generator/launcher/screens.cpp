@@ -1,0 +1,58 @@
+// vandor-screens OUTDIR: paints every window and dialog of vandor offscreen into OUTDIR,
+// one PNG per form named after it (TForm1.png ...), for reviewing the layouts.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <cstdio>
+#include <filesystem>
+
+#include "generator/launcher/create_sector_dialog.h"
+#include "generator/launcher/launcher_window.h"
+#include "generator/launcher/library_dialogs.h"
+#include "generator/launcher/utility_dialogs.h"
+#include "sector/settings.h"
+#include "ui/ui_services.h"
+
+namespace {
+bool Save(QWidget* form, const QDir& out) {
+    form->show();
+    QApplication::processEvents();
+    const QString file = out.filePath(form->objectName() + QStringLiteral(".png"));
+    const bool ok = form->grab().save(file);
+    form->hide();
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+    return ok;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vandor-screens OUTDIR\n");
+        return 2;
+    }
+    QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    // The launcher's start-up makes "data" and "log" in the working directory: keep them
+    // out of the caller's way.
+    const QString work = out.filePath(QStringLiteral(".screens-work"));
+    QDir().mkpath(work);
+    QDir::setCurrent(work);
+
+    ScriptedUiServices ui;
+    LauncherWindow launcher(ui, LauncherEnvironment{ProgramDirectory(), [](const QString&, const QString&) {}});
+    launcher.PrepareAlienLog();
+    launcher.PrepareAlienGenerator();
+    bool ok = Save(&launcher, out);
+    for (QWidget* form : std::initializer_list<QWidget*>{launcher.createSector, launcher.systemLog, launcher.alienLog,
+                                                         launcher.sectorReport, launcher.alienGenerator,
+                                                         launcher.aboutBox, launcher.coloniesReport, launcher.merger}) {
+        ok = Save(form, out) && ok;
+    }
+    QDir(work).removeRecursively();
+    return ok ? 0 : 1;
+}
