@@ -91,8 +91,16 @@ int main(int argc, char** argv) {
                 ours += Seconds(t0);
                 float moon_l = l;
                 for (int m = 0; m < moon_count; ++m) {
-                    int32_t diameter = (m % 5) * 700;
-                    const uint8_t density = static_cast<uint8_t>(4 + m % 9);
+                    // Moon size and density as the pipeline draws them.
+                    const uint16_t icy_roll = dice.roll(6, 1);
+                    const bool icy = icy_roll > 1 && orbit > hz.outer;
+                    const uint16_t size_roll = dice.roll(19, 1);
+                    int32_t diameter = (size_roll - 6) * 1000;
+                    if (diameter < 0) diameter = dice.roll(1000, 1);
+                    else if (diameter > 0) diameter += dice.roll(999, 1);
+                    while (diameter * 1.3 > size.diameter) diameter = static_cast<int32_t>(Round(diameter * 0.5));
+                    const uint16_t density_roll = icy ? dice.roll(6, 1) : dice.roll(10, 1);
+                    const uint8_t density = static_cast<uint8_t>(icy ? density_roll : density_roll + 3);
                     const BulkResult moon = BulkProperties(density, diameter);
                     t0 = Clock::now();
                     AtmosphereResult moon_air;

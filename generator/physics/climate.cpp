@@ -66,6 +66,33 @@ int16_t TemperatureFrom(double insolation, uint8_t atmosphere, uint8_t type, uin
     return checked_cast<int16_t>(TruncInt(t));
 }
 
+// Water a world would hold if it were cool: depends only on size and volatiles, so the climate
+// loop computes it once.
+int32_t WaterBeforeHeat(int32_t diameter, float A) {
+    const double size = 12750.0 / diameter;
+    return TruncInt(std::min(10000.0, size * size * 71 * A));
+}
+
+// Hot worlds boil their seas away: the highest band the temperature exceeds applies. Integer
+// division equals Trunc of w times 0.01, 0.05, 0.1, 0.2 and 2/7 for w >= 0.
+uint8_t WaterAfterHeat(int32_t w, int16_t temperature) {
+    if (temperature > 60) w /= 100;
+    else if (temperature > 50) w /= 20;
+    else if (temperature > 40) w /= 10;
+    else if (temperature > 35) w /= 5;
+    else if (temperature > 30) w = w * 2 / 7;
+    return checked_cast<uint8_t>(std::min(w, 100));
+}
+
+// n / d rounded with halves to even, for n >= 0 and d > 0: Round of the quotient without
+// floating point.
+int32_t RoundQuotient(int32_t n, int32_t d) {
+    const int32_t q = n / d;
+    const int32_t twice_r = 2 * (n % d);
+    if (twice_r > d || (twice_r == d && (q & 1))) return q + 1;
+    return q;
+}
+
 struct StartingSurface {
     uint8_t water_type;
     uint8_t albedo;
@@ -126,16 +153,7 @@ int16_t Temperature(int16_t orbit, uint8_t atmosphere, uint8_t type, uint8_t alb
 }
 
 uint8_t WaterPercent(int32_t diameter, int16_t temperature, float A) {
-    const double size = 12750.0 / diameter;
-    const int64_t w = TruncInt(std::min(10000.0, size * size * 71 * A));
-    // Hot worlds boil their seas away: the highest band the temperature exceeds applies.
-    double kept = static_cast<double>(w);
-    if (temperature > 60) kept = TruncInt(w * 0.01);
-    else if (temperature > 50) kept = TruncInt(w * 0.05);
-    else if (temperature > 40) kept = TruncInt(w * 0.1);
-    else if (temperature > 35) kept = TruncInt(w * 0.2);
-    else if (temperature > 30) kept = TruncInt(w * 2 / 7.0);
-    return checked_cast<uint8_t>(std::min(kept, 100.0));
+    return WaterAfterHeat(WaterBeforeHeat(diameter, A), temperature);
 }
 
 uint8_t IcePercent(uint8_t water, int16_t temperature) {
@@ -160,30 +178,31 @@ uint8_t CloudPercent(int16_t temperature, uint8_t water, uint8_t type, float ret
 }
 
 uint8_t PlanetAlbedo(uint8_t water, uint8_t clouds, uint8_t ice, float pressure, Dice& dice) {
-    int w = water;
-    int i = ice;
-    int rock = 100 - w - i;
-    const int surfaces = std::max(1, (w != 0) + (i != 0) + (rock != 0));
+    int32_t w = water;
+    int32_t i = ice;
+    int32_t rock = 100 - w - i;
+    const int32_t surfaces = std::max(1, (w != 0) + (i != 0) + (rock != 0));
     // Clouds hide an equal share of each visible surface.
-    const int hidden = checked_cast<int>(RoundInt(static_cast<double>(clouds) / surfaces));
+    const int32_t hidden = RoundQuotient(clouds, surfaces);
     rock = std::max(0, rock - hidden);
     w = std::max(0, w - hidden);
     i = std::max(0, i - hidden);
 
+    // Each part is Round(reflectance percent x cover percent x 0.01).
     const uint16_t cloud_roll = dice.roll(25, 1);
-    const int64_t cloud_part = RoundInt((cloud_roll + 45) * clouds * 0.01);
+    const int32_t cloud_part = RoundQuotient((cloud_roll + 45) * clouds, 100);
     const uint16_t rock_roll = dice.roll(10, 1);
-    const int rock_bonus = pressure == 0 ? 1 : 5;
-    const int64_t rock_part = RoundInt((rock_roll + rock_bonus) * rock * 0.01);
+    const int32_t rock_bonus = pressure == 0 ? 1 : 5;
+    const int32_t rock_part = RoundQuotient((rock_roll + rock_bonus) * rock, 100);
     const uint16_t water_roll = dice.roll(20, 1);
-    const int64_t water_part = RoundInt((water_roll + 1) * w * 0.01);
-    int64_t ice_part = 0;
+    const int32_t water_part = RoundQuotient((water_roll + 1) * w, 100);
+    int32_t ice_part = 0;
     if (pressure == 0) {
         const uint16_t ice_roll = dice.roll(80, 1);
-        ice_part = RoundInt((ice_roll + 10) * i * 0.01);
+        ice_part = RoundQuotient((ice_roll + 10) * i, 100);
     } else {
         const uint16_t ice_roll = dice.roll(20, 1);
-        ice_part = RoundInt((ice_roll + 60) * i * 0.01);
+        ice_part = RoundQuotient((ice_roll + 60) * i, 100);
     }
     return checked_cast<uint8_t>(cloud_part + rock_part + water_part + ice_part);
 }
@@ -203,6 +222,7 @@ ClimateResult Climate(int16_t hz_inner, int16_t hz_outer, int16_t orbit, float e
     if (!gas_body && type != kRing && gravity > 0) {
         const auto zone = checked_cast<int16_t>(TruncInt(std::sqrt(static_cast<double>(l_eff)) * 10));
         const float retained = MinMolecularWeight(zone, orbit, escape_velocity, diag);
+        const int32_t cool_water = diameter < 100 ? 0 : WaterBeforeHeat(diameter, A);
         int w = 0;
         int ice = 0;
         int clouds = 0;
@@ -210,7 +230,7 @@ ClimateResult Climate(int16_t hz_inner, int16_t hz_outer, int16_t orbit, float e
         int16_t prev = 0;
         do {
             prev = c.temperature;
-            w = diameter < 100 ? 0 : WaterPercent(diameter, prev, A);
+            w = diameter < 100 ? 0 : WaterAfterHeat(cool_water, prev);
             if (W == 3) w = 50;
             if (W == 6) w = 15;
             if (atmosphere == 6) w = 0;
