@@ -18,6 +18,10 @@ constexpr uint8_t kHotHouse = 4;
 constexpr uint8_t kTerran = 10;
 constexpr uint8_t kRing = 19;
 
+// Worlds whose clouds swing with the temperature (cold Failed Cores above all) can take some
+// 10^4 passes to settle; this bound only keeps a world that never settles from hanging the sweep.
+constexpr long kMaxClimatePasses = 1000000;
+
 constexpr std::array<double, 6> kGreenhouse = {1.25, 1.2, 1.15, 1.1, 1.05, 1.0};  // classes 1..6
 
 double Greenhouse(uint8_t atmosphere, uint8_t type) {
@@ -228,6 +232,7 @@ ClimateResult Climate(int16_t hz_inner, int16_t hz_outer, int16_t orbit, float e
         int clouds = 0;
         int albedo = 0;
         int16_t prev = 0;
+        long passes = 0;
         do {
             prev = c.temperature;
             w = diameter < 100 ? 0 : WaterAfterHeat(cool_water, prev);
@@ -245,7 +250,7 @@ ClimateResult Climate(int16_t hz_inner, int16_t hz_outer, int16_t orbit, float e
             albedo = PlanetAlbedo(checked_cast<uint8_t>(w), checked_cast<uint8_t>(clouds),
                                   checked_cast<uint8_t>(ice), pressure, dice);
             c.temperature = TemperatureFrom(insolation, atmosphere, type, checked_cast<uint8_t>(albedo));
-        } while (std::abs(c.temperature - prev) >= 2);
+        } while (std::abs(c.temperature - prev) >= 2 && ++passes < kMaxClimatePasses);
         c.water_pct = checked_cast<uint8_t>(w);
         c.ice_pct = checked_cast<uint8_t>(ice);
         c.cloud_pct = checked_cast<uint8_t>(clouds);
