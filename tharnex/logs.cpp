@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "common/bits.h"
 #include "sector/tables.h"
@@ -46,13 +47,18 @@ void AddResources(Document& doc, const std::array<uint8_t, 5>& r) {
 }
 
 template <size_t N, typename NameFn>
+std::vector<std::string> FlagNames(const std::array<uint8_t, N>& set, int first, int last, NameFn name) {
+    std::vector<std::string> out;
+    for (int f = first; f <= last; ++f) {
+        if (TestFlag(set, f)) out.push_back(name(f));
+    }
+    return out;
+}
+
+template <size_t N, typename NameFn>
 std::string FlagList(const std::array<uint8_t, N>& set, int first, int last, NameFn name) {
     std::string out;
-    for (int f = first; f <= last; ++f) {
-        if (!TestFlag(set, f)) continue;
-        if (!out.empty()) out += ", ";
-        out += name(f);
-    }
+    for (const std::string& n : FlagNames(set, first, last, name)) out += (out.empty() ? "" : ", ") + n;
     return out.empty() ? "None" : out;
 }
 
@@ -218,15 +224,13 @@ void AddPlanet(Document& doc, SectorFiles& files, const PlanetRecord& p, int64_t
     doc.field("Satellites", std::to_string(p.moon_count));
 
     doc.line("Unusual characteristics:");
-    bool any = false;
-    for (int c = 1; c <= 40; ++c) {
-        if (!TestFlag(p.characteristics, c)) continue;
-        any = true;
+    const std::vector<std::string> characteristics = FlagNames(p.characteristics, 1, 40, [&](int c) {
         std::string text = Trimmed(NameOf(CharacteristicNames, c));
         if (c == kIntelligentLife) text += fmt::format(" [{}]", p.alien_id);
-        doc.item(text);
-    }
-    if (!any) doc.item("None");
+        return text;
+    });
+    for (const std::string& c : characteristics) doc.item(c);
+    if (characteristics.empty()) doc.item("None");
     if (TestBit(p.flags, kColonyBit)) doc.item("Colony");
 
     for (int k = 0; k < p.moon_count; ++k) {
@@ -348,13 +352,9 @@ void AddRaceFull(Document& doc, SectorFiles& files, const AlienRecord& r, int64_
     doc.field("Speed", std::to_string(r.speed));
 
     doc.section("Abilities");
-    bool any = false;
-    for (int f = 1; f <= 96; ++f) {
-        if (!TestFlag(r.abilities, f)) continue;
-        any = true;
-        doc.item(Trimmed(NameOf(AbilityNames, f)));
-    }
-    if (!any) doc.item("None");
+    const std::vector<std::string> abilities = FlagNames(r.abilities, 1, 96, [](int f) { return Trimmed(NameOf(AbilityNames, f)); });
+    for (const std::string& a : abilities) doc.item(a);
+    if (abilities.empty()) doc.item("None");
 
     doc.section(std::string(GameSystemName(game_system)) + " rules");
     AddAbilityBlock(doc, r, game_system);
