@@ -11,19 +11,23 @@ bool TestBit(uint8_t value, int bit);
 void SetBit(uint8_t& value, int bit);
 void ClearBit(uint8_t& value, int bit);
 
-// Flag c (1-based) of a set of N bytes; a flag outside the set reads false and is never written.
+// Flag c (1-based) of a set of count bytes; a flag outside the set reads false and is never
+// written. Out of line on purpose: g++ 12 split the per-size template bodies, merged the
+// identical halves and kept one size's value ranges, so flags past 16 of a 12-byte set were
+// misread at -O2.
+bool TestFlagIn(const uint8_t* bytes, size_t count, int c);
+void SetFlagIn(uint8_t* bytes, size_t count, int c);
+void ClearFlagIn(uint8_t* bytes, size_t count, int c);
+
 template <size_t N>
 bool TestFlag(const std::array<uint8_t, N>& set, int c) {
-    if (c < 1 || c > static_cast<int>(N * 8)) return false;
-    return TestBit(set[(c - 1) / 8], (c - 1) % 8 + 1);
+    return TestFlagIn(set.data(), N, c);
 }
 template <size_t N>
 void SetFlag(std::array<uint8_t, N>& set, int c) {
-    if (c < 1 || c > static_cast<int>(N * 8)) return;
-    SetBit(set[(c - 1) / 8], (c - 1) % 8 + 1);
+    SetFlagIn(set.data(), N, c);
 }
 template <size_t N>
 void ClearFlag(std::array<uint8_t, N>& set, int c) {
-    if (c < 1 || c > static_cast<int>(N * 8)) return;
-    ClearBit(set[(c - 1) / 8], (c - 1) % 8 + 1);
+    ClearFlagIn(set.data(), N, c);
 }
