@@ -76,11 +76,11 @@ void TwinMoon(MoonRecord& moon, const PlanetRecord& planet, MoonFlags& result, D
     const int outside = dice.roll(10, 1);
     if (outside > 1) {
         const uint16_t factor = MoonOrbitFactor(moon.diameter, dice);
-        moon.orbit_radius = checked_cast<uint16_t>(Trunc(static_cast<long double>(factor) * planet.diameter * 0.001L));
+        moon.orbit_radius = checked_cast<uint16_t>(Trunc(static_cast<double>(factor) * planet.diameter * 0.001));
         result.twin = true;
     } else {
         // Inside the Roche limit the pair is shaped into touching ovoids.
-        moon.orbit_radius = checked_cast<uint16_t>(Trunc(planet.diameter * 1.225L * 0.001L));
+        moon.orbit_radius = checked_cast<uint16_t>(Trunc(planet.diameter * 1.225 * 0.001));
         result.roche = true;
     }
 }
@@ -146,7 +146,7 @@ void OrdinaryMoon(MoonRecord& moon, AtmosphereResult& air, const PlanetRecord& p
     moon.moon_type = climate.planet_type;
 
     const uint16_t factor = MoonOrbitFactor(moon.diameter, dice);
-    moon.orbit_radius = checked_cast<uint16_t>(Trunc(static_cast<long double>(factor) * planet.diameter * 0.001L));
+    moon.orbit_radius = checked_cast<uint16_t>(Trunc(static_cast<double>(factor) * planet.diameter * 0.001));
 
     moon.atmosphere_comp = AtmComposition(moon.atmosphere, moon.moon_type, hz.mid, air.min_molecular_weight, orbit,
                                           bulk.escape_velocity, moon.pressure, bulk.gravity, dice, ctx.diagnostics);
