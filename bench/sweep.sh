@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Sweep benchmark: a 200-parsec 3D sector at density 8 (about 720,000 systems, 1 GB) written
+# by vandor-cli into a temporary directory, then removed.
+#   bench/sweep.sh            full run
+#   SIZE=60 bench/sweep.sh    a smaller block; DENSITY, SEED and TMPDIR may be set as well
+# Prints: systems/s: N, MB/s: N, seconds: S, peak RSS MB: N
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$repo/build}"
+size="${SIZE:-200}"
+density="${DENSITY:-8}"
+seed="${SEED:-20261215}"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/vandor-bench.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+# Build quietly; show the log only when the build fails.
+{
+    if [[ ! -f "$build/CMakeCache.txt" ]]; then
+        cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build "$build" --target vandor-cli -j2
+} >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+cli="$build/bin/vandor-cli"
+
+# Default weights: an empty settings file, whatever lies beside the program.
+: >"$work/vandor.ini"
+/usr/bin/time -v -o "$work/time.txt" \
+    "$cli" --quiet --size "$size" --density "$density" --seed "$seed" --ini "$work/vandor.ini" \
+    "$work/bench" >"$work/summary.txt"
+
+systems="$(sed -n 's/^systems: \([0-9]*\),.*/\1/p' "$work/summary.txt")"
+seconds="$(sed -n 's/.*seconds: \([0-9.]*\)$/\1/p' "$work/summary.txt")"
+rss_kb="$(sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\)/\1/p' "$work/time.txt")"
+bytes="$(find "$work" -maxdepth 1 -name 'bench.*' -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')"
+
+awk -v n="$systems" -v s="$seconds" -v b="$bytes" -v r="$rss_kb" 'BEGIN {
+    if (s <= 0) s = 0.001
+    printf "systems/s: %d, MB/s: %.1f, seconds: %.2f, peak RSS MB: %.1f\n", n / s, b / 1e6 / s, s, r / 1024
+}'
