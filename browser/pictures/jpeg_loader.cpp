@@ -87,14 +87,19 @@ bool Decode(const std::vector<unsigned char>& bytes, QImage& image, JpegErrors& 
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    // Refuse absurd sizes before libjpeg allocates anything for them.
+    const unsigned long long pixels = static_cast<unsigned long long>(info.image_width) * info.image_height;
+    if (pixels > MaxPixels) {
+        tooLarge = true;
+        std::snprintf(errors.message, sizeof errors.message, "%ux%u pixels", info.image_width,
+                      info.image_height);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    const unsigned long long pixels =
-        static_cast<unsigned long long>(info.output_width) * info.output_height;
-    if (info.output_components != 3 || pixels == 0 || pixels > MaxPixels) {
-        tooLarge = pixels > MaxPixels;
-        std::snprintf(errors.message, sizeof errors.message, "unsupported picture layout %ux%u",
-                      info.output_width, info.output_height);
+    if (info.output_components != 3 || info.output_width == 0 || info.output_height == 0) {
+        std::snprintf(errors.message, sizeof errors.message, "unsupported picture layout");
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -1,6 +1,8 @@
 #include "tools/renderer/image.h"
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -11,16 +13,24 @@ Image Render(int width, int height, int samplesPerAxis, const Scene& scene) {
     Image image{width, height, std::vector<Color>(static_cast<size_t>(width) * height)};
     const float step = 1.0f / static_cast<float>(samplesPerAxis);
     const float weight = step * step;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            Color sum{};
-            for (int sy = 0; sy < samplesPerAxis; ++sy)
-                for (int sx = 0; sx < samplesPerAxis; ++sx)
-                    sum += scene(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) * step,
-                                 static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) * step);
-            image.pixels[static_cast<size_t>(y) * width + x] = sum * weight;
+    // Rows are independent, so threads interleaving them give the same picture.
+    const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    auto paintRows = [&](int first) {
+        for (int y = first; y < height; y += threads) {
+            for (int x = 0; x < width; ++x) {
+                Color sum{};
+                for (int sy = 0; sy < samplesPerAxis; ++sy)
+                    for (int sx = 0; sx < samplesPerAxis; ++sx)
+                        sum += scene(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) * step,
+                                     static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) * step);
+                image.pixels[static_cast<size_t>(y) * width + x] = sum * weight;
+            }
         }
-    }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t) workers.emplace_back(paintRows, t);
+    paintRows(0);
+    for (std::thread& worker : workers) worker.join();
     return image;
 }
 

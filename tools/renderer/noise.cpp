@@ -1,5 +1,6 @@
 #include "tools/renderer/noise.h"
 
+#include <algorithm>
 #include <cmath>
 
 uint32_t Hash(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
@@ -21,10 +22,31 @@ constexpr float Gradients[16][3] = {
     {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1}, {1, 1, 0}, {-1, 1, 0}, {0, -1, 1}, {0, -1, -1},
 };
 
-float Corner(int ix, int iy, int iz, float fx, float fy, float fz, uint32_t seed) {
-    const float* g = Gradients[Hash(static_cast<uint32_t>(ix), static_cast<uint32_t>(iy),
-                                    static_cast<uint32_t>(iz), seed) & 15u];
+// One fixed shuffle of 0..255; seeds shift the lattice instead of rebuilding the table.
+struct Permutation {
+    unsigned char p[512];
+    Permutation() {
+        for (int i = 0; i < 256; ++i) p[i] = static_cast<unsigned char>(i);
+        uint32_t state = 12345;
+        for (int i = 255; i > 0; --i) {
+            state = Hash(state, static_cast<uint32_t>(i));
+            const int j = static_cast<int>(state % static_cast<uint32_t>(i + 1));
+            std::swap(p[i], p[j]);
+        }
+        for (int i = 0; i < 256; ++i) p[256 + i] = p[i];
+    }
+};
+const Permutation Perm;
+
+float Corner(int hash, float fx, float fy, float fz) {
+    const float* g = Gradients[hash & 15];
     return g[0] * fx + g[1] * fy + g[2] * fz;
+}
+
+// Double the frequency and turn about a skew axis, so no octave's lattice lines up with another's.
+V3 NextOctave(V3 p) {
+    return {1.3167f * p.x - 1.1652f * p.y + 1.0146f * p.z, 1.3847f * p.x + 1.4813f * p.y - 0.0958f * p.z,
+            -0.6854f * p.x + 0.7542f * p.y + 1.7557f * p.z};
 }
 
 float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
@@ -32,20 +54,20 @@ float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 }  // namespace
 
 float Noise(V3 p, uint32_t seed) {
+    const uint32_t h = Hash(seed);
+    p = p + V3{static_cast<float>(h & 255u), static_cast<float>((h >> 8) & 255u),
+               static_cast<float>((h >> 16) & 255u)};
     const float flx = std::floor(p.x), fly = std::floor(p.y), flz = std::floor(p.z);
-    const int ix = static_cast<int>(flx), iy = static_cast<int>(fly), iz = static_cast<int>(flz);
+    const int ix = static_cast<int>(flx) & 255, iy = static_cast<int>(fly) & 255, iz = static_cast<int>(flz) & 255;
     const float fx = p.x - flx, fy = p.y - fly, fz = p.z - flz;
     const float u = Fade(fx), v = Fade(fy), w = Fade(fz);
-    const float c000 = Corner(ix, iy, iz, fx, fy, fz, seed);
-    const float c100 = Corner(ix + 1, iy, iz, fx - 1, fy, fz, seed);
-    const float c010 = Corner(ix, iy + 1, iz, fx, fy - 1, fz, seed);
-    const float c110 = Corner(ix + 1, iy + 1, iz, fx - 1, fy - 1, fz, seed);
-    const float c001 = Corner(ix, iy, iz + 1, fx, fy, fz - 1, seed);
-    const float c101 = Corner(ix + 1, iy, iz + 1, fx - 1, fy, fz - 1, seed);
-    const float c011 = Corner(ix, iy + 1, iz + 1, fx, fy - 1, fz - 1, seed);
-    const float c111 = Corner(ix + 1, iy + 1, iz + 1, fx - 1, fy - 1, fz - 1, seed);
-    const float x00 = Mix(c000, c100, u), x10 = Mix(c010, c110, u);
-    const float x01 = Mix(c001, c101, u), x11 = Mix(c011, c111, u);
+    const unsigned char* P = Perm.p;
+    const int a = P[ix] + iy, aa = P[a] + iz, ab = P[a + 1] + iz;
+    const int b = P[ix + 1] + iy, ba = P[b] + iz, bb = P[b + 1] + iz;
+    const float x00 = Mix(Corner(P[aa], fx, fy, fz), Corner(P[ba], fx - 1, fy, fz), u);
+    const float x10 = Mix(Corner(P[ab], fx, fy - 1, fz), Corner(P[bb], fx - 1, fy - 1, fz), u);
+    const float x01 = Mix(Corner(P[aa + 1], fx, fy, fz - 1), Corner(P[ba + 1], fx - 1, fy, fz - 1), u);
+    const float x11 = Mix(Corner(P[ab + 1], fx, fy - 1, fz - 1), Corner(P[bb + 1], fx - 1, fy - 1, fz - 1), u);
     return Mix(Mix(x00, x10, v), Mix(x01, x11, v), w);
 }
 
@@ -55,8 +77,7 @@ float Fbm(V3 p, uint32_t seed, int octaves, float gain) {
         sum += amplitude * Noise(p, seed + static_cast<uint32_t>(i) * 101u);
         norm += amplitude;
         amplitude *= gain;
-        // Rotate a little between octaves so lattice artefacts do not line up.
-        p = V3{p.x * 1.6f + p.z * 1.2f, p.y * 2.0f, -p.x * 1.2f + p.z * 1.6f};
+        p = NextOctave(p);
     }
     return sum / norm * 1.6f;
 }
@@ -68,7 +89,7 @@ float Ridged(V3 p, uint32_t seed, int octaves) {
         sum += amplitude * n * n;
         norm += amplitude;
         amplitude *= 0.5f;
-        p = V3{p.x * 1.6f + p.z * 1.2f, p.y * 2.0f, -p.x * 1.2f + p.z * 1.6f};
+        p = NextOctave(p);
     }
     return Clamp01(sum / norm);
 }

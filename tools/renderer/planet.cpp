@@ -59,7 +59,8 @@ Color ShadeSurface(const Body& body, const View& view, const Ring* ring, V3 n) {
     if (body.bump > 0) {
         const V3 t1 = Normalize(Cross(V3{0.31f, 1.0f, 0.17f}, n));
         const V3 t2 = Cross(n, t1);
-        const float eps = std::max(0.004f, 0.8f / view.radius);
+        // About a pixel: finer steps only pick up relief the picture cannot show.
+        const float eps = std::max(0.006f, 1.2f / view.radius);
         const float h1 = body.surface->height(ToBody(body, Normalize(n + t1 * eps)));
         const float h2 = body.surface->height(ToBody(body, Normalize(n + t2 * eps)));
         const V3 gradient = (t1 * (h1 - h) + t2 * (h2 - h)) / eps;
@@ -113,6 +114,12 @@ float RingDensity(const Ring& ring, float r) {
     d *= Mix(0.3f, 1.0f, SmoothStep(0.05f, 0.3f, u));                  // faint inner ring
     d *= SmoothStep(0.0f, 0.02f, u) * SmoothStep(1.0f, 0.97f, u);
     return d;
+}
+
+RingSample SampleRing(const Ring& ring, const View& view, float x, float y) {
+    const RingHit h = TraceRing(ring, view, (x - view.cx) / view.radius, -(y - view.cy) / view.radius, false);
+    if (!h.hit) return {};
+    return {h.alpha, h.z * view.radius, h.colour};
 }
 
 Color PaintPlanet(float x, float y, const Body& body, const View& view, const Ring* ring, Color background) {

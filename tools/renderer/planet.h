@@ -59,5 +59,13 @@ struct View {
 // Colour at pixel (x, y) of the body (and its ring, when given) over the background colour.
 Color PaintPlanet(float x, float y, const Body& body, const View& view, const Ring* ring, Color background);
 
+// A ring around no visible planet (or around a body painted by other means).
+struct RingSample {
+    float alpha = 0;  // 0: the pixel misses the ring
+    float z = 0;      // depth in pixels, towards the viewer
+    Color colour{};
+};
+RingSample SampleRing(const Ring& ring, const View& view, float x, float y);
+
 // Opacity of the ring material at a distance from the planet's centre (in planet radii).
 float RingDensity(const Ring& ring, float r);

@@ -2,15 +2,21 @@
 
 #include "browser/pictures/picture_names.h"
 #include "tools/renderer/noise.h"
+#include "tools/renderer/rocks.h"
 #include "tools/renderer/space.h"
+#include "tools/renderer/stars.h"
 #include "tools/renderer/worlds.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int W = WorldPictureSize;
+constexpr float Half = W / 2.0f;
 
 uint32_t SeedOf(std::string_view name) {
     uint32_t h = 2166136261u;
@@ -18,11 +24,10 @@ uint32_t SeedOf(std::string_view name) {
     return h;
 }
 
-Image SphereWorld(std::string_view type, bool ringed, uint32_t seed) {
-    WorldLook look = MakeWorldLook(type);
+Image SphereWorld(const WorldLook& look, bool ringed, uint32_t seed) {
     View view;
-    view.cx = W / 2.0f;
-    view.cy = W / 2.0f;
+    view.cx = Half;
+    view.cy = Half;
     view.radius = ringed ? 54.0f : 100.0f;
     const Ring* ring = ringed ? &look.ring : nullptr;
     return Render(W, W, 1, [&](float x, float y) {
@@ -30,36 +35,164 @@ Image SphereWorld(std::string_view type, bool ringed, uint32_t seed) {
     });
 }
 
+// Rocks painted far to near, with an optional ring threaded between them by depth.
+Color PaintRocks(const std::vector<RockShape>& rocks, float x, float y, V3 light, Color colour,
+                 const Ring* ring, const View& ringView) {
+    RingSample r;
+    if (ring) r = SampleRing(*ring, ringView, x, y);
+    bool ringDrawn = r.alpha <= 0;
+    for (const RockShape& rock : rocks) {
+        const RockHit hit = TraceRock(rock, x, y, light);
+        if (hit.coverage <= 0) continue;
+        if (!ringDrawn && r.z < hit.z) {
+            colour = Mix(colour, r.colour, r.alpha);
+            ringDrawn = true;
+        }
+        colour = Mix(colour, hit.colour, hit.coverage);
+    }
+    if (!ringDrawn) colour = Mix(colour, r.colour, r.alpha);
+    return colour;
+}
+
+Image Chunk(bool ringed, uint32_t seed) {
+    const View view{Half, Half, 50.0f, View{}.light};
+    const std::vector<RockShape> rocks{MakeRock(Half, Half, ringed ? 46.0f : 78.0f, 0, 77, 0.5f)};
+    const Ring ring{1.5f, 2.45f, Color{0.62f, 0.58f, 0.52f}, Color{0.45f, 0.42f, 0.40f}, 0.8f, 13};
+    return Render(W, W, 1, [&](float x, float y) {
+        return PaintRocks(rocks, x, y, view.light, SpaceBackground(x, y, seed), ringed ? &ring : nullptr, view);
+    });
+}
+
+Image AsteroidBelt(bool ringed, uint32_t seed) {
+    Rng rng(seed);
+    std::vector<RockShape> rocks;
+    // Boulders scattered about a band that rises from lower left to upper right.
+    for (int i = 0; i < 34; ++i) {
+        const float t = rng.range(-0.1f, 1.1f);
+        const float spread = (rng.uniform() + rng.uniform() + rng.uniform() - 1.5f) * 52.0f;
+        const float u = rng.uniform();
+        const float radius = 3.0f + 26.0f * u * u * u * u;
+        const float x = t * W;
+        const float y = 190.0f - 120.0f * t + spread;
+        rocks.push_back(MakeRock(x, y, radius, radius * 4, Hash(seed, static_cast<uint32_t>(i)), 0.45f));
+    }
+    if (ringed) rocks.push_back(MakeRock(Half, Half, 30.0f, 200, 91, 0.35f));
+    std::sort(rocks.begin(), rocks.end(), [](const RockShape& a, const RockShape& b) { return a.z < b.z; });
+    const View view{Half, Half, 30.0f, View{}.light};
+    const Ring ring{1.55f, 2.9f, Color{0.66f, 0.62f, 0.56f}, Color{0.48f, 0.45f, 0.42f}, 0.8f, 15};
+    return Render(W, W, 1, [&](float x, float y) {
+        // Fine dust along the belt catches the light.
+        const float across = (y - (190.0f - 120.0f * x / W)) / 60.0f;
+        const float dust = std::exp(-across * across) * (0.6f + 0.5f * Fbm(V3{x / 40.0f, y / 40.0f, 1}, seed, 4));
+        const Color background = SpaceBackground(x, y, seed) + Color{0.16f, 0.13f, 0.10f} * (0.35f * dust);
+        return PaintRocks(rocks, x, y, view.light, background, ringed ? &ring : nullptr, view);
+    });
+}
+
+// A ring seen from close by: broad bands sweeping round a giant in a corner of the picture.
+Image RingCloseUp(bool other, uint32_t seed) {
+    WorldLook giant = MakeWorldLook("giant");
+    View view;
+    view.cx = other ? 246.0f : 10.0f;
+    view.cy = other ? 236.0f : 24.0f;
+    view.radius = 92.0f;
+    view.light = Normalize(other ? V3{-0.55f, 0.55f, 0.62f} : V3{0.70f, 0.25f, 0.66f});
+    Ring ring{1.3f, 2.55f, Color{0.88f, 0.82f, 0.70f}, Color{0.66f, 0.60f, 0.52f}, 0.9f, other ? 17u : 19u};
+    ring.normal = Normalize(other ? V3{0.30f, 0.50f, 0.81f} : V3{-0.25f, 0.55f, 0.80f});
+    return Render(W, W, 1, [&](float x, float y) {
+        return PaintPlanet(x, y, giant.body, view, &ring, SpaceBackground(x, y, seed));
+    });
+}
+
+Image DarkBody(uint32_t seed) {
+    Body body;
+    body.atmosphere = {Color{0.35f, 0.40f, 0.50f}, 0, 0.25f, 0.02f};
+    View view;
+    view.radius = 54.0f;
+    const Ring ring{1.35f, 2.25f, Color{0.70f, 0.70f, 0.72f}, Color{0.50f, 0.50f, 0.54f}, 0.8f, 23};
+    return Render(W, W, 1, [&](float x, float y) {
+        return PaintPlanet(x, y, body, view, &ring, SpaceBackground(x, y, seed));
+    });
+}
+
 Image Blank(uint32_t seed) {
     return Render(W, W, 1, [&](float x, float y) { return SpaceBackground(x, y, seed); });
 }
 
-std::string_view StripExtension(std::string_view name) {
-    return name.substr(0, name.size() - 4);
+Image WorldPicture(std::string_view type, bool ringed, uint32_t seed) {
+    if (type == "blank") return ringed ? DarkBody(seed) : Blank(seed);
+    if (type == "chunk") return Chunk(ringed, seed);
+    if (type == "ast") return AsteroidBelt(ringed, seed);
+    if (type == "ring") return RingCloseUp(ringed, seed);
+    return SphereWorld(MakeWorldLook(type), ringed, seed);
 }
+
+// The browser's logo: a ringed blue world in a round window.
+Image Logo(uint32_t seed) {
+    const float size = BrowserLogoSize;
+    WorldLook look = MakeWorldLook("ocean");
+    View view;
+    view.cx = size / 2;
+    view.cy = size / 2;
+    view.radius = 15.5f;
+    Ring ring = look.ring;
+    ring.colourA = Color{0.95f, 0.80f, 0.50f};
+    ring.colourB = Color{0.80f, 0.62f, 0.35f};
+    return Render(BrowserLogoSize, BrowserLogoSize, 3, [&](float x, float y) {
+        const float r = std::hypot(x - size / 2, y - size / 2);
+        Color back = Mix(Color{0.05f, 0.10f, 0.26f}, Color{0.01f, 0.02f, 0.06f}, Clamp01(r / 38.0f)) +
+                     Stars(x * 1.5f, y * 1.5f, seed, 0.8f) * 0.7f;
+        Color c = PaintPlanet(x, y, look.body, view, &ring, back);
+        const float frame = std::exp(-std::pow((r - 37.0f) / 1.1f, 2.0f));
+        c = Mix(c, Color{0.90f, 0.75f, 0.45f}, frame);
+        if (r > 38.2f) c = Mix(c, Color{0.02f, 0.03f, 0.08f}, Clamp01(r - 38.2f));
+        return c;
+    });
+}
+
+// The launcher's picture: dawn over a garden world, a moon and a distant sun.
+Image Launcher(uint32_t seed) {
+    const float w = LauncherPictureWidth, h = LauncherPictureHeight;
+    WorldLook world = MakeWorldLook("garden");
+    world.body.tilt = 0.2f;
+    world.body.spin = 2.2f;
+    View view;
+    view.cx = w * 0.40f;
+    view.cy = h + 95.0f;
+    view.radius = 200.0f;
+    view.light = Normalize(V3{-0.55f, 0.75f, 0.35f});
+    WorldLook moon = MakeWorldLook("rock");
+    View moonView;
+    moonView.cx = w * 0.74f;
+    moonView.cy = h * 0.30f;
+    moonView.radius = 17.0f;
+    moonView.light = view.light;
+    const Scene sun = StarScene("yellowsun", 60, seed);
+    const Scene nebula = StarScene("nebula", static_cast<int>(h), seed + 1);
+    return Render(LauncherPictureWidth, LauncherPictureHeight, 1, [&](float x, float y) {
+        Color back = SpaceBackground(x, y, seed) + nebula(x + 40, y) * 0.25f;
+        const float sx = x - w * 0.16f, sy = y - h * 0.12f;
+        if (std::fabs(sx) < 30 && std::fabs(sy) < 30) back += sun(sx + 30, sy + 30) - SpaceBackground(sx + 30, sy + 30, seed);
+        back += Color{1.0f, 0.8f, 0.5f} * (0.25f * std::exp(-std::hypot(sx, sy) / 30.0f));
+        const Color withMoon = PaintPlanet(x, y, moon.body, moonView, nullptr, back);
+        return PaintPlanet(x, y, world.body, view, nullptr, withMoon);
+    });
+}
+
+std::string_view StripExtension(std::string_view name) { return name.substr(0, name.size() - 4); }
 
 }  // namespace
 
 Image RenderPicture(std::string_view fileName) {
     const uint32_t seed = SeedOf(fileName);
-    std::string_view base = StripExtension(fileName);
-    bool ringed = false;
-    if (base.substr(0, RingPicturePrefix.size()) == RingPicturePrefix && base != "ring") {
-        ringed = true;
-        base.remove_prefix(RingPicturePrefix.size());
+    for (size_t i = 0; i < WorldPictureNames.size(); ++i) {
+        if (WorldPictureNames[i] == fileName) return WorldPicture(StripExtension(fileName), false, seed);
+        if (RingedWorldPictureNames[i] == fileName)
+            return WorldPicture(StripExtension(WorldPictureNames[i]), true, seed);
     }
-    for (auto world : WorldPictureNames) {
-        if (StripExtension(world) != base) continue;
-        WorldLook look = MakeWorldLook(base);
-        if (look.surface) return SphereWorld(base, ringed, seed);
-        return Blank(seed);
-    }
-    if (fileName == BrowserLogoPicture)
-        return Render(BrowserLogoSize, BrowserLogoSize, 2, [&](float x, float y) { return SpaceBackground(x, y, seed); });
-    if (fileName == LauncherPicture)
-        return Render(LauncherPictureWidth, LauncherPictureHeight, 1,
-                      [&](float x, float y) { return SpaceBackground(x, y, seed); });
     for (auto star : StarPictureNames)
-        if (star == fileName) return Blank(seed);
+        if (star == fileName) return Render(W, W, 1, StarScene(StripExtension(fileName), W, seed));
+    if (fileName == BrowserLogoPicture) return Logo(seed);
+    if (fileName == LauncherPicture) return Launcher(seed);
     throw std::invalid_argument("no picture is named " + std::string(fileName));
 }

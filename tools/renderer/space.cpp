@@ -81,5 +81,5 @@ Color GalaxyBand(float x, float y, float x0, float y0, float angle, float width,
     const Color warm{0.55f, 0.45f, 0.36f}, cool{0.30f, 0.36f, 0.55f};
     const Color colour = Mix(cool, warm, std::exp(-t * t * 5.0f));
     const float starBoost = 1.0f + 3.0f * band * (1 - lanes);
-    return colour * (0.55f * glow) + Stars(x * 1.7f + 400, y * 1.7f, seed + 5, 0.5f * starBoost) * 0.5f * band;
+    return colour * (0.9f * glow) + Stars(x * 1.7f + 400, y * 1.7f, seed + 5, 0.6f * starBoost) * 0.6f * band;
 }

@@ -1,5 +1,6 @@
 #include "tools/renderer/worlds.h"
 
+#include "tools/renderer/craters.h"
 #include "tools/renderer/noise.h"
 
 #include <cmath>
@@ -8,41 +9,6 @@
 namespace {
 
 // ---- Shared pieces -------------------------------------------------------------------
-
-struct Crater {
-    V3 centre;
-    float radius;  // chord length on the unit sphere
-    float depth;
-};
-
-std::vector<Crater> MakeCraters(uint64_t seed, int count, float smallest, float largest, float depth) {
-    Rng rng(seed);
-    std::vector<Crater> craters;
-    for (int i = 0; i < count; ++i) {
-        const V3 c = rng.onSphere();
-        const float u = rng.uniform();
-        const float r = smallest * std::pow(largest / smallest, u * u * u);
-        craters.push_back({c, r, depth * (0.6f + 0.4f * rng.uniform()) * std::sqrt(r / largest)});
-    }
-    return craters;
-}
-
-// Bowls with raised rims and a skirt of ejecta.
-float CraterHeight(const std::vector<Crater>& craters, V3 p) {
-    float h = 0;
-    for (const Crater& c : craters) {
-        const float chord2 = Dot(p - c.centre, p - c.centre);
-        const float s2 = chord2 / (c.radius * c.radius);
-        if (s2 > 6.25f) continue;
-        const float s = std::sqrt(s2);
-        const float rim = 0.3f * c.depth;
-        if (s < 1)
-            h += -c.depth * (1 - s2) + rim * s2 * s2;
-        else
-            h += rim * std::exp(-(s - 1) * 4.0f);
-    }
-    return h;
-}
 
 float Latitude(V3 p) { return std::asin(std::clamp(p.y, -1.0f, 1.0f)); }
 float Longitude(V3 p) { return std::atan2(p.x, p.z); }
@@ -80,7 +46,6 @@ struct TerrestrialStyle {
     float cloudAmount = 0.45f;
     int storms = 2;
     bool craters = false;
-    bool dunes = false;
     Color cloudColour{0.96f, 0.96f, 0.98f};
 };
 
@@ -97,9 +62,9 @@ public:
     }
 
     float height(V3 p) const override {
-        const V3 q = Warp(p, s_.seed + 40, 1.3f, 0.28f, 2);
-        float e = Fbm(q * 1.7f, s_.seed, 7) * 0.9f;
-        e += 0.35f * Ridged(q * 2.6f, s_.seed + 20, 5) * SmoothStep(-0.1f, 0.4f, e);
+        const V3 q = Warp(p, s_.seed + 40, 1.3f, 0.12f, 1);
+        float e = Fbm(q * 1.7f, s_.seed, 5) * 0.9f;
+        e += 0.22f * Ridged(q * 2.6f, s_.seed + 20, 4) * SmoothStep(0.15f, 0.6f, e - s_.seaLevel);
         if (s_.craters) e += CraterHeight(craters_, p);
         return std::max(e, s_.seaLevel);
     }
@@ -109,7 +74,8 @@ public:
         const float lat = std::fabs(p.y);
         const float cold = lat + 0.06f * Fbm(p * 6.0f, s_.seed + 60, 3);
         const bool sea = e <= s_.seaLevel + 1e-6f;
-        const float above = e - s_.seaLevel;
+        // Dry worlds grade their relief from a notional sea level.
+        const float above = e - std::max(s_.seaLevel, -0.25f);
         if (sea) {
             const float depth = s_.seaLevel - RawElevation(p);
             out.albedo = Mix(s_.shallowSea, s_.deepSea, SmoothStep(0.0f, 0.22f, depth));
@@ -124,21 +90,18 @@ public:
                             0.5f * above;
             Color land = Mix(s_.temperate, s_.wet, SmoothStep(0.0f, 0.45f, m));
             land = Mix(s_.dry, land, SmoothStep(-0.45f, -0.05f, m));
-            land = Mix(land, s_.upland, SmoothStep(0.15f, 0.5f, above));
-            land = Mix(land, s_.mountain, SmoothStep(0.45f, 0.75f, above));
+            land = Mix(land, s_.upland, SmoothStep(0.25f, 0.6f, above));
+            land = Mix(land, s_.mountain, SmoothStep(0.6f, 0.9f, above));
             const float tone = 0.88f + 0.24f * Fbm(p * 14.0f, s_.seed + 70, 3);
             land *= tone;
-            if (s_.dunes) {
-                const V3 w = Warp(p, s_.seed + 80, 3.0f, 0.08f, 2);
-                const float ripple = 0.5f + 0.5f * std::sin((w.x * 0.8f + w.z * 0.6f + w.y * 0.3f) * 140.0f);
-                land *= 0.9f + 0.14f * ripple * (1 - SmoothStep(0.1f, 0.3f, above));
-            }
             if (s_.craters) {
                 const float fresh = CraterHeight(craters_, p);
                 land *= 1.0f + 0.5f * fresh;
             }
+            // Caps near the poles, snow on high ground, lower the colder it gets.
+            const float snowLine = s_.snowLine * (1.4f - cold);
             const float snow = std::max(SmoothStep(s_.iceLine - 0.03f, s_.iceLine + 0.03f, cold),
-                                        SmoothStep(s_.snowLine, s_.snowLine + 0.1f, above + cold * 0.35f));
+                                        SmoothStep(snowLine, snowLine + 0.08f, above));
             out.albedo = Mix(land, s_.ice, snow);
         }
         out.cloud = Clouds(p);
@@ -148,20 +111,20 @@ public:
 
 private:
     float RawElevation(V3 p) const {
-        const V3 q = Warp(p, s_.seed + 40, 1.3f, 0.28f, 2);
-        return Fbm(q * 1.7f, s_.seed, 5) * 0.9f;
+        const V3 q = Warp(p, s_.seed + 40, 1.3f, 0.12f, 1);
+        return Fbm(q * 1.7f, s_.seed, 4) * 0.9f;
     }
 
     float Clouds(V3 p) const {
         if (s_.cloudAmount <= 0) return 0;
         V3 q = p;
-        for (const V3& c : storms_) q = Swirl(q, c, 0.22f, 5.0f);
+        for (const V3& c : storms_) q = Swirl(q, c, 0.18f, 3.2f);
         q = Warp(q, s_.seed + 90, 2.0f, 0.22f, 3);
         const V3 stretched{q.x * 2.6f, q.y * 5.0f, q.z * 2.6f};
         const float band = 0.18f * std::cos(Latitude(p) * 6.0f) + 0.12f * std::cos(Latitude(p) * 2.0f);
         const float c = Fbm(stretched, s_.seed + 100, 6) + band;
         const float threshold = 0.55f - 1.1f * s_.cloudAmount;
-        return SmoothStep(threshold, threshold + 0.45f, c) * 0.95f;
+        return SmoothStep(threshold, threshold + 0.6f, c) * 0.95f;
     }
 
     TerrestrialStyle s_;
@@ -231,13 +194,13 @@ public:
         const int i = std::min(4, static_cast<int>(t));
         Color c = Mix(Palette[i], Palette[i + 1], SmoothStep(0.0f, 1.0f, t - static_cast<float>(i)));
         // The great oval storm.
-        const float lon = Longitude(p) - 0.55f;
+        const float lon = Longitude(p) + 0.35f;
         const float dy = (Latitude(p) + 0.38f) / 0.10f;
         const float dx = lon * std::cos(Latitude(p)) / 0.20f;
         const float e = dx * dx + dy * dy;
         if (e < 2.0f) {
             const float swirl = 0.5f + 0.5f * std::sin(std::sqrt(e) * 9.0f + std::atan2(dy, dx) * 1.0f);
-            const Color spot = Mix(Rgb(196, 96, 60), Rgb(226, 150, 110), swirl * 0.6f);
+            const Color spot = Mix(Rgb(186, 78, 46), Rgb(222, 136, 96), swirl * 0.6f);
             c = Mix(c, spot, SmoothStep(1.3f, 0.6f, e));
             c = Mix(c, Rgb(245, 235, 215), 0.5f * SmoothStep(0.9f, 1.3f, e) * SmoothStep(2.0f, 1.3f, e));
         }
@@ -281,7 +244,7 @@ public:
 
 private:
     static float Cracks(V3 p) {
-        const float big = SmoothStep(0.86f, 0.97f, Ridged(Warp(p, 85, 1.5f, 0.2f, 2) * 2.0f, 86, 3));
+        const float big = SmoothStep(0.80f, 0.95f, Ridged(Warp(p, 85, 1.5f, 0.2f, 2) * 2.0f, 86, 3));
         const float fine = SmoothStep(0.90f, 0.98f, Ridged(p * 6.0f, 87, 2));
         return std::max(big, fine * 0.6f);
     }
@@ -289,7 +252,7 @@ private:
 
 // ---- The catalogue -----------------------------------------------------------------------
 
-WorldLook Terrestrial(const TerrestrialStyle& style, Atmosphere air, float bump = 0.35f) {
+WorldLook Terrestrial(const TerrestrialStyle& style, Atmosphere air, float bump = 0.07f) {
     WorldLook w;
     w.surface = std::make_unique<TerrestrialSurface>(style);
     w.body.atmosphere = air;
@@ -308,6 +271,10 @@ WorldLook MakeWorldLook(std::string_view type) {
     if (type == "garden") {
         TerrestrialStyle s;
         s.seed = 3;
+        s.seaLevel = -0.05f;
+        s.wet = Rgb(34, 84, 30);
+        s.temperate = Rgb(80, 112, 44);
+        s.dry = Rgb(196, 166, 112);
         w = Terrestrial(s, BlueAir());
         w.ring = icyRing;
     } else if (type == "jungle") {
@@ -357,8 +324,8 @@ WorldLook MakeWorldLook(std::string_view type) {
         s.temperate = Rgb(106, 100, 80);
         s.dry = Rgb(130, 118, 96);
         s.upland = Rgb(96, 88, 80);
-        s.iceLine = 0.62f;
-        s.snowLine = 0.25f;
+        s.iceLine = 0.78f;
+        s.snowLine = 0.3f;
         s.cloudAmount = 0.42f;
         w = Terrestrial(s, Atmosphere{Color{0.45f, 0.58f, 0.85f}, 0.6f, 0.45f, 0.045f});
         w.ring = icyRing;
@@ -381,38 +348,38 @@ WorldLook MakeWorldLook(std::string_view type) {
         TerrestrialStyle s;
         s.seed = 31;
         s.seaLevel = -5;
-        s.wet = Rgb(110, 60, 38);
-        s.temperate = Rgb(150, 80, 45);
-        s.dry = Rgb(196, 112, 62);
-        s.upland = Rgb(176, 120, 80);
-        s.mountain = Rgb(150, 110, 90);
+        s.wet = Rgb(120, 62, 38);
+        s.temperate = Rgb(168, 84, 44);
+        s.dry = Rgb(214, 118, 62);
+        s.upland = Rgb(200, 130, 84);
+        s.mountain = Rgb(176, 126, 100);
+        s.ice = Rgb(245, 240, 236);
         s.moisture = -0.1f;
-        s.iceLine = 0.9f;
+        s.iceLine = 0.88f;
         s.snowLine = 9;
         s.cloudAmount = 0.06f;
         s.storms = 0;
         s.craters = true;
         s.cloudColour = Rgb(240, 220, 210);
-        w = Terrestrial(s, Atmosphere{Color{0.85f, 0.55f, 0.40f}, 0.35f, 0.25f, 0.03f}, 0.5f);
+        w = Terrestrial(s, Atmosphere{Color{0.85f, 0.55f, 0.40f}, 0.35f, 0.25f, 0.03f}, 0.09f);
         w.ring = dustyRing;
     } else if (type == "desert") {
         TerrestrialStyle s;
         s.seed = 37;
         s.seaLevel = -0.55f;
         s.deepSea = Rgb(80, 110, 120);
-        s.shallowSea = Rgb(200, 200, 180);
-        s.wet = Rgb(160, 120, 70);
-        s.temperate = Rgb(214, 170, 104);
-        s.dry = Rgb(230, 190, 122);
-        s.upland = Rgb(150, 100, 62);
-        s.mountain = Rgb(120, 86, 64);
+        s.shallowSea = Rgb(210, 206, 186);
+        s.wet = Rgb(184, 124, 70);
+        s.temperate = Rgb(218, 164, 98);
+        s.dry = Rgb(238, 194, 122);
+        s.upland = Rgb(170, 118, 72);
+        s.mountain = Rgb(136, 100, 76);
         s.moisture = -0.35f;
         s.iceLine = 0.97f;
         s.snowLine = 9;
-        s.cloudAmount = 0.1f;
+        s.cloudAmount = 0.12f;
         s.storms = 0;
-        s.dunes = true;
-        w = Terrestrial(s, Atmosphere{Color{0.70f, 0.70f, 0.85f}, 0.5f, 0.35f, 0.035f});
+        w = Terrestrial(s, Atmosphere{Color{0.70f, 0.72f, 0.90f}, 0.5f, 0.35f, 0.035f});
         w.ring = dustyRing;
     } else if (type == "rock") {
         w.surface = std::make_unique<RockSurface>();

@@ -1,0 +1,322 @@
+#include "tools/renderer/stars.h"
+
+#include "tools/renderer/noise.h"
+#include "tools/renderer/space.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct StarStyle {
+    float radius;       // of the size-256 picture, in pixels
+    Color core;         // disc centre, may exceed 1 to burn out to white
+    Color limb;         // disc edge
+    Color glow;         // corona
+    float glowReach;    // corona length in radii
+    float granulation;  // strength of the boiling surface
+    float cellScale;    // size of the convection cells (small = large cells)
+    float spots;        // dark spots, 0 = none
+    bool flare;         // a prominence arching over the limb
+};
+
+Color PaintStar(const StarStyle& s, float x, float y, float cx, float cy, float scale, uint32_t seed,
+                Color background) {
+    const float radius = s.radius * scale;
+    const float sx = (x - cx) / radius, sy = -(y - cy) / radius;
+    const float d = std::sqrt(sx * sx + sy * sy);
+    const float angle = std::atan2(sy, sx);
+    Color colour = background;
+    if (d < 1 + 1.0f / radius) {
+        const float mu = std::sqrt(std::max(0.0f, 1 - d * d));
+        const V3 p = RotateX(V3{sx, sy, mu}, 0.4f);
+        const float cells = Fbm(p * s.cellScale, seed, 4);
+        float bright = (0.38f + 0.62f * std::pow(mu, 0.6f)) * (1 + s.granulation * cells);
+        if (s.spots > 0) {
+            const float spot = SmoothStep(0.45f, 0.6f, Fbm(p * 3.5f, seed + 3, 3)) *
+                               SmoothStep(0.75f, 0.35f, std::fabs(p.y));
+            bright *= 1 - s.spots * spot;
+        }
+        Color disc = Mix(s.limb, s.core, std::pow(mu, 0.45f)) * bright;
+        const float coverage = Clamp01((1 - d) * radius + 0.5f);
+        colour = Mix(colour, disc, coverage);
+    }
+    // Corona: a tight bright rim, a long soft glow and streamers.
+    const float out = std::max(0.0f, d - 1);
+    const float streamers = 0.75f + 0.45f * Fbm(V3{std::cos(angle) * 2.5f, std::sin(angle) * 2.5f, out * 0.8f}, seed + 7, 3);
+    const float corona = 0.9f * std::exp(-out * 9.0f) + 0.55f * std::exp(-out / (0.25f * s.glowReach)) * streamers +
+                         0.22f / (1 + out * out * 8.0f / (s.glowReach * s.glowReach));
+    colour += s.glow * corona * (d >= 1 ? 1.0f : 0.35f);
+    if (s.flare) {
+        // A loop of glowing gas standing on the limb.
+        const float a0 = 2.3f;
+        const V3 foot{std::cos(a0), std::sin(a0), 0};
+        const float along = sx * foot.x + sy * foot.y;
+        const float across = -sx * foot.y + sy * foot.x;
+        const float loop = std::hypot(across / 0.22f, (along - 1.0f) / 0.28f);
+        const float arc = std::exp(-std::pow((loop - 1) / 0.16f, 2.0f)) * (along > 0.98f ? 1.0f : 0.0f);
+        colour += Color{1.0f, 0.35f, 0.15f} * (arc * (0.8f + 0.4f * Fbm(V3{sx * 9, sy * 9, 1}, seed + 9, 3)));
+    }
+    return colour;
+}
+
+StarStyle StyleOf(std::string_view type) {
+    if (type == "bluesun") return {60, Color{1.0f, 1.1f, 1.5f}, Color{0.35f, 0.5f, 1.0f}, Color{0.35f, 0.5f, 1.0f}, 1.3f, 0.10f, 14, 0, false};
+    if (type == "redgsun") return {100, Color{1.15f, 0.60f, 0.28f}, Color{0.55f, 0.10f, 0.03f}, Color{1.0f, 0.30f, 0.10f}, 0.6f, 0.55f, 4, 0, false};
+    if (type == "whitesun") return {56, Color{1.4f, 1.4f, 1.35f}, Color{0.85f, 0.80f, 0.72f}, Color{0.85f, 0.88f, 1.0f}, 1.1f, 0.10f, 16, 0, false};
+    if (type == "yellowsun") return {56, Color{1.45f, 1.30f, 0.80f}, Color{1.0f, 0.55f, 0.12f}, Color{1.0f, 0.72f, 0.28f}, 1.0f, 0.14f, 18, 0.55f, false};
+    if (type == "orangesun") return {50, Color{1.35f, 0.90f, 0.45f}, Color{0.85f, 0.30f, 0.05f}, Color{1.0f, 0.48f, 0.14f}, 0.9f, 0.16f, 16, 0.6f, false};
+    if (type == "redsun") return {36, Color{1.20f, 0.50f, 0.22f}, Color{0.55f, 0.07f, 0.02f}, Color{0.95f, 0.20f, 0.06f}, 0.9f, 0.2f, 12, 0.4f, true};
+    return {10, Color{2.5f, 2.6f, 3.0f}, Color{1.6f, 1.8f, 2.4f}, Color{0.60f, 0.75f, 1.0f}, 3.0f, 0, 10, 0, false};
+}
+
+Scene DiscStar(std::string_view type, int size, uint32_t seed) {
+    const StarStyle style = StyleOf(type);
+    const float scale = static_cast<float>(size) / 256.0f;
+    const float c = static_cast<float>(size) / 2.0f;
+    const bool dwarf = type == "whitedwarf";
+    return [=](float x, float y) {
+        Color background = SpaceBackground(x, y, seed);
+        if (dwarf) {
+            // The shell of gas the star blew off, glowing teal inside and red outside.
+            const float r = std::hypot(x - c, y - c) / scale;
+            const V3 p{x / size * 5.0f, y / size * 5.0f, 2.0f};
+            const float clump = 0.6f + 0.6f * Fbm(p, seed + 11, 4);
+            const float teal = std::exp(-std::pow((r - 70) / 16, 2.0f)) * clump;
+            const float red = std::exp(-std::pow((r - 88) / 10, 2.0f)) * (0.5f + 0.7f * Fbm(p * 1.7f, seed + 12, 4));
+            background += Color{0.10f, 0.45f, 0.50f} * (0.7f * teal) + Color{0.55f, 0.10f, 0.18f} * (0.6f * std::max(0.0f, red));
+            background += Color{0.05f, 0.15f, 0.2f} * (0.35f * SmoothStep(75, 30, r) * clump);
+        }
+        return PaintStar(style, x, y, c, c, scale, seed, background);
+    };
+}
+
+// ---- Nebula -------------------------------------------------------------------------------
+
+Scene Nebula(int size, uint32_t seed) {
+    const float s = static_cast<float>(size);
+    return [=](float x, float y) {
+        const float u = x / s - 0.5f, v = y / s - 0.5f;
+        const V3 p{u * 3.2f, v * 3.2f, 0.7f};
+        const V3 q = p + V3{Fbm(p * 1.2f, seed, 4), Fbm(p * 1.2f + V3{4, 2, 1}, seed + 1, 4), 0} * 0.9f;
+        const float mask = std::exp(-(u * u + v * v) * 5.0f);
+        const float gas = Clamp01(0.5f + 0.75f * Fbm(q, seed + 2, 6));
+        const float oxygen = Clamp01(0.45f + 0.9f * Fbm(q * 1.6f + V3{3, 3, 3}, seed + 3, 5));
+        const float dust = SmoothStep(0.45f, 0.85f, Ridged(q * 1.8f, seed + 4, 5)) * SmoothStep(0.15f, 0.6f, gas);
+        Color c = Color{0.95f, 0.22f, 0.42f} * (gas * gas * 1.2f * mask);
+        c += Color{0.15f, 0.62f, 0.72f} * (oxygen * oxygen * 0.9f * std::exp(-(u * u + v * v) * 12.0f));
+        c += Color{1.0f, 0.9f, 0.75f} * (0.7f * std::exp(-(u * u + v * v) * 40.0f) * gas);
+        c *= 1 - 0.8f * dust;
+        const Color stars = Stars(x, y, seed + 5, 1.6f) * (1 - 0.7f * dust);
+        return SpaceBackground(x, y, seed + 6, 0.6f) * (1 - 0.7f * dust) + c + stars * 0.8f;
+    };
+}
+
+// ---- Pulsar -------------------------------------------------------------------------------
+
+Scene Pulsar(int size, uint32_t seed) {
+    const float s = static_cast<float>(size) / 256.0f;
+    const float c = static_cast<float>(size) / 2.0f;
+    const V3 axis = Normalize(V3{0.42f, -0.91f, 0});
+    return [=](float x, float y) {
+        const float dx = (x - c) / s, dy = (y - c) / s;
+        const float r = std::hypot(dx, dy);
+        Color colour = SpaceBackground(x, y, seed);
+        // The wind nebula the pulsar lights up.
+        const V3 p{dx / 40.0f, dy / 40.0f, 1.3f};
+        const float wisps = Ridged(p + V3{Fbm(p, seed, 3), Fbm(p + V3{3, 1, 0}, seed + 1, 3), 0} * 0.6f, seed + 2, 5);
+        colour += Color{0.30f, 0.35f, 0.85f} * (0.55f * std::pow(wisps, 3.0f) * std::exp(-r / 55.0f));
+        colour += Color{0.55f, 0.30f, 0.75f} * (0.20f * std::exp(-r / 40.0f));
+        // Twin beams along the magnetic axis, widening with distance.
+        const float along = dx * axis.x + dy * axis.y;
+        const float across = -dx * axis.y + dy * axis.x;
+        const float width = 1.5f + 0.16f * std::fabs(along);
+        const float beam = std::exp(-std::pow(across / width, 2.0f)) * std::exp(-std::fabs(along) / 120.0f);
+        const float core = std::exp(-std::pow(across / (0.35f * width), 2.0f)) * std::exp(-std::fabs(along) / 60.0f);
+        colour += Color{0.45f, 0.65f, 1.0f} * (1.1f * beam) + Color{0.9f, 0.95f, 1.0f} * (0.9f * core);
+        // An equatorial ring of hot gas seen at a slant.
+        const float ex = (dx * axis.y - dy * axis.x) * -1.0f;
+        const float ey = along;
+        const float ringR = std::hypot(ex / 46.0f, ey / 14.0f);
+        colour += Color{0.55f, 0.70f, 1.0f} * (0.45f * std::exp(-std::pow((ringR - 1) / 0.12f, 2.0f)));
+        // The neutron star itself: a point burning white with a wide halo and spikes.
+        colour += Color{1.0f, 1.0f, 1.0f} * (2.5f * std::exp(-r * r / 8.0f)) + Color{0.6f, 0.75f, 1.0f} * (0.9f * std::exp(-r / 9.0f));
+        const float spikes = std::exp(-std::fabs(dx) / 0.8f) * std::exp(-std::fabs(dy) / 30.0f) +
+                             std::exp(-std::fabs(dy) / 0.8f) * std::exp(-std::fabs(dx) / 30.0f);
+        colour += Color{0.8f, 0.88f, 1.0f} * (0.6f * spikes);
+        return colour;
+    };
+}
+
+// ---- Black hole -----------------------------------------------------------------------------
+
+Color DiscEmission(float r, float angleAround, float approach, uint32_t seed) {
+    // r in hole radii from 1.6 (inner edge) outwards; hotter and brighter inside.
+    const float t = Clamp01((r - 1.6f) / 3.6f);
+    const Color hot{1.6f, 1.4f, 1.1f}, warm{1.2f, 0.55f, 0.15f}, cool{0.45f, 0.08f, 0.03f};
+    Color c = t < 0.35f ? Mix(hot, warm, t / 0.35f) : Mix(warm, cool, (t - 0.35f) / 0.65f);
+    const float streaks = 0.65f + 0.55f * Fbm(V3{r * 5.0f, std::cos(angleAround + r) * 1.2f, std::sin(angleAround + r) * 1.2f}, seed, 4);
+    const float edge = SmoothStep(1.6f, 1.9f, r) * SmoothStep(5.2f, 4.0f, r);
+    return c * (edge * streaks * (1.0f + 0.65f * approach));
+}
+
+Scene BlackHole(int size, uint32_t seed) {
+    const float s = static_cast<float>(size) / 256.0f;
+    const float cx = static_cast<float>(size) / 2.0f, cy = static_cast<float>(size) * 0.5f;
+    const float hole = 23.0f * s;
+    const V3 discNormal = Normalize(V3{0.08f, 0.97f, 0.20f});
+    return [=](float x, float y) {
+        const float sx = (x - cx) / hole, sy = -(y - cy) / hole;
+        const float r = std::hypot(sx, sy);
+        // Light from behind bends around the hole.
+        Color colour{};
+        if (r > 1) {
+            const float bend = 1 - 2.4f / (r * r);
+            colour = SpaceBackground(cx + sx * bend * hole, cy - sy * bend * hole, seed);
+        }
+        // The far side of the disc, lifted by the lens into a halo over and under the shadow.
+        const float halo = (r - 1.08f) / 0.55f;
+        if (halo > 0 && halo < 1) {
+            const float angle = std::atan2(sy, sx);
+            const float upper = sy > 0 ? 1.0f : 0.45f;
+            const float profile = std::pow(1 - halo, 1.5f) * SmoothStep(0.0f, 0.08f, halo);
+            colour += DiscEmission(1.7f + halo * 2.5f, angle * 2.0f, -std::cos(angle) * 0.8f, seed + 3) * (profile * upper * 0.9f);
+        }
+        colour += Color{1.4f, 1.1f, 0.8f} * (0.9f * std::exp(-std::pow((r - 1.04f) / 0.025f, 2.0f)));
+        if (r < 1) colour = Mix(Color{}, colour, Clamp01((r - 1) * hole + 1));
+        // The near side of the disc crosses in front of the shadow.
+        const float z = -(discNormal.x * sx + discNormal.y * sy) / discNormal.z;
+        const V3 q{sx, sy, z};
+        const float rd = Length(q);
+        if (rd > 1.5f && rd < 5.4f && (z > 0 || r > 1.02f)) {
+            const V3 e1 = Normalize(Cross(discNormal, V3{0, 0, 1}));
+            const V3 e2 = Cross(discNormal, e1);
+            const float around = std::atan2(Dot(q, e2), Dot(q, e1));
+            const float approach = -sx / rd;  // the left side comes towards us
+            const Color emission = DiscEmission(rd, around, approach, seed + 3);
+            const float alpha = Clamp01(Luma(emission) * 1.4f);
+            colour = colour * (1 - alpha * 0.6f) + emission;
+        }
+        return colour;
+    };
+}
+
+// ---- Ion storm --------------------------------------------------------------------------------
+
+struct Segment {
+    float x0, y0, x1, y1, strength;
+};
+
+void Bolt(std::vector<Segment>& out, Rng& rng, float x0, float y0, float x1, float y1, float strength, int depth) {
+    if (depth == 0) {
+        out.push_back({x0, y0, x1, y1, strength});
+        return;
+    }
+    const float length = std::hypot(x1 - x0, y1 - y0);
+    const float mx = (x0 + x1) / 2 + rng.range(-0.22f, 0.22f) * length;
+    const float my = (y0 + y1) / 2 + rng.range(-0.22f, 0.22f) * length;
+    Bolt(out, rng, x0, y0, mx, my, strength, depth - 1);
+    Bolt(out, rng, mx, my, x1, y1, strength, depth - 1);
+    if (depth >= 3 && rng.uniform() < 0.35f) {
+        const float bx = mx + rng.range(-0.6f, 0.6f) * length, by = my + rng.range(0.1f, 0.7f) * length;
+        Bolt(out, rng, mx, my, bx, by, strength * 0.5f, depth - 2);
+    }
+}
+
+float SegmentDistance(const Segment& s, float x, float y) {
+    const float vx = s.x1 - s.x0, vy = s.y1 - s.y0;
+    const float t = Clamp01(((x - s.x0) * vx + (y - s.y0) * vy) / (vx * vx + vy * vy + 1e-6f));
+    return std::hypot(x - s.x0 - t * vx, y - s.y0 - t * vy);
+}
+
+Scene IonStorm(int size, uint32_t seed) {
+    const float s = static_cast<float>(size);
+    auto bolts = std::make_shared<std::vector<Segment>>();
+    Rng rng(seed);
+    const float starts[][4] = {{0.30f, 0.12f, 0.42f, 0.62f}, {0.72f, 0.20f, 0.58f, 0.80f}, {0.10f, 0.55f, 0.36f, 0.92f},
+                               {0.86f, 0.52f, 0.74f, 0.95f}};
+    for (const auto& b : starts) Bolt(*bolts, rng, b[0] * s, b[1] * s, b[2] * s, b[3] * s, 1.0f, 6);
+    return [=](float x, float y) {
+        const V3 p{x / s * 3.0f, y / s * 3.0f, 5.0f};
+        const V3 q = p + V3{Fbm(p, seed + 1, 4), Fbm(p + V3{2, 7, 1}, seed + 2, 4), 0} * 0.8f;
+        const float cloud = Clamp01(0.5f + 0.8f * Fbm(q, seed + 3, 6));
+        const float filaments = std::pow(Ridged(q * 1.7f, seed + 4, 5), 5.0f);
+        Color colour = SpaceBackground(x, y, seed, 0.6f) * (1 - cloud * 0.8f);
+        colour += Color{0.10f, 0.06f, 0.28f} * (cloud * 1.2f);
+        colour += Color{0.40f, 0.20f, 0.75f} * (cloud * cloud * cloud * 0.9f);
+        colour += Color{0.25f, 0.75f, 1.0f} * (filaments * cloud * 1.3f);
+        float core = 0, glow = 0;
+        for (const Segment& seg : *bolts) {
+            const float d = SegmentDistance(seg, x, y);
+            if (d > 40) continue;
+            core = std::max(core, seg.strength * std::exp(-d * d / 0.8f));
+            glow += seg.strength * std::exp(-d / 7.0f) * 0.05f;
+        }
+        colour += Color{0.95f, 0.97f, 1.0f} * (2.0f * core) + Color{0.45f, 0.55f, 1.0f} * std::min(glow, 1.2f);
+        return colour;
+    };
+}
+
+// ---- Space rift --------------------------------------------------------------------------------
+
+Scene Rift(int size, uint32_t seed) {
+    const float s = static_cast<float>(size);
+    const float tiltC = std::cos(0.45f), tiltS = std::sin(0.45f);
+    return [=](float x, float y) {
+        const float u = (x / s - 0.5f), v = (y / s - 0.5f);
+        // Coordinates along (a) and across (b) the tear.
+        const float a = u * tiltC + v * tiltS;
+        float b = -u * tiltS + v * tiltC;
+        b -= 0.025f * std::sin(a * 7.0f) + 0.04f * Fbm(V3{a * 5.0f, 0.3f, 0.8f}, seed, 4);
+        const float span = Clamp01(1 - std::pow(a / 0.46f, 2.0f));
+        const float half = 0.045f * std::pow(span, 1.2f) * (1 + 0.45f * Fbm(V3{a * 9.0f, 1.0f, 0.0f}, seed + 1, 3)) +
+                           0.012f * Fbm(V3{a * 45.0f, 2.0f, 0.0f}, seed + 2, 3) * span;
+        const float edge = std::fabs(b) - std::max(half, 0.0f);  // < 0 inside the tear
+        const float near = std::exp(-std::max(edge, 0.0f) / 0.05f) * span;
+        // Space around the tear is dragged towards it.
+        const float pull = 18.0f * near * (b > 0 ? -1.0f : 1.0f);
+        Color colour = SpaceBackground(x - pull * tiltS, y + pull * tiltC, seed + 3);
+        const V3 p{u * 4.0f, v * 4.0f, 2.0f};
+        const float tendrils = std::pow(Ridged(p + V3{Fbm(p, seed + 4, 3), 0, 0} * 0.7f, seed + 5, 5), 4.0f);
+        colour += Color{0.55f, 0.15f, 0.75f} * (tendrils * near * 1.2f);
+        colour += Color{0.75f, 0.20f, 0.85f} * (0.8f * std::exp(-std::max(edge, 0.0f) / 0.03f) * span);
+        colour += Color{0.20f, 0.55f, 0.95f} * (0.35f * std::exp(-std::max(edge, 0.0f) / 0.11f) * span);
+        if (edge < 0.004f && half > 0) {
+            // Inside: the other side, a churning glare.
+            const float depth = Clamp01(-edge / std::max(half, 1e-4f));
+            const V3 w{a * 6.0f, b * 14.0f, 3.0f};
+            const float churn = Clamp01(0.5f + 0.8f * Fbm(w + V3{Fbm(w, seed + 6, 3), 0, 0}, seed + 7, 5));
+            const Color inner = Mix(Color{1.0f, 0.45f, 1.0f}, Color{1.3f, 1.2f, 1.4f}, churn * (1 - depth * 0.5f));
+            const Color deep = Mix(inner, Color{0.12f, 0.0f, 0.25f}, SmoothStep(0.2f, 0.95f, depth) * (1 - churn * 0.6f));
+            const float coverage = Clamp01((0.004f - edge) * s);
+            colour = Mix(colour, deep * 1.1f, coverage);
+        }
+        colour += Color{1.3f, 1.2f, 1.5f} * (1.4f * std::exp(-std::pow(edge / 0.006f, 2.0f)) * span);
+        return colour;
+    };
+}
+
+// ---- Starry sky ----------------------------------------------------------------------------
+
+Scene Sky(int size, uint32_t seed) {
+    const float s = static_cast<float>(size);
+    return [=](float x, float y) {
+        return SpaceBackground(x, y, seed, 1.2f) + GalaxyBand(x, y, s * 0.5f, s * 0.55f, -0.6f, s * 0.16f, seed + 1);
+    };
+}
+
+}  // namespace
+
+Scene StarScene(std::string_view type, int size, uint32_t seed) {
+    if (type == "nebula") return Nebula(size, seed);
+    if (type == "pulsar") return Pulsar(size, seed);
+    if (type == "blackhole") return BlackHole(size, seed);
+    if (type == "ion_storm") return IonStorm(size, seed);
+    if (type == "rift") return Rift(size, seed);
+    if (type == "sky") return Sky(size, seed);
+    if (type == "bluesun" || type == "redgsun" || type == "whitesun" || type == "yellowsun" ||
+        type == "orangesun" || type == "redsun" || type == "whitedwarf")
+        return DiscStar(type, size, seed);
+    return {};
+}
