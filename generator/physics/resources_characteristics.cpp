@@ -7,6 +7,8 @@
 #include "common/checked.h"
 #include "common/dice.h"
 #include "common/math.h"
+#include "generator/physics/orbital_elements.h"
+#include "generator/physics/orbits_bodies.h"
 #include "generator/physics/fast_rounding.h"
 
 namespace {
@@ -98,8 +100,8 @@ void UnusualCharacteristics(const CharacteristicInputs& in, uint8_t& atmosphere_
     c.fill(0);
     int16_t s = 0;
     const int atm = in.atmosphere;
-    const bool giant = TestBit(in.flags, 1);
-    const bool locked = TestBit(in.flags, 2);
+    const bool giant = TestBit(in.flags, kGiantBit);
+    const bool locked = TestBit(in.flags, kTidalLockBit);
     const bool has_moons = in.moon_count >= 1;
     auto add = [&s](int points) { s = checked_cast<int16_t>(s + points); };
 
