@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "fixture.h"
+#include "tharnex/tharnex.h"
+
+using namespace tharnex;
+
+namespace {
+
+struct Totals {
+    std::vector<int32_t> economic_power, native_population, trade_bonus, independent_population, captive_population,
+        subjects_population, planets, captive_planets, subjugated_planets, moons, spare, independent_colonies;
+    std::vector<std::vector<int32_t>*> all() {
+        return {&economic_power, &native_population, &trade_bonus, &independent_population, &captive_population,
+                &subjects_population, &planets, &captive_planets, &subjugated_planets, &moons, &spare,
+                &independent_colonies};
+    }
+};
+
+Totals RunColonies(const Sector& s) {
+    Totals t;
+    main_colony(t.economic_power, t.native_population, t.trade_bonus, t.independent_population, t.captive_population,
+                t.subjects_population, t.planets, t.captive_planets, t.subjugated_planets, t.moons, t.spare,
+                t.independent_colonies, s.base, s.base + ".col", s.base + ".con", s.base + ".aln");
+    return t;
+}
+
+// Every colony names existing records and keeps its codes in range; the worlds carry their marks.
+void ExpectConsistent(const Sector& s) {
+    const auto colonies = s.read<ColonyRecord>();
+    const auto planets = s.read<PlanetRecord>();
+    const auto moons = s.read<MoonRecord>();
+    const size_t races = s.read<AlienRecord>().size();
+    std::set<std::pair<int, int32_t>> worlds;
+    for (const ColonyRecord& c : colonies) {
+        ASSERT_TRUE(c.world_kind == 1 || c.world_kind == 2);
+        ASSERT_GE(c.world_id, 0);
+        ASSERT_LT(static_cast<size_t>(c.world_id), c.world_kind == 1 ? planets.size() : moons.size());
+        EXPECT_TRUE(worlds.insert({c.world_kind, c.world_id}).second) << "two colonies on one world";
+        EXPECT_LT(c.race_id, races);
+        EXPECT_TRUE(c.allegiance_id < races || c.allegiance_id == ColonyRecord::kIndependent);
+        EXPECT_LE(c.population, 69);
+        EXPECT_GE(c.colony_type, 1);
+        EXPECT_LE(c.colony_type, 11);
+        for (int v : {c.crime, c.law, c.stability}) {
+            EXPECT_GE(v, 1);
+            EXPECT_LE(v, 10);
+        }
+        EXPECT_TRUE(c.colony_age >= 1 && (c.colony_age <= 254 || c.colony_age == 255));
+        EXPECT_GE(c.starport, 1);
+        EXPECT_LE(c.starport, 5);
+        EXPECT_GE(c.government, 1);
+        EXPECT_LE(c.government, 27);
+        EXPECT_LE(c.natives_pct, 100);
+        EXPECT_LE(c.export_good, 18);
+        EXPECT_LE(c.import_good, 18);
+        EXPECT_EQ(c.facilities[1] & 0xF8, 0) << "only named facilities";
+        if (c.world_kind == 1) {
+            const PlanetRecord& p = planets[static_cast<size_t>(c.world_id)];
+            EXPECT_TRUE(TestBit(p.flags, 4));
+            EXPECT_EQ(static_cast<uint16_t>(p.colony_alien_id), c.allegiance_id);
+            EXPECT_EQ(TestFlag(p.characteristics, 36), c.population >= 45);
+        } else {
+            EXPECT_TRUE(TestBit(moons[static_cast<size_t>(c.world_id)].flags, 4));
+        }
+    }
+    for (size_t i = 0; i < planets.size(); ++i) {
+        if (!worlds.count({1, static_cast<int32_t>(i)})) {
+            EXPECT_FALSE(TestBit(planets[i].flags, 4)) << "planet " << i;
+            EXPECT_EQ(planets[i].colony_alien_id, -1);
+            EXPECT_FALSE(TestFlag(planets[i].characteristics, 36));
+        }
+    }
+    for (const ContactRecord& c : s.read<ContactRecord>()) {
+        EXPECT_LT(c.race_a, races);
+        EXPECT_LT(c.race_b, races);
+        EXPECT_NE(c.race_a, c.race_b);
+        EXPECT_GE(c.relation, 1);
+        EXPECT_LE(c.relation, 5);
+    }
+}
+
+}  // namespace
+
+TEST(Colonies, HomeworldsSettlementsContactsAndTotals) {
+    TempDir dir;
+    Sector s = SmallSector(dir);
+    // Stale marks of an earlier run must go.
+    SetBit(s.planets[6].flags, 4);
+    s.planets[6].colony_alien_id = 1;
+    SetFlag(s.planets[6].characteristics, 36);
+    s.write();
+    Totals t = RunColonies(s);
+    for (auto* a : t.all()) EXPECT_EQ(a->size(), 2u);
+    ExpectConsistent(s);
+
+    const auto colonies = s.read<ColonyRecord>();
+    ASSERT_GE(colonies.size(), 3u);
+    // Each race holds its home world.
+    EXPECT_EQ(colonies[0].world_id, 0);
+    EXPECT_EQ(colonies[0].race_id, 0);
+    EXPECT_EQ(colonies[0].colony_type, 8);
+    EXPECT_EQ(colonies[1].world_id, 5);
+    EXPECT_EQ(colonies[1].race_id, 1);
+    EXPECT_EQ(colonies[1].colony_type, 8);
+    // The space-faring race settles its neighbours' worlds, the breathable Jungle world first;
+    // the race without ships stays at home, the far system stays empty.
+    EXPECT_EQ(colonies[2].world_kind, 1);
+    EXPECT_EQ(colonies[2].world_id, 3);
+    for (const ColonyRecord& c : colonies) {
+        EXPECT_NE(c.world_id == 6 && c.world_kind == 1, true) << "the far system is out of reach";
+        if (c.colony_type != 8) EXPECT_EQ(c.race_id, 0);
+    }
+    // The two homes lie within reach of each other: one contact.
+    const auto contacts = s.read<ContactRecord>();
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0].race_a, 0);
+    EXPECT_EQ(contacts[0].race_b, 1);
+    EXPECT_LE(contacts[0].relation, 2);  // a race without ships does not trade
+    EXPECT_GE(t.planets[0] + t.moons[0] + t.independent_colonies[0], static_cast<int32_t>(colonies.size()) - 1);
+    EXPECT_GT(t.native_population[0], 0);
+    EXPECT_GT(t.economic_power[0], 0);
+    EXPECT_EQ(t.planets[1], 1);
+    EXPECT_EQ(t.spare[0], 0);
+
+    // The same sector always gets the same colonies.
+    const std::string first = ReadText(s.base + ".col") + ReadText(s.base + ".con") + ReadText(s.base + ".pln");
+    RunColonies(s);
+    EXPECT_EQ(ReadText(s.base + ".col") + ReadText(s.base + ".con") + ReadText(s.base + ".pln"), first);
+}
+
+TEST(Colonies, SectorWithoutRacesOrMoons) {
+    TempDir dir;
+    Sector s = SmallSector(dir);
+    s.races.clear();
+    s.moons.clear();
+    for (PlanetRecord& p : s.planets) p.moon_count = 0;
+    s.write();
+    std::filesystem::remove(s.base + ".mon");
+    Totals t = RunColonies(s);
+    for (auto* a : t.all()) EXPECT_TRUE(a->empty());
+    EXPECT_EQ(RecordCount(s.base + ".col", ColonyRecord::kSize), 0);
+    EXPECT_EQ(RecordCount(s.base + ".con", ContactRecord::kSize), 0);
+}
+
+TEST(Colonies, ManyRacesKeepEveryLinkAndCodeInRange) {
+    TempDir dir;
+    Sector s;
+    s.base = dir.file("crowd");
+    // A 6x6x6 block of systems, two worlds each; every third system holds a race of rising
+    // technology, so reaches overlap, races meet and compete for worlds.
+    int32_t planet = 0;
+    for (int16_t x = 0; x < 6; ++x)
+        for (int16_t y = 0; y < 6; ++y)
+            for (int16_t z = 0; z < 6; ++z) {
+                const int32_t system = static_cast<int32_t>(s.systems.size());
+                s.systems.push_back(Star(x * 2, y * 2, z * 2, 5, 2, 1.0f, 1.0f, planet, 2));
+                PlanetRecord garden = World(system, 10, 10, 12000, 10, 2, static_cast<int16_t>(5 + system % 30), 60);
+                PlanetRecord rock = World(system, 2, 20, 5000, 8, 1, -50, 0);
+                rock.resources = {static_cast<uint8_t>(system % 10), 5, 5, 5, 5};
+                rock.moon_count = 1;
+                rock.first_moon = static_cast<int32_t>(s.moons.size());
+                s.moons.push_back(Satellite(planet + 1, 2, 1500, 6, -60));
+                if (system % 3 == 0) {
+                    const auto race = static_cast<int32_t>(s.races.size());
+                    garden.alien_id = race;
+                    SetFlag(garden.characteristics, 19);
+                    if (system % 7 == 0) SetFlag(garden.characteristics, 20);
+                    AlienRecord a = Race(planet, static_cast<uint8_t>(5 + race % 6), static_cast<uint8_t>(race % 6 == 0 ? 0 : 5 + race * 3 % 90), "");
+                    a.militancy = static_cast<uint8_t>(3 + race * 7 % 18);
+                    a.racial_tolerance = static_cast<uint8_t>(3 + race * 5 % 18);
+                    a.individualism = static_cast<uint8_t>(1 + race % 20);
+                    s.races.push_back(a);
+                } else if (system % 5 == 0) {
+                    SetFlag(garden.characteristics, 20);  // natives to rule over
+                }
+                s.planets.push_back(garden);
+                s.planets.push_back(rock);
+                planet += 2;
+            }
+    s.write();
+    Totals t = RunColonies(s);
+    for (auto* a : t.all()) EXPECT_EQ(a->size(), s.races.size());
+    ExpectConsistent(s);
+    const auto colonies = s.read<ColonyRecord>();
+    const auto contacts = s.read<ContactRecord>();
+    EXPECT_GT(colonies.size(), s.races.size() * 2);
+    EXPECT_GT(contacts.size(), s.races.size());
+    // Totals agree with the colonies they sum.
+    int64_t held = 0, independent = 0;
+    for (size_t r = 0; r < s.races.size(); ++r) {
+        held += t.planets[r] + t.moons[r];
+        independent += t.independent_colonies[r];
+        EXPECT_LE(t.captive_planets[r] + t.subjugated_planets[r], t.planets[r] + t.moons[r]);
+    }
+    EXPECT_EQ(held + independent, static_cast<int64_t>(colonies.size()));
+    size_t captive = 0;
+    for (const ColonyRecord& c : colonies) captive += c.allegiance_id != ColonyRecord::kIndependent && c.allegiance_id != c.race_id;
+    int64_t captiveTotal = 0;
+    for (int32_t v : t.captive_planets) captiveTotal += v;
+    EXPECT_EQ(captiveTotal, static_cast<int64_t>(captive));
+}
