@@ -127,6 +127,22 @@ TEST(Climate, EarthLikeTerranSettlesInOnePass) {
     EXPECT_TRUE(diag.messages.empty());
 }
 
+TEST(Climate, TinyBodyHoldsNoWaterAndIsRefined) {
+    // Under 100 km no water, whatever the volatiles; no clouds (nothing retained), no ice.
+    // The rock die alone sets the albedo (15 -> 44 deg C, twice), and the dry world is Arid.
+    ScriptedDice dice{{25, 1}, {10, 10}, {20, 1}, {20, 1}, {25, 1}, {10, 10}, {20, 1}, {20, 1}};
+    RecordingDiagnostics diag;
+    const auto c = Climate(8, 12, 10, 1e4f, 3, 50, 1.0f, 0.01f, 1.0f, 100.0f, 10, dice, diag);
+    EXPECT_EQ(c.water_pct, 0);
+    EXPECT_EQ(c.cloud_pct, 0);
+    EXPECT_EQ(c.ice_pct, 0);
+    EXPECT_EQ(c.albedo, 15);
+    EXPECT_EQ(c.temperature, 44);
+    EXPECT_EQ(c.planet_type, 8);
+    EXPECT_EQ(c.water_type, 5);
+    EXPECT_EQ(dice.remaining(), 0u);
+}
+
 TEST(Climate, IteratesUntilTwoTemperaturesAgree) {
     // An airless warm Chunk: only the rock die moves the albedo (start 30, then 11).
     ScriptedDice dice{{25, 1}, {10, 10}, {20, 1}, {80, 1}, {25, 1}, {10, 10}, {20, 1}, {80, 1}};
