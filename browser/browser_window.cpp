@@ -1,0 +1,526 @@
+#include "browser/browser_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "browser/editing.h"
+#include "browser/page_widgets.h"
+#include "browser/society_pages.h"
+#include "browser/star_page.h"
+#include "browser/world_pages.h"
+#include "common/errors.h"
+#include "sector/settings.h"
+#include "ui/ui_services.h"
+
+namespace {
+
+constexpr const char* kSettingsSection = "Browser Settings";
+constexpr const char* kRefused = "This is not a Quillon v1.56+ file";
+constexpr const char* kSectorFilter = "Star files (*.sun)|*.sun";
+constexpr const char* kLogFilter = "Log files (*.log)|*.log|Html files (*.html)|*.html";
+constexpr const char* kGameSystems[] = {"Standard", "Alternity", "Battlelords", "Gurps", "SpaceMaster", "Fuzion"};
+constexpr const char* kTabs[kPageCount] = {"Planets", "Moons", "Stars", "Aliens", "Colony"};
+
+QString Directory(const char* preferred, const char* fallback) {
+    return QDir(preferred).exists() ? QString(preferred) : QString(fallback);
+}
+
+QString Text(const std::exception& e) { return QString::fromStdString(e.what()); }
+
+// The name box of each page that has one.
+PageKind NameBoxPage(const QString& box) {
+    if (box == "Edit112") return PageKind::Planets;
+    if (box == "Edit113") return PageKind::Moons;
+    if (box == "Edit114") return PageKind::Stars;
+    if (box == "Edit111") return PageKind::Aliens;
+    return PageKind::Colony;
+}
+
+}  // namespace
+
+QString SectorDirectory() { return Directory("../data", "data"); }
+
+NotesDialog::NotesDialog(UiServices& ui, QWidget* parent) : QDialog(parent), ui_(ui) {
+    setObjectName("TBtnRightDlg");
+    setWindowTitle("Notes");
+    QFont f = font();
+    f.setBold(true);
+    setFont(f);
+    auto* layout = new QHBoxLayout(this);
+    auto* bevel = new QFrame(this);
+    bevel->setObjectName("Bevel1");
+    bevel->setFrameShape(QFrame::Box);
+    bevel->setFrameShadow(QFrame::Sunken);
+    auto* bevelLayout = new QVBoxLayout(bevel);
+    MemoBox = new QPlainTextEdit(bevel);
+    MemoBox->setObjectName("MemoBox");
+    MemoBox->setMinimumSize(345, 217);
+    MemoBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    bevelLayout->addWidget(MemoBox);
+    layout->addWidget(bevel, 1);
+    auto* buttons = new QVBoxLayout;
+    OKBtn = new QPushButton("OK", this);
+    OKBtn->setObjectName("OKBtn");
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn->setObjectName("CancelBtn");
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    resize(460, 251);
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void NotesDialog::FormCreate(const std::string& base) {
+    MemoBox->clear();
+    base_ = base;
+    QStringList lines;
+    for (const std::string& l : LoadNotes(base)) lines << QString::fromStdString(l);
+    MemoBox->setPlainText(lines.join('\n'));
+    OKBtn->setFocus();
+    exec();
+}
+
+void NotesDialog::OKBtnClick() {
+    std::vector<std::string> lines;
+    const QString text = MemoBox->toPlainText();
+    if (!text.isEmpty()) {
+        for (const QString& l : text.split('\n')) lines.push_back(l.toStdString());
+    }
+    try {
+        SaveNotes(base_, lines);
+    } catch (const IoError& e) {
+        // The dialog stays open so that the notes are not lost.
+        ui_.message("Error", Text(e));
+        return;
+    }
+    accept();
+}
+
+BrowserWindow::BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoader loader,
+                             std::filesystem::path settingsPath, QWidget* parent)
+    : QWidget(parent),
+      ui_(ui),
+      library_(library),
+      loader_(std::move(loader)),
+      settingsPath_(std::move(settingsPath)),
+      session_(library) {
+    setObjectName("TMultPageDlg");
+    setWindowTitle(kBrowserTitle);
+    setBackgroundRole(QPalette::Dark);
+    setAutoFillBackground(true);
+    // The form's font: bold and small, as the pages are laid out for it.
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSize(8);
+    setFont(f);
+    resize(786, 586);
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(0);
+    Notebook = new QStackedWidget(this);
+    Notebook->setObjectName("Notebook");
+    Notebook->setAutoFillBackground(true);
+    Notebook->setBackgroundRole(QPalette::Window);
+    pages_[0] = MakePlanetPage(Notebook);
+    pages_[1] = MakeMoonPage(Notebook);
+    pages_[2] = MakeStarPage(Notebook);
+    pages_[3] = MakeAlienPage(Notebook);
+    pages_[4] = MakeColonyPage(Notebook);
+    for (BrowserPage* p : pages_) Notebook->addWidget(p);
+    TabSet = new QTabBar(this);
+    TabSet->setObjectName("TabSet");
+    TabSet->setShape(QTabBar::RoundedSouth);
+    TabSet->setFocusPolicy(Qt::StrongFocus);
+    TabSet->setAutoFillBackground(true);
+    TabSet->setBackgroundRole(QPalette::Window);  // a click leaves the name box first, saving it
+    for (const char* t : kTabs) TabSet->addTab(t);
+    left->addWidget(Notebook, 1);
+    left->addWidget(TabSet);
+    outer->addLayout(left, 1);
+
+    ButtonPanel = new QWidget(this);
+    ButtonPanel->setObjectName("ButtonPanel");
+    ButtonPanel->setFixedWidth(96);
+    ButtonPanel->setAutoFillBackground(true);
+    ButtonPanel->setBackgroundRole(QPalette::Window);
+    auto* panel = new QVBoxLayout(ButtonPanel);
+    panel->setContentsMargins(6, 6, 6, 6);
+    panel->setSpacing(4);
+    auto button = [this](const char* name, const char* text) {
+        auto* b = new QPushButton(text, ButtonPanel);
+        b->setObjectName(name);
+        return b;
+    };
+    Image6 = new QLabel(ButtonPanel);
+    Image6->setObjectName("Image6");
+    Image6->setFixedSize(80, 80);
+    Image6->setScaledContents(true);
+    panel->addWidget(Image6, 0, Qt::AlignHCenter);
+    Button3 = button("Button3", "&Open");
+    Button5 = button("Button5", "&Close");
+    panel->addWidget(Button3);
+    panel->addWidget(Button5);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(1);
+    Button8 = button("Button8", "F");
+    Button2 = button("Button2", "-");
+    Button1 = button("Button1", "+");
+    Button9 = button("Button9", "L");
+    for (QPushButton* b : {Button8, Button2, Button1, Button9}) {
+        b->setFixedWidth(20);
+        row->addWidget(b);
+    }
+    panel->addLayout(row);
+    auto* go = new QHBoxLayout;
+    Edit110 = new QLineEdit("0", ButtonPanel);
+    Edit110->setObjectName("Edit110");
+    Edit110->setMaxLength(6);
+    Button4 = button("Button4", "Go");
+    Button4->setFixedWidth(30);
+    go->addWidget(Edit110);
+    go->addWidget(Button4);
+    panel->addLayout(go);
+    Label127 = new QLabel("Alien log output:", ButtonPanel);
+    Label127->setObjectName("Label127");
+    Label127->setWordWrap(true);
+    panel->addWidget(Label127);
+    ComboBox1 = new QComboBox(ButtonPanel);
+    ComboBox1->setObjectName("ComboBox1");
+    panel->addWidget(ComboBox1);
+    CheckBox1 = new QCheckBox("System info", ButtonPanel);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->setChecked(true);
+    panel->addWidget(CheckBox1);
+    Button6 = button("Button6", "&Logfile");
+    Button12 = button("Button12", "&Print");
+    Button7 = button("Button7", "&Notes");
+    panel->addWidget(Button6);
+    panel->addWidget(Button12);
+    panel->addWidget(Button7);
+    CheckBox2 = new QCheckBox("Graphics", ButtonPanel);
+    CheckBox2->setObjectName("CheckBox2");
+    CheckBox2->setChecked(true);
+    panel->addWidget(CheckBox2);
+    panel->addStretch(1);
+    outer->addWidget(ButtonPanel);
+
+    notes_ = new NotesDialog(ui_, this);
+    empire_ = new EmpireWindow(this);
+
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
+    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(Edit110, &QLineEdit::textChanged, this, [this] { Button4Click(); });
+    connect(TabSet, &QTabBar::currentChanged, this, [this](int i) { TabSetClick(i); });
+    connect(CheckBox2, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
+    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
+    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    for (const char* name : {"Edit112", "Edit113", "Edit114", "Edit111"}) {
+        auto* box = findChild<QLineEdit*>(name);
+        connect(box, &QLineEdit::editingFinished, this, [this, box] { ChangeName4(box); });
+    }
+    connect(findChild<QPushButton*>("Button10"), &QPushButton::clicked, this, [this] { Button10Click(); });
+    connect(findChild<QPushButton*>("Button11"), &QPushButton::clicked, this, [this] { Button11Click(); });
+    connect(findChild<QPushButton*>("Button14"), &QPushButton::clicked, this, [this] { Button14Click(); });
+
+    // Pictures come from "pictures" in the current directory, else beside the program.
+    picturesDir_ = std::filesystem::current_path() / "pictures";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(picturesDir_, ec)) {
+        const auto besideProgram = ProgramDirectory() / "pictures";
+        if (std::filesystem::is_directory(besideProgram, ec)) picturesDir_ = besideProgram;
+    }
+}
+
+BrowserWindow::~BrowserWindow() = default;
+
+void BrowserWindow::closeEvent(QCloseEvent* event) {
+    // The empire window goes with the main window, which ends the program.
+    empire_->close();
+    QWidget::closeEvent(event);
+}
+
+bool BrowserWindow::FormCreate() {
+    showPicture(Image6, "browser.jpg");
+    std::string base;
+    if (auto chosen = ui_.chooseOpen("Open file", kSectorFilter, "sun", Directory("data", "."))) base = chosenBase(chosen->path);
+    if (!OpenSector(base)) return false;
+
+    const SettingsFile settings(settingsPath_);
+    const int height = settings.readInt(kSettingsSection, "Height", 586);
+    const int width = settings.readInt(kSettingsSection, "Width", 786);
+    const int left = settings.readInt(kSettingsSection, "Left", 21);
+    const int top = settings.readInt(kSettingsSection, "Top", 6);
+    resize(width, height);
+    move(left, top);
+
+    {
+        const QSignalBlocker block(ComboBox1);
+        ComboBox1->clear();
+        for (const char* g : kGameSystems) ComboBox1->addItem(g);
+        ComboBox1->setCurrentIndex(0);
+    }
+    return true;
+}
+
+std::string BrowserWindow::chosenBase(const QString& path) const {
+    // The chosen file name less its extension.
+    std::string p = path.toStdString();
+    if (p.size() >= 4 && p.compare(p.size() - 4, 4, ".sun") == 0) p.resize(p.size() - 4);
+    return p;
+}
+
+uint8_t BrowserWindow::gameSystem() const {
+    const int i = ComboBox1->currentIndex();
+    return static_cast<uint8_t>(i >= 0 && i < 6 ? i : 0);
+}
+
+bool BrowserWindow::OpenSector(const std::string& base) {
+    LoadResult result = LoadResult::Refused;
+    try {
+        WaitCursor wait;
+        result = session_.LoadSector(base);
+    } catch (const std::exception& e) {
+        ui_.message("Error", Text(e));
+        return false;
+    }
+    if (result != LoadResult::Accepted) {
+        ui_.message("Error", kRefused);
+        return false;
+    }
+    setWindowTitle(QString::fromStdString(session_.caption()));
+    {
+        const QSignalBlocker block(TabSet);
+        TabSet->setCurrentIndex(0);
+    }
+    Notebook->setCurrentIndex(0);
+    ShowCurrentRecord();
+    return true;
+}
+
+void BrowserWindow::ShowCurrentRecord() {
+    if (!session_.isOpen()) return;
+    const std::string& base = session_.base();
+    const PageKind kind = session_.page();
+    const int32_t index = session_.currentIndex();
+    PageView view;
+    try {
+        const RecordOnShow shown = session_.ShowCurrentRecord();
+        if (std::holds_alternative<NoAlienRaces>(shown)) {
+            // The session is on the Stars page now; the tab follows and shows it.
+            if (TabSet->currentIndex() == PageSlot(PageKind::Stars)) {
+                ShowCurrentRecord();
+            } else {
+                TabSet->setCurrentIndex(PageSlot(PageKind::Stars));
+            }
+            ui_.message("Info", "No alien races");
+            return;
+        }
+        if (auto* p = std::get_if<PlanetOnShow>(&shown)) {
+            view = FillPlanetPage(p->planet, index, base, p->system, p->star, library_);
+        } else if (auto* m = std::get_if<MoonOnShow>(&shown)) {
+            view = FillMoonPage(m->moon, index, library_);
+        } else if (auto* s = std::get_if<StarOnShow>(&shown)) {
+            view = FillStarPage(s->system, index, base);
+        } else if (auto* a = std::get_if<AlienOnShow>(&shown)) {
+            view = FillAlienPage(a->race, index);
+        } else if (auto* c = std::get_if<ColonyOnShow>(&shown)) {
+            view = FillColonyPage(c->colony, index, base);
+        }
+    } catch (const std::exception& e) {
+        pages_[PageSlot(kind)]->apply(PageView{});
+        ui_.message("Error", Text(e));
+        return;
+    }
+    BrowserPage* page = pages_[PageSlot(kind)];
+    page->apply(view);
+    for (QLabel* image : page->findChildren<QLabel*>(QRegularExpression("^Image[0-9]$"))) {
+        image->clear();
+        if (!CheckBox2->isChecked()) continue;
+        const std::string file = view.picture(image->objectName().toStdString());
+        if (!file.empty()) showPicture(image, file);
+    }
+}
+
+void BrowserWindow::showPicture(QLabel* box, const std::string& file) {
+    auto it = pictureCache_.find(file);
+    if (it == pictureCache_.end()) {
+        QPixmap pixmap;
+        try {
+            pixmap = QPixmap::fromImage(loader_((picturesDir_ / file).string()));
+        } catch (const std::exception& e) {
+            // Reported once per picture; the box stays empty.
+            if (reportedPictures_.insert(file).second) ui_.message("Error", Text(e));
+        }
+        it = pictureCache_.emplace(file, pixmap).first;
+    }
+    if (it->second.isNull()) {
+        box->clear();
+    } else {
+        box->setPixmap(it->second);
+    }
+}
+
+void BrowserWindow::Button3Click() {
+    auto chosen = ui_.chooseOpen("Open file", kSectorFilter, "sun", SectorDirectory());
+    if (!chosen) return;
+    // A refused sector leaves the open one on show.
+    OpenSector(chosenBase(chosen->path));
+}
+
+void BrowserWindow::Button5Click() {
+    try {
+        SettingsFile settings(settingsPath_);
+        settings.writeInt(kSettingsSection, "Height", height());
+        settings.writeInt(kSettingsSection, "Width", width());
+        settings.writeInt(kSettingsSection, "Left", x());
+        settings.writeInt(kSettingsSection, "Top", y());
+    } catch (const IoError& e) {
+        ui_.message("Error", Text(e));
+    }
+    close();
+}
+
+void BrowserWindow::Button1Click() {
+    session_.next();
+    ShowCurrentRecord();
+}
+
+void BrowserWindow::Button2Click() {
+    session_.previous();
+    ShowCurrentRecord();
+}
+
+void BrowserWindow::Button8Click() {
+    session_.first();
+    ShowCurrentRecord();
+}
+
+void BrowserWindow::Button9Click() {
+    session_.last();
+    ShowCurrentRecord();
+}
+
+void BrowserWindow::Button4Click() {
+    if (session_.goTo(Edit110->text().toStdString())) ShowCurrentRecord();
+}
+
+void BrowserWindow::TabSetClick(int index) {
+    if (index < 0 || index >= kPageCount) return;
+    Notebook->setCurrentIndex(index);
+    session_.setPage(static_cast<PageKind>(index + 1));
+    ShowCurrentRecord();
+}
+
+void BrowserWindow::CheckBox2Click() {
+    const bool on = CheckBox2->isChecked();
+    for (const char* name : {"Image1", "Image2", "Image3", "Image4", "Image5"}) {
+        if (auto* image = findChild<QLabel*>(name)) image->setVisible(on);
+    }
+    if (on) ShowCurrentRecord();
+}
+
+void BrowserWindow::ChangeName4(QLineEdit* box) {
+    const PageKind page = NameBoxPage(box->objectName());
+    if (page == PageKind::Colony || !session_.isOpen()) return;
+    const RenameResult r = RenameRecord(session_.base(), page, session_.index(page), box->text().toStdString());
+    if (r == RenameResult::Unencodable) {
+        ui_.message("Error", "The name holds a character that a sector file cannot store.");
+        if (session_.page() == page) ShowCurrentRecord();
+    }
+}
+
+void BrowserWindow::Button6Click() {
+    if (!session_.isOpen()) return;
+    auto chosen = ui_.chooseSave("Save Log file", kLogFilter, "log", Directory("../log", "log"));
+    if (!chosen) return;
+    const LogOutput kind = chosen->filterIndex == 1 ? LogOutput::Html : LogOutput::Text;
+    const std::string file = chosen->path.toStdString();
+    try {
+        WaitCursor wait;
+        if (CheckBox1->isChecked() || session_.page() != PageKind::Aliens) {
+            library_.main_starlog(session_.base(), file, session_.currentSystem(), gameSystem(), kind);
+        } else {
+            library_.main_alienlog(session_.base(), static_cast<uint16_t>(session_.index(PageKind::Aliens)),
+                                   gameSystem(), kind, file);
+        }
+    } catch (const std::exception& e) {
+        ui_.message("Error", Text(e));
+    }
+}
+
+void BrowserWindow::Button12Click() {
+    if (!session_.isOpen()) return;
+    std::pair<std::string, std::string> printed;
+    try {
+        WaitCursor wait;
+        printed = library_.print_starlog(session_.base(), session_.currentSystem(), gameSystem());
+    } catch (const std::exception& e) {
+        ui_.message("Error", Text(e));
+        return;
+    }
+    // A cancelled print dialog printed nothing, so it is not reported as printed.
+    if (ui_.printText(QString::fromStdString(printed.first), QString::fromStdString(printed.second)))
+        ui_.message("Info", "System printed");
+}
+
+void BrowserWindow::Button7Click() {
+    if (session_.isOpen()) notes_->FormCreate(session_.base());
+}
+
+void BrowserWindow::Button10Click() {
+    const auto view = FillEmpireWindow(session_.index(PageKind::Aliens), session_.base());
+    if (!view) {
+        ui_.message("Info", "No empire infos");
+        return;
+    }
+    empire_->apply(*view);
+    empire_->show();
+    empire_->raise();
+}
+
+void BrowserWindow::Button11Click() {
+    const auto colony = session_.FindPlanetColony(session_.index(PageKind::Planets));
+    if (!colony) return;  // a damaged sector: the flag is set but no colony names the planet
+    session_.setIndex(PageKind::Colony, *colony);
+    TabSet->setCurrentIndex(PageSlot(PageKind::Colony));
+}
+
+void BrowserWindow::Button14Click() {
+    if (!session_.isOpen()) return;
+    auto chosen = ui_.chooseSave("", "Sun files (*.sun)|*.sun", "sun", SectorDirectory());
+    if (!chosen) return;
+    const std::string target = chosenBase(chosen->path);
+    try {
+        WaitCursor wait;
+        CopySystem(session_.base(), session_.index(PageKind::Stars), target);
+    } catch (const std::exception& e) {
+        ui_.message("Error", Text(e));
+    }
+    if (std::filesystem::path(target) == std::filesystem::path(session_.base())) session_.recount();
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The browser's window "TMultPageDlg": the button panel, the tab set over the notebook of
+// five pages, and the dialogs it owns. It only copies the page models' texts into controls
+// and forwards clicks; the models do the work.
+#include <QDialog>
+#include <QPixmap>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "browser/library.h"
+#include "browser/session.h"
+
+class BrowserPage;
+class EmpireWindow;
+class QCheckBox;
+class QComboBox;
+class QImage;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class UiServices;
+
+// The notes dialog "TBtnRightDlg".
+class NotesDialog : public QDialog {
+public:
+    NotesDialog(UiServices& ui, QWidget* parent = nullptr);
+    // Loads base's notes (none when the file is missing) and shows the dialog modally.
+    void FormCreate(const std::string& base);
+    void OKBtnClick();
+
+    QPlainTextEdit* MemoBox;
+    QPushButton* OKBtn;
+    QPushButton* CancelBtn;
+
+private:
+    UiServices& ui_;
+    std::string base_;
+};
+
+using PictureLoader = std::function<QImage(const std::string& path)>;
+
+class BrowserWindow : public QWidget {
+public:
+    BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoader loader,
+                  std::filesystem::path settingsPath, QWidget* parent = nullptr);
+    ~BrowserWindow() override;
+
+    // The start-up sequence: asks for a sector; false when it was refused (the program ends).
+    bool FormCreate();
+
+    // Handlers, named after their controls.
+    void Button3Click();   // &Open
+    void Button5Click();   // &Close
+    void Button1Click();   // +
+    void Button2Click();   // -
+    void Button8Click();   // F
+    void Button9Click();   // L
+    void Button4Click();   // Go
+    void TabSetClick(int index);
+    void CheckBox2Click();
+    void Button6Click();   // &Logfile
+    void Button12Click();  // &Print
+    void Button7Click();   // &Notes
+    void Button10Click();  // Empire Infos
+    void Button11Click();  // Go to Colony
+    void Button14Click();  // &Save (system copy)
+    void ChangeName4(QLineEdit* box);
+
+    BrowserSession& session() { return session_; }
+    BrowserPage* page(PageKind kind) const { return pages_[PageSlot(kind)]; }
+    EmpireWindow* empireWindow() const { return empire_; }
+    NotesDialog* notesDialog() const { return notes_; }
+    const std::filesystem::path& picturesDir() const { return picturesDir_; }
+    void setPicturesDir(std::filesystem::path dir) { picturesDir_ = std::move(dir); }
+
+    QWidget* ButtonPanel;
+    QLabel* Image6;
+    QPushButton *Button3, *Button5, *Button8, *Button2, *Button1, *Button9, *Button4;
+    QLineEdit* Edit110;
+    QLabel* Label127;
+    QComboBox* ComboBox1;
+    QCheckBox* CheckBox1;
+    QPushButton *Button6, *Button12, *Button7;
+    QCheckBox* CheckBox2;
+    QTabBar* TabSet;
+    QStackedWidget* Notebook;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool OpenSector(const std::string& base);
+    void ShowCurrentRecord();
+    void showPicture(QLabel* box, const std::string& file);
+    std::string chosenBase(const QString& path) const;
+    uint8_t gameSystem() const;
+
+    UiServices& ui_;
+    BrowserLibrary& library_;
+    PictureLoader loader_;
+    std::filesystem::path settingsPath_;
+    std::filesystem::path picturesDir_;
+    BrowserSession session_;
+    BrowserPage* pages_[kPageCount] = {};
+    NotesDialog* notes_;
+    EmpireWindow* empire_;
+    std::map<std::string, QPixmap> pictureCache_;
+    std::set<std::string> reportedPictures_;
+    bool showing_ = false;
+};
+
+// Initial directory of the sector choosers: "../data", or "data" where that does not exist.
+QString SectorDirectory();

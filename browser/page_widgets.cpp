@@ -1,0 +1,285 @@
+#include "browser/page_widgets.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "sector/text.h"
+
+namespace {
+
+constexpr int kEditWidth = 56;
+
+QString Joined(const std::vector<std::string>& lines) {
+    QStringList list;
+    for (const auto& l : lines) list << QString::fromStdString(l);
+    return list.join('\n');
+}
+
+}  // namespace
+
+BrowserPage::BrowserPage(const QString& objectName, const QString& title, QWidget* parent) : QWidget(parent) {
+    setObjectName(objectName + "Page");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    group_ = new QGroupBox(title, this);
+    group_->setObjectName(objectName);
+    outer->addWidget(group_);
+    grid_ = new QGridLayout(group_);
+    grid_->setHorizontalSpacing(6);
+    grid_->setVerticalSpacing(2);
+}
+
+void BrowserPage::apply(const PageView& view) {
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        e->setText(QString::fromStdString(view.box(e->objectName().toStdString())));
+        e->setCursorPosition(0);  // long texts show their beginning
+    }
+    for (QPlainTextEdit* m : findChildren<QPlainTextEdit*>()) m->setPlainText(Joined(view.lines(m->objectName().toStdString())));
+    for (const auto& [name, text] : view.boxes) {
+        if (auto* label = findChild<QLabel*>(QString::fromStdString(name))) label->setText(QString::fromStdString(text));
+    }
+    for (const auto& [name, on] : view.enabled) {
+        if (auto* button = findChild<QPushButton*>(QString::fromStdString(name))) button->setEnabled(on);
+    }
+}
+
+QLineEdit* BrowserPage::addEdit(const char* name, const char* label, int row, int col, bool editable) {
+    auto* l = new QLabel(QString::fromUtf8(label), group_);
+    auto* e = new QLineEdit(group_);
+    e->setObjectName(name);
+    e->setReadOnly(!editable);
+    if (editable) e->setMaxLength(static_cast<int>(kRenameLength));
+    e->setMinimumWidth(kEditWidth);
+    l->setBuddy(e);
+    grid_->addWidget(l, row, col * 2);
+    grid_->addWidget(e, row, col * 2 + 1);
+    grid_->setColumnStretch(col * 2 + 1, 1);
+    return e;
+}
+
+QPlainTextEdit* BrowserPage::addMemo(const char* name, const char* label, int row, int col, int rowSpan, int colSpan) {
+    int first = row;
+    if (label && *label) {
+        grid_->addWidget(new QLabel(QString::fromUtf8(label), group_), row, col * 2, 1, colSpan * 2);
+        ++first;
+        --rowSpan;
+    }
+    auto* m = new QPlainTextEdit(group_);
+    m->setObjectName(name);
+    m->setReadOnly(true);
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m->setMinimumHeight(40);
+    grid_->addWidget(m, first, col * 2, rowSpan, colSpan * 2);
+    return m;
+}
+
+QLabel* BrowserPage::addImage(const char* name, int row, int col, int rowSpan, int colSpan, QSize size) {
+    auto* image = new QLabel(group_);
+    image->setObjectName(name);
+    image->setFixedSize(size);
+    image->setScaledContents(true);
+    image->setFrameShape(QFrame::NoFrame);
+    grid_->addWidget(image, row, col * 2, rowSpan, colSpan * 2, Qt::AlignCenter);
+    return image;
+}
+
+QPushButton* BrowserPage::addButton(const char* name, const char* text, int row, int col) {
+    auto* b = new QPushButton(QString::fromUtf8(text), group_);
+    b->setObjectName(name);
+    grid_->addWidget(b, row, col * 2, 1, 2);
+    return b;
+}
+
+QLabel* BrowserPage::addHeading(const char* text, int row, int col) {
+    auto* l = new QLabel(QString::fromUtf8(text), group_);
+    QFont f = l->font();
+    f.setUnderline(true);
+    l->setFont(f);
+    grid_->addWidget(l, row, col * 2, 1, 2);
+    return l;
+}
+
+namespace {
+
+struct EditRow {
+    const char* name;
+    const char* label;
+};
+
+// A column of labelled boxes; a column of short numbers gets narrow fixed-width boxes.
+void AddColumn(BrowserPage* page, int col, int firstRow, std::initializer_list<EditRow> rows, int fixedWidth = 0) {
+    int r = firstRow;
+    for (const EditRow& e : rows) {
+        QLineEdit* box = page->addEdit(e.name, e.label, r++, col);
+        if (fixedWidth > 0) box->setFixedWidth(fixedWidth);
+    }
+    if (fixedWidth > 0) page->grid()->setColumnStretch(col * 2 + 1, 0);
+}
+
+}  // namespace
+
+BrowserPage* MakePlanetPage(QWidget* parent) {
+    auto* p = new BrowserPage("Planet", "Planet", parent);
+    AddColumn(p, 0, 0,
+              {{"Edit1", "Planet"}, {"Edit118", "System Id"}, {"Edit2", "Type"}, {"Edit5", "Diameter"},
+               {"Edit3", "Orbit Radius"}, {"Edit23", "Orbital Period"}, {"Edit24", "Rotation"}, {"Edit4", "Density"},
+               {"Edit6", "Gravity"}, {"Edit7", "Mass"}, {"Edit8", "Esc Vel"}, {"Edit25", "Inclination"},
+               {"Edit26", "Eccentricity"}, {"Edit27", "Axial Tilt"}, {"Edit37", "Magnetic Field"}});
+    // The diameter's label turns into the width's label for belts and rings.
+    if (auto* buddy = p->findChild<QLineEdit*>("Edit5")) {
+        for (QLabel* l : p->findChildren<QLabel*>()) {
+            if (l->buddy() == buddy) l->setObjectName("Label5");
+        }
+    }
+    AddColumn(p, 1, 0,
+              {{"Edit9", "Atmosphere"}, {"Edit10", "Pressure"}, {"Edit11", "Oxygen Pressure"}, {"Edit12", "Atmos Comp"},
+               {"Edit22", "Albedo"}, {"Edit18", "Water"}, {"Edit19", "%Water"}, {"Edit20", "%Ice"},
+               {"Edit21", "%Clouds"}});
+    p->addHeading("Mine. Ress.:", 9, 1);
+    AddColumn(p, 1, 10, {{"Edit13", "Metal"}, {"Edit14", "Radioactive"}, {"Edit15", "Precious"}, {"Edit16", "Crystal"},
+                         {"Edit17", "Gems"}});
+    AddColumn(p, 2, 0,
+              {{"Edit28", "Avg Temperature"}, {"Edit29", "Ecc. Effects"}, {"Edit30", "Summer"}, {"Edit31", "Winter"},
+               {"Edit32", "Day"}, {"Edit33", "Night"}, {"Edit34", "Equator"}, {"Edit35", "Polar"},
+               {"Edit36", "Boiling Point"}, {"Edit38", "Satellites"}},
+              70);
+    p->addMemo("Memo1", "", 10, 2, 5);
+    p->addEdit("Edit112", "Name", 0, 3, true);
+    p->addImage("Image1", 1, 3, 6, 1, QSize(150, 150));
+    p->addMemo("Memo2", "Unusual Charac.", 7, 3, 7);
+    p->addButton("Button11", "Go to Colony", 14, 3);
+    return p;
+}
+
+BrowserPage* MakeMoonPage(QWidget* parent) {
+    auto* p = new BrowserPage("Moon", "Moon", parent);
+    AddColumn(p, 0, 0,
+              {{"Edit39", "Moon"}, {"Edit113", "Name"}, {"Edit117", "Planet Id"}, {"Edit40", "Type"},
+               {"Edit41", "Orbit Radius"}, {"Edit42", "Density"}, {"Edit43", "Diameter"}, {"Edit44", "Gravity"},
+               {"Edit45", "Mass"}, {"Edit46", "Esc Vel"}});
+    if (auto* name = p->findChild<QLineEdit*>("Edit113")) {
+        name->setReadOnly(false);
+        name->setMaxLength(static_cast<int>(kRenameLength));
+    }
+    AddColumn(p, 1, 0,
+              {{"Edit47", "Atmosphere"}, {"Edit48", "Pressure"}, {"Edit49", "Oxygen Pressure"}, {"Edit50", "Atmos Comp"},
+               {"Edit60", "Albedo"}, {"Edit56", "Water"}, {"Edit57", "%Water"}, {"Edit58", "%Ice"},
+               {"Edit59", "%Clouds"}, {"Edit61", "Avg Temperature"}});
+    p->addHeading("Mine. Ress.:", 10, 0);
+    AddColumn(p, 0, 11, {{"Edit51", "Metal"}, {"Edit52", "Radioactive"}, {"Edit53", "Precious"}, {"Edit54", "Crystal"},
+                         {"Edit55", "Gems"}});
+    p->addImage("Image2", 0, 2, 8, 1, QSize(150, 150));
+    p->grid()->setRowStretch(16, 1);
+    return p;
+}
+
+BrowserPage* MakeStarPage(QWidget* parent) {
+    auto* p = new BrowserPage("Star", "Star", parent);
+    AddColumn(p, 0, 0, {{"Edit62", "System"}, {"Edit114", "Name"}});
+    if (auto* name = p->findChild<QLineEdit*>("Edit114")) {
+        name->setReadOnly(false);
+        name->setMaxLength(static_cast<int>(kRenameLength));
+    }
+    AddColumn(p, 1, 0, {{"Edit63", "X"}, {"Edit66", "Y"}});
+    AddColumn(p, 2, 0, {{"Edit64", "Z"}, {"Edit69", "Age"}});
+    struct StarColumn {
+        const char* heading;
+        const char* type;
+        const char* luminosity;
+        const char* mass;
+        const char* distance;
+        const char* planets;
+        const char* memo;
+        const char* image;
+    };
+    const StarColumn columns[] = {
+        {"Main Star:", "Edit65", "Edit67", "Edit68", nullptr, "Edit78", "Memo3", "Image3"},
+        {"Companion 1:", "Edit70", "Edit71", "Edit72", "Edit73", "Edit79", "Memo4", "Image4"},
+        {"Companion 2:", "Edit74", "Edit75", "Edit76", "Edit77", "Edit80", "Memo5", "Image5"},
+    };
+    for (int c = 0; c < 3; ++c) {
+        const StarColumn& s = columns[c];
+        p->addHeading(s.heading, 3, c);
+        p->addImage(s.image, 4, c, 1, 1, QSize(80, 80));
+        p->addEdit(s.type, "Type", 5, c);
+        p->addEdit(s.luminosity, "Luminosity", 6, c);
+        p->addEdit(s.mass, "Mass", 7, c);
+        if (s.distance) p->addEdit(s.distance, "Distance", 8, c);
+        p->addEdit(s.planets, "Planets present", 9, c);
+        p->addMemo(s.memo, "", 10, c, 6);
+    }
+    p->addButton("Button14", "&Save", 16, 0);
+    return p;
+}
+
+BrowserPage* MakeAlienPage(QWidget* parent) {
+    auto* p = new BrowserPage("AlienRace", "Alien Race", parent);
+    AddColumn(p, 0, 0,
+              {{"Edit81", "Id"}, {"Edit82", "Planet Id"}, {"Edit111", "Name"}, {"Edit91", "Appearance"},
+               {"Edit84", "Biology"}, {"Edit83", "Environment"}, {"Edit87", "Reproduction"},
+               {"Edit88", "Reproduction method"}, {"Edit90", "Body cover"}, {"Edit86", "Diet"}, {"Edit92", "Mass"},
+               {"Edit93", "Size"}, {"Edit100", "Lifespan"}, {"Edit89", "Government"}, {"Edit119", "Faith"},
+               {"Edit99", "Psi power"}});
+    if (auto* name = p->findChild<QLineEdit*>("Edit111")) {
+        name->setReadOnly(false);
+        name->setMaxLength(static_cast<int>(kRenameLength));
+    }
+    AddColumn(p, 1, 0,
+              {{"Edit98", "Tech Level"}, {"Edit116", "Spatial Age"}, {"Edit97", "Militancy"},
+               {"Edit107", "Determination"}, {"Edit106", "Racial tolerance"}, {"Edit105", "Progressivness"},
+               {"Edit108", "Loyalty"}, {"Edit104", "Social cohesion"}, {"Edit96", "Art"},
+               {"Edit115", "Individualism"}, {"Edit103", "Body"}, {"Edit102", "Mind"}, {"Edit101", "Speed"}},
+              36);
+    p->addButton("Button10", "Empire Infos", 14, 1);
+    p->addEdit("Edit109", "Body color", 0, 2);
+    p->addEdit("Edit94", "Pattern", 1, 2);
+    p->addMemo("Memo8", "", 2, 2, 3);
+    p->addMemo("Memo12", "Body char.", 5, 2, 4);
+    p->addEdit("Edit95", "Hair", 9, 2);
+    p->addMemo("Memo9", "", 10, 2, 3);
+    p->addMemo("Memo11", "Eyes", 13, 2, 3);
+    p->addEdit("Edit85", "Pair Limbs", 0, 3)->setFixedWidth(36);
+    p->grid()->setColumnStretch(7, 0);
+    p->addMemo("Memo6", "", 1, 3, 4);
+    p->addMemo("Memo7", "Abilities", 5, 3, 8);
+    p->addMemo("Memo10", "", 13, 3, 3);
+    return p;
+}
+
+BrowserPage* MakeColonyPage(QWidget* parent) {
+    auto* p = new BrowserPage("Colony", "Colony", parent);
+    AddColumn(p, 0, 0,
+              {{"Edit120", "Colony Id"}, {"Edit121", "World Id"}, {"Edit122", "World type"},
+               {"Edit123", "Colony class"}, {"Edit124", "Colonists race"}, {"Edit125", "Allegiance"},
+               {"Edit134", "Government"}, {"Edit127", "Population"}, {"Edit135", "Natives Pop"},
+               {"Edit126", "Colony Age"}});
+    AddColumn(p, 1, 0,
+              {{"Edit128", "Starport"}, {"Edit130", "GWP"}, {"Edit129", "Military power"},
+               {"Edit136", "Major Export"}, {"Edit137", "Major Import"}, {"Edit131", "Law"}, {"Edit132", "Stability"},
+               {"Edit133", "Crime"}});
+    p->addMemo("Memo13", "Facilities", 0, 2, 10);
+    p->grid()->setRowStretch(11, 1);
+    return p;
+}
+
+EmpireWindow::EmpireWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName("TForm1");
+    setWindowTitle("Empire Browser");
+    resize(440, 363);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    page_ = new BrowserPage("Empire", "", this);
+    layout->addWidget(page_);
+    AddColumn(page_, 0, 0,
+              {{"Edit1", "Race"}, {"Edit2", "Military power"}, {"Edit3", "Economic power"}, {"Edit11", "Trade bonus"},
+               {"Edit4", "Planets"}, {"Edit5", "Captive planets"}, {"Edit6", "Moons"},
+               {"Edit7", "Subjugated planets"}, {"Edit12", "Indep. colonies"}});
+    AddColumn(page_, 1, 0,
+              {{"Edit8", "Native population"}, {"Edit9", "Captive population"}, {"Edit10", "Subjects population"},
+               {"Edit13", "Indep. population"}});
+    page_->addMemo("Memo1", "Relations", 4, 1, 5);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The five notebook pages and the empire window's boxes: built from tables of controls,
+// each named as in the forms, and filled from a PageView.
+#include <QGroupBox>
+#include <QWidget>
+
+#include "browser/page_view.h"
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// One notebook page holding one group box of labelled read-only boxes.
+class BrowserPage : public QWidget {
+public:
+    BrowserPage(const QString& objectName, const QString& title, QWidget* parent);
+    QGroupBox* group() const { return group_; }
+    QGridLayout* grid() const { return grid_; }
+
+    // Every box and list is cleared, then the view's texts are copied in.
+    void apply(const PageView& view);
+
+    // Builders; col counts label+box column pairs.
+    QLineEdit* addEdit(const char* name, const char* label, int row, int col, bool editable = false);
+    QPlainTextEdit* addMemo(const char* name, const char* label, int row, int col, int rowSpan, int colSpan = 1);
+    QLabel* addImage(const char* name, int row, int col, int rowSpan, int colSpan, QSize size);
+    QPushButton* addButton(const char* name, const char* text, int row, int col);
+    QLabel* addHeading(const char* text, int row, int col);
+
+private:
+    QGroupBox* group_;
+    QGridLayout* grid_;
+};
+
+BrowserPage* MakePlanetPage(QWidget* parent);
+BrowserPage* MakeMoonPage(QWidget* parent);
+BrowserPage* MakeStarPage(QWidget* parent);
+BrowserPage* MakeAlienPage(QWidget* parent);
+BrowserPage* MakeColonyPage(QWidget* parent);
+
+// The empire window's boxes ("TForm1").
+class EmpireWindow : public QWidget {
+public:
+    explicit EmpireWindow(QWidget* parent = nullptr);
+    void apply(const PageView& view) { page_->apply(view); }
+
+private:
+    BrowserPage* page_;
+};
