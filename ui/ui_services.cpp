@@ -62,5 +62,15 @@ bool QtUiServices::printText(const QString& title, const QString& text) {
     return true;
 }
 
+std::optional<ChosenFile> ScriptedUiServices::next(ChooserCall call) {
+    chooserCalls.push_back(std::move(call));
+    std::optional<ChosenFile> answer;
+    if (!answers.empty()) {
+        answer.swap(answers.front());
+        answers.pop_front();
+    }
+    return answer;
+}
+
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }

@@ -69,13 +69,7 @@ public:
     bool printAccepted = true;
 
 private:
-    std::optional<ChosenFile> next(ChooserCall call) {
-        chooserCalls.push_back(call);
-        if (answers.empty()) return std::nullopt;
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
-    }
+    std::optional<ChosenFile> next(ChooserCall call);
 };
 
 // Converts "Label (*.ext)|*.ext|..." into the chooser's "Label (*.ext);;..." form.
