@@ -120,6 +120,35 @@ TEST(RollAbilities, DiceOnlyForPresentAbilities) {
     EXPECT_EQ(f.abilities(), (std::vector<int>{19, 64}));
 }
 
+TEST(RollAbilities, KeptOnTheirOwnDie) {
+    struct Case {
+        int ability;
+        uint32_t sides, bound;
+    };
+    // The fixture meets the conditions of rows 26, 27, 32 and 41 (level 5, soft skin, Omnivore,
+    // no Acute vision); 93 needs a mind of 11 or more.
+    const Case cases[] = {
+        {19, 10, 4}, {22, 25, 1}, {23, 10, 4}, {24, 15, 1}, {25, 10, 3}, {26, 10, 5}, {28, 10, 3},
+        {29, 10, 3}, {31, 10, 2}, {32, 30, 1}, {34, 20, 1}, {43, 20, 1}, {36, 10, 1}, {37, 10, 1},
+        {35, 30, 1}, {38, 20, 1}, {41, 30, 1}, {44, 30, 1}, {45, 20, 1}, {56, 40, 1}, {57, 20, 1},
+        {58, 20, 1}, {60, 20, 1}, {69, 30, 1}, {71, 25, 1}, {74, 10, 1}, {77, 10, 1}, {78, 5, 1},
+        {79, 20, 1}, {85, 10, 1}, {89, 20, 1}, {90, 10, 1}, {91, 20, 1}, {92, 25, 1}, {93, 15, 1},
+        {94, 10, 1}, {96, 30, 1},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t roll : {c.bound, c.bound + 1}) {
+            AbilityFixture f;
+            f.race.mind = 12;
+            const uint32_t draw = c.ability > 50 ? c.ability - 4 : c.ability;
+            f.run({{4, 1}, {92, draw}, {c.sides, roll}});
+            std::vector<int> expected;
+            if (roll == c.bound) expected.push_back(c.ability);
+            if (roll == c.bound && c.ability == 96) expected.insert(expected.begin(), 57);
+            EXPECT_EQ(f.abilities(), expected) << "ability " << c.ability << " roll " << roll;
+        }
+    }
+}
+
 TEST(RollAbilities, HearingRemovesDeafnessWithoutARoll) {
     AbilityFixture acute;
     acute.run({{4, 2}, {92, 1}, {92, 56}});

@@ -203,6 +203,8 @@ TEST(ChooseLimbs, PairsByEnvironment) {
         {kFlying, 1, {{10, 2}}, 1, {5, 3, 1, 0}, true, false},
         {kFlying, 4, {{10, 2}, {100, 96}, {100, 3}}, 4, {5, 3, 6, 1}, true, false},
         {kAquatic, 4, {{10, 2}, {100, 60}, {100, 30}}, 4, {5, 2, 4, 2}, false, true},
+        {kAquatic, 4, {{10, 2}, {100, 50}, {100, 51}}, 4, {5, 2, 2, 4}, false, true},
+        {kAquatic, 4, {{10, 2}, {100, 65}, {100, 66}}, 4, {5, 2, 4, 4}, false, true},
         {kAmphibious, 4, {{10, 2}, {100, 30}, {100, 10}}, 4, {5, 3, 3, 2}, false, true},
         {kAmphibious, 3, {{10, 2}, {100, 60}}, 3, {5, 3, 3, 0}, false, false},
         {kLandDwelling, 4, {{10, 2}, {100, 66}, {100, 71}}, 4, {5, 3, 4, 5}, false, false},
