@@ -110,7 +110,7 @@ struct Options {
     bool gaia = false;
     bool tot_al_disable = false;
     bool flat = false;
-    std::optional<uint64_t> seed;
+    std::string seed;
     std::string ini;
     bool quiet = false;
 };
@@ -152,6 +152,15 @@ SweepParams ToSweepParams(const Options& o) {
     if (!base.has_filename()) throw ArgumentError{"BASE: \"" + o.base + "\" names a directory, not a sector"};
 
     const std::vector<int32_t> origin = ParseOrigin(o.origin);
+    std::optional<uint64_t> seed;
+    if (!o.seed.empty()) {
+        uint64_t value = 0;
+        const auto [end, ec] = std::from_chars(o.seed.data(), o.seed.data() + o.seed.size(), value);
+        if (ec != std::errc() || end != o.seed.data() + o.seed.size()) {
+            throw ArgumentError{"--seed: expected a whole number 0..18446744073709551615, got \"" + o.seed + "\""};
+        }
+        seed = value;
+    }
 
     SweepParams p;
     p.new_file = !o.append;
@@ -166,7 +175,7 @@ SweepParams ToSweepParams(const Options& o) {
     p.sector_name = *name;
     p.max_spatial_age = static_cast<uint8_t>(o.max_spatial_age);
     p.sector_2d = o.flat;
-    p.seed = o.seed;
+    p.seed = seed;
     p.settings_path = o.ini.empty() ? DefaultSettingsPath() : fs::path(o.ini);
     return p;
 }
@@ -201,7 +210,7 @@ int main(int argc, char** argv) {
     app.add_flag("--gaia", o.gaia, "the Gaia switch of star generation");
     app.add_flag("--tot-al-disable", o.tot_al_disable, "no native race looks totally alien");
     app.add_flag("--2d", o.flat, "sweep one layer (a square) instead of a cube");
-    app.add_option("--seed", o.seed, "seed of the dice (default: the clock)");
+    app.add_option("--seed", o.seed, "seed of the dice, a whole number 0..18446744073709551615 (default: the clock)");
     app.add_option("--ini", o.ini, "settings file (default: vandor.ini beside the program)")->check(CLI::ExistingFile);
     app.add_flag("--quiet", o.quiet, "no progress bar");
 
