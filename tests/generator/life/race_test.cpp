@@ -137,6 +137,40 @@ TEST(GenerateAlienRace, EveryStepInOrder) {
     for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << "byte " << i;
 }
 
+TEST(GenerateAlienRace, MechanoidFloorComesAfterSociety) {
+    ScriptedDice dice{
+        {100, 10}, {100, 20},                        // Land-dwelling, cold-blooded
+        {80, 80}, {100, 50}, {6, 2},                 // Exotic: two pairs, Metallic
+        {3, 2}, {10, 1}, {3, 1}, {11, 15},           // not carbon, so no change; Silver
+        {10, 5},
+        {100, 50}, {100, 50}, {100, 50},             // Omnivore, two sexes, egg-laying
+        {100, 50}, {70, 20}, {180, 70},
+        {20, 2},                                     // Mechanoid; Solar Energy, feeds
+        {18, 1}, {18, 1}, {18, 1}, {18, 1}, {18, 1}, {18, 1}, {18, 1},
+        {4, 1}, {1000, 1},                           // E = 31: level 1
+        {4, 1}, {4, 1}, {4, 1}, {4, 1}, {3, 1}, {3, 1}, {3, 1},
+        {60, 1}, {5, 1}, {25, 1}, {12, 1},
+        {2, 1}, {2, 1}, {2, 1},                      // no ability drawn
+        {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100},
+        {10, 2}, {100, 100}, {20, 20}, {3, 1}, {11, 1},  // no hair; no pupil
+        {7, 7},                                      // Theocracy, chosen at level 1
+        {5, 2}, {5, 3},                              // Polytheism, faith 8
+    };
+    SilentDiagnostics diagnostics;
+    const AlienRecord race =
+        GenerateAlienRace(dice, diagnostics, AlienProbabilities{}, 20, kAtmNitrogenOxygen, 1, 1.0f, 0, false, 100);
+    EXPECT_EQ(dice.remaining(), 0u);
+    EXPECT_EQ(race.appearance, appearance::kMechanoid);
+    EXPECT_EQ(race.tech_level, 6);
+    EXPECT_EQ(race.government, kGovernmentTheocracy);
+    EXPECT_EQ(race.religion, 2);
+    EXPECT_EQ(race.faith, 8);
+    EXPECT_EQ(race.diet, diet::kSolarEnergy);
+    EXPECT_EQ(race.individualism, 6);  // 1 + Round(6.8) - 2
+    EXPECT_EQ(race.spatial_age, 0);
+    EXPECT_FALSE(TestFlag(race.abilities, 82)) << "judged at level 1";
+}
+
 struct Inputs {
     int16_t temperature;
     uint8_t atmosphere_comp, planet_type;
