@@ -67,6 +67,9 @@ constexpr std::array<Trade, 11> kTradeByClass{{
     {15, 11},  // Research: scientific data for hi-tech goods
 }};
 
+// Resource ratings (sum of the five) from which a dome is a mine.
+constexpr int kRichOre = 40;
+
 // Governments of colonies that broke away, by 1d8.
 constexpr std::array<uint8_t, 8> kIndependentGovernments = {4, 6, 8, 12, 13, 1, 3, 19};
 
@@ -162,12 +165,12 @@ double WorldScore(const WorldFacts& world, const WorldFacts& home, double distan
     if (Habitable(world, home)) {
         score = 100.0 + world.water_pct * 0.2 - std::abs(world.temperature - home.temperature) * 0.3;
     } else if (world.type == 3) {
-        score = 5.0;  // gas to skim
+        score = 12.0;  // gas to skim
     } else {
-        score = 2.0 + world.resources * 1.5;
+        score = 10.0 + std::min(world.resources, 60) * 0.5;  // domes pay for themselves with ore
     }
-    if (world.curiosity) score += 10.0;
-    if (reach > 0) score -= 30.0 * distance / reach;  // nearer worlds first
+    if (world.curiosity) score += 15.0;
+    if (reach > 0) score -= 20.0 * distance / reach;  // nearer worlds first
     return std::max(score, 0.0);
 }
 
@@ -230,7 +233,7 @@ ColonyRecord MakeSettlement(const ColonyContext& x, Dice& dice) {
         c.colony_type = kFluid;
     } else if (x.world.curiosity) {
         c.colony_type = kResearch;
-    } else if (x.world.resources >= 15) {
+    } else if (x.world.resources >= kRichOre) {
         const int roll = dice.roll(2, 1);
         c.colony_type = (tech >= 7 && roll == 1) ? kIndustrial : kMining;
     } else {
