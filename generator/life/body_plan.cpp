@@ -69,7 +69,7 @@ uint8_t RollManyLimbs(Dice& dice, uint8_t banded) {
     return checked_cast<uint8_t>(d6 + 4);
 }
 
-uint8_t RollHumanLimbPairs(Dice& dice) {
+uint8_t RollMammalLimbPairs(Dice& dice) {
     const int d10 = dice.roll(10, 1);
     return d10 == 1 ? 3 : 2;
 }
@@ -412,14 +412,14 @@ int ChooseCategory(Dice& dice, const AlienProbabilities& probabilities, bool war
     const int chosen = CategoryForRoll(probabilities, roll);
     switch (chosen) {
         case category::kHuman: {
-            race.limb_pairs = RollHumanLimbPairs(dice);
+            race.limb_pairs = RollMammalLimbPairs(dice);
             race.biology = biology::kCarbon;
             const int d10 = dice.roll(10, 1);
             race.body_cover = d10 <= 2 ? cover::kThickSkinned : cover::kSoftSkinned;
             break;
         }
         case category::kAnimal: {
-            race.limb_pairs = RollHumanLimbPairs(dice);
+            race.limb_pairs = RollMammalLimbPairs(dice);
             race.biology = biology::kCarbon;
             const int d100 = dice.roll(100, 1);
             race.body_cover = LookupBand(kAnimalCoverBands, d100);
