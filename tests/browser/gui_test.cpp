@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <filesystem>
+
+#include "browser/browser_window.h"
+#include "browser/page_widgets.h"
+#include "common/errors.h"
+#include "fixture.h"
+#include "sector/notes.h"
+#include "sector/settings.h"
+#include "ui/ui_services.h"
+
+namespace {
+
+class BrowserGuiTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string base = dir.file("alpha");
+    FakeLibrary lib;
+    ScriptedUiServices ui;
+    std::vector<std::string> loaded;
+    std::unique_ptr<BrowserWindow> window;
+    bool gardenMissing = false;
+
+    // Every picture load is recorded; the garden pictures can be made to be missing.
+    QImage load(const std::string& path) {
+        loaded.push_back(std::filesystem::path(path).filename().string());
+        if (gardenMissing && path.find("garden") != std::string::npos) throw IoError("open", path, ENOENT);
+        return QImage(4, 4, QImage::Format_RGB32);
+    }
+
+    bool start(const std::string& sector) {
+        ui.answers.push_back(ChosenFile{QString::fromStdString(sector + ".sun"), 0});
+        window = std::make_unique<BrowserWindow>(
+            ui, lib, [this](const std::string& p) { return load(p); }, dir.path() / "vandor.ini");
+        return window->FormCreate();
+    }
+    QString box(const char* name) const { return window->findChild<QLineEdit*>(name)->text(); }
+    QString memo(const char* name) const { return window->findChild<QPlainTextEdit*>(name)->toPlainText(); }
+    void tab(PageKind kind) { window->TabSet->setCurrentIndex(PageSlot(kind)); }
+    QPushButton* button(const char* name) const { return window->findChild<QPushButton*>(name); }
+    std::vector<QString> messages() const {
+        std::vector<QString> out;
+        for (const auto& m : ui.messages) out.push_back(m.text);
+        return out;
+    }
+};
+
+TEST_F(BrowserGuiTest, OpensAndNavigatesEveryPageToItsEnds) {
+    SmallSector().write(base);
+    ASSERT_TRUE(start(base));
+    EXPECT_EQ(ui.chooserCalls.at(0).title, "Open file");
+    EXPECT_EQ(ui.chooserCalls.at(0).filter, "Star files (*.sun)|*.sun");
+    EXPECT_EQ(window->windowTitle(), "Quillon Browser v1.6 - Test sector");
+    EXPECT_EQ(window->ComboBox1->count(), 6);
+    EXPECT_EQ(window->ComboBox1->currentText(), "Standard");
+    EXPECT_EQ(box("Edit1"), "0");
+    EXPECT_EQ(memo("Memo1"), "Rock [0]\nRing [1]");
+
+    struct PageEnds {
+        PageKind kind;
+        const char* indexBox;
+        QString last;
+    };
+    for (const PageEnds& p : {PageEnds{PageKind::Planets, "Edit1", "6"}, PageEnds{PageKind::Moons, "Edit39", "1"},
+                              PageEnds{PageKind::Stars, "Edit62", "1"}, PageEnds{PageKind::Aliens, "Edit81", "0"},
+                              PageEnds{PageKind::Colony, "Edit120", "0"}}) {
+        tab(p.kind);
+        EXPECT_EQ(window->Notebook->currentIndex(), PageSlot(p.kind));
+        window->Button9->click();
+        EXPECT_EQ(box(p.indexBox), p.last);
+        window->Button1->click();
+        EXPECT_EQ(box(p.indexBox), p.last);
+        window->Button8->click();
+        EXPECT_EQ(box(p.indexBox), "0");
+        window->Button2->click();
+        EXPECT_EQ(box(p.indexBox), "0");
+    }
+    EXPECT_TRUE(ui.messages.empty());
+
+    // Typing in the Go box moves at once; a number past the end does not.
+    tab(PageKind::Planets);
+    window->Edit110->setText("5");
+    EXPECT_EQ(box("Edit1"), "5");
+    window->Edit110->setText("12");
+    EXPECT_EQ(box("Edit1"), "5");
+    window->Edit110->setText("x");
+    window->Button4->click();
+    EXPECT_EQ(box("Edit1"), "5");
+    // Each page keeps its index while away.
+    window->Button2->click();
+    tab(PageKind::Stars);
+    tab(PageKind::Planets);
+    EXPECT_EQ(box("Edit1"), "4");
+}
+
+TEST_F(BrowserGuiTest, CancelledOrRefusedStartEndsAfterTheMessage) {
+    window = std::make_unique<BrowserWindow>(ui, lib, [this](const std::string& p) { return load(p); },
+                                             dir.path() / "vandor.ini");
+    EXPECT_FALSE(window->FormCreate());
+    EXPECT_EQ(messages(), std::vector<QString>{"This is not a Quillon v1.56+ file"});
+}
+
+TEST_F(BrowserGuiTest, RefusedOpenKeepsTheSectorOnShow) {
+    SmallSector().write(base);
+    const std::string foreign = dir.file("foreign");
+    SmallSector().write(foreign);
+    WriteHeader(foreign, 8, "Other", 1);
+    ASSERT_TRUE(start(base));
+    window->Button1->click();
+    ui.answers.push_back(ChosenFile{QString::fromStdString(foreign + ".sun"), 0});
+    window->Button3->click();
+    EXPECT_EQ(messages(), std::vector<QString>{"This is not a Quillon v1.56+ file"});
+    EXPECT_EQ(window->windowTitle(), "Quillon Browser v1.6 - Test sector");
+    window->Button1->click();
+    EXPECT_EQ(box("Edit1"), "2");
+}
+
+TEST_F(BrowserGuiTest, AliensWithoutRacesShowStars) {
+    SmallSector s;
+    s.races.clear();
+    s.write(base);
+    ASSERT_TRUE(start(base));
+    tab(PageKind::Aliens);
+    EXPECT_EQ(window->TabSet->currentIndex(), PageSlot(PageKind::Stars));
+    EXPECT_EQ(window->Notebook->currentIndex(), PageSlot(PageKind::Stars));
+    EXPECT_EQ(box("Edit114"), "Sol");
+    EXPECT_EQ(messages(), std::vector<QString>{"No alien races"});
+}
+
+TEST_F(BrowserGuiTest, VersionThreeSectorIsUpgradedOnceAndShowsColoniesAndEmpires) {
+    SmallSector s;
+    s.colonies.clear();
+    s.empires.clear();
+    s.write(base, 3);
+    ColonyRecord c;
+    c.world_id = 0;
+    c.allegiance_id = 0;
+    c.power = 42;
+    c.colony_age = 255;
+    lib.newColonies = {c};
+    ASSERT_TRUE(start(base));
+    EXPECT_EQ(lib.calls.at(0), "main_colony");
+    EXPECT_EQ(lib.calls.at(1), "update_data 3");
+    tab(PageKind::Colony);
+    EXPECT_EQ(box("Edit120"), "0");
+    EXPECT_EQ(box("Edit124"), "Zorg [0]");
+    EXPECT_EQ(box("Edit126"), "N/A");
+    tab(PageKind::Aliens);
+    button("Button10")->click();
+    EXPECT_TRUE(window->empireWindow()->isVisible());
+    EXPECT_EQ(window->empireWindow()->findChild<QLineEdit*>("Edit2")->text(), "42");
+    EXPECT_EQ(window->empireWindow()->findChild<QLineEdit*>("Edit3")->text(), "100 MCr");
+
+    lib.calls.clear();
+    FakeLibrary second;
+    ScriptedUiServices ui2;
+    ui2.answers.push_back(ChosenFile{QString::fromStdString(base + ".sun"), 0});
+    BrowserWindow again(ui2, second, [](const std::string&) { return QImage(1, 1, QImage::Format_RGB32); },
+                        dir.path() / "vandor.ini");
+    ASSERT_TRUE(again.FormCreate());
+    for (const auto& call : second.calls) EXPECT_NE(call.rfind("update_data", 0), 0u) << call;
+}
+
+TEST_F(BrowserGuiTest, EmpireInfosWithoutEmpireRecord) {
+    SmallSector s;
+    s.empires.clear();
+    s.write(base);
+    ASSERT_TRUE(start(base));
+    tab(PageKind::Aliens);
+    button("Button10")->click();
+    EXPECT_FALSE(window->empireWindow()->isVisible());
+    EXPECT_EQ(messages(), std::vector<QString>{"No empire infos"});
+}
+
+TEST_F(BrowserGuiTest, RenamingWritesTheRecordOnShowOnly) {
+    SmallSector s;
+    s.write(base);
+    ASSERT_TRUE(start(base));
+    window->show();
+    window->Button1->click();
+    auto* name = window->findChild<QLineEdit*>("Edit112");
+    EXPECT_EQ(name->maxLength(), 20);
+    name->setText("Twenty-five characters!!!");  // the box keeps 20
+    emit name->editingFinished();
+    auto planets = Records<PlanetRecord>(base);
+    EXPECT_EQ(planets[1].name, "Twenty-five characte");
+    EXPECT_EQ(planets[0].name, "P0");
+    EXPECT_EQ(planets[2].name, "P2");
+
+    tab(PageKind::Stars);
+    auto* star = window->findChild<QLineEdit*>("Edit114");
+    star->setText(QString::fromUtf8("Caf\xC3\xA9"));
+    emit star->editingFinished();
+    EXPECT_EQ(Records<SystemRecord>(base)[0].name, "Caf\xE9");
+    EXPECT_EQ(Records<PlanetRecord>(base)[1].name, "Twenty-five characte");
+
+    star->setText(QString::fromUtf8("\xE6\x97\xA5"));
+    emit star->editingFinished();
+    EXPECT_EQ(Records<SystemRecord>(base)[0].name, "Caf\xE9");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Error");
+    EXPECT_EQ(star->text(), QString::fromUtf8("Caf\xC3\xA9"));  // the stored name is back
+}
+
+TEST_F(BrowserGuiTest, NotesOkAndCancel) {
+    SmallSector().write(base);
+    std::filesystem::remove(base + ".cmt");
+    ASSERT_TRUE(start(base));
+    NotesDialog* notes = window->notesDialog();
+    EXPECT_EQ(notes->objectName(), "TBtnRightDlg");
+    QTimer::singleShot(0, [notes] {
+        EXPECT_TRUE(notes->MemoBox->toPlainText().isEmpty());
+        notes->MemoBox->setPlainText("line one\nline two");
+        notes->CancelBtn->click();
+    });
+    window->Button7->click();
+    EXPECT_FALSE(std::filesystem::exists(base + ".cmt"));
+
+    QTimer::singleShot(0, [notes] {
+        notes->MemoBox->setPlainText("line one\nline two");
+        notes->OKBtn->click();
+    });
+    window->Button7->click();
+    EXPECT_EQ(ReadNotes(base + ".cmt"), (std::vector<std::string>{"line one", "line two"}));
+
+    QTimer::singleShot(0, [notes] {
+        EXPECT_EQ(notes->MemoBox->toPlainText(), "line one\nline two");
+        notes->MemoBox->clear();
+        notes->OKBtn->click();
+    });
+    window->Button7->click();
+    EXPECT_EQ(std::filesystem::file_size(base + ".cmt"), 0u);
+}
+
+TEST_F(BrowserGuiTest, LogsInTextAndHtmlAndPrint) {
+    SmallSector().write(base);
+    ASSERT_TRUE(start(base));
+    lib.calls.clear();
+    const QString log = QString::fromStdString(dir.file("out.log"));
+    const QString html = QString::fromStdString(dir.file("out.html"));
+    window->ComboBox1->setCurrentIndex(3);
+    tab(PageKind::Stars);
+    window->Button9->click();
+    lib.calls.clear();
+    ui.answers.push_back(ChosenFile{log, 0});
+    window->Button6->click();
+    ui.answers.push_back(ChosenFile{html, 1});
+    window->Button6->click();
+    EXPECT_EQ(ui.chooserCalls.back().title, "Save Log file");
+    EXPECT_EQ(ui.chooserCalls.back().filter, "Log files (*.log)|*.log|Html files (*.html)|*.html");
+    // On the Aliens page: the system log while "System info" is checked, else the race's log.
+    tab(PageKind::Aliens);
+    ui.answers.push_back(ChosenFile{log, 0});
+    window->Button6->click();
+    window->CheckBox1->setChecked(false);
+    ui.answers.push_back(ChosenFile{html, 1});
+    window->Button6->click();
+    window->Button6->click();  // cancelled: nothing
+    tab(PageKind::Planets);
+    ui.answers.push_back(ChosenFile{log, 0});
+    window->Button6->click();
+    window->Button12->click();
+    std::erase_if(lib.calls, [](const std::string& c) {
+        return c.rfind("starlog", 0) != 0 && c.rfind("alienlog", 0) != 0 && c.rfind("print", 0) != 0;
+    });
+    EXPECT_EQ(lib.calls, (std::vector<std::string>{
+                             "starlog " + log.toStdString() + " 1 3 0",
+                             "starlog " + html.toStdString() + " 1 3 2",
+                             "starlog " + log.toStdString() + " 0 3 0",
+                             "alienlog " + html.toStdString() + " 0 3 2",
+                             "starlog " + log.toStdString() + " 0 3 0",
+                             "print 0 3",
+                         }));
+    ASSERT_EQ(ui.printed.size(), 1u);
+    EXPECT_EQ(ui.printed[0], "log of system 0");
+    EXPECT_EQ(messages(), std::vector<QString>{"System printed"});
+
+    ui.printAccepted = false;
+    window->Button12->click();
+    EXPECT_EQ(messages().size(), 1u);  // a cancelled print is not reported as printed
+}
+
+TEST_F(BrowserGuiTest, CopiesAThreeStarSystemIntoATargetWithTenPlanets) {
+    SmallSector().write(base);
+    const std::string target = dir.file("target");
+    SmallSector t;
+    t.systems.resize(1);
+    t.planets.resize(10);
+    t.write(target);
+    ASSERT_TRUE(start(base));
+    tab(PageKind::Stars);
+    ui.answers.push_back(ChosenFile{QString::fromStdString(target + ".sun"), 0});
+    button("Button14")->click();
+    EXPECT_TRUE(ui.messages.empty());
+    const auto sun = Records<SystemRecord>(target);
+    ASSERT_EQ(sun.size(), 2u);
+    EXPECT_EQ(sun[1].first_planet, (std::array<int32_t, 3>{10, 12, 15}));
+
+    // Into the open sector itself: the new system can be browsed at once.
+    ui.answers.push_back(ChosenFile{QString::fromStdString(base + ".sun"), 0});
+    button("Button14")->click();
+    window->Button9->click();
+    EXPECT_EQ(box("Edit62"), "2");
+    EXPECT_EQ(memo("Memo3"), "Terran  [ 7 ]\nRock  [ 8 ]");
+}
+
+TEST_F(BrowserGuiTest, GoToColonyAndPictures) {
+    SmallSector().write(base);
+    gardenMissing = true;
+    ASSERT_TRUE(start(base));
+    // Terran with a ring moon: "ring_garden.jpg", missing here: reported once, box empty.
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), "ring_garden.jpg"), 1);
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(window->findChild<QLabel*>("Image1")->pixmap().isNull());
+    window->Button1->click();
+    window->Button2->click();
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_FALSE(window->findChild<QLabel*>("Image6")->pixmap().isNull());
+
+    button("Button11")->click();
+    EXPECT_EQ(window->TabSet->currentIndex(), PageSlot(PageKind::Colony));
+    EXPECT_EQ(box("Edit121"), "0 (Planet)");
+
+    // Without graphics nothing is loaded and the pictures are hidden.
+    window->CheckBox2->click();
+    loaded.clear();
+    tab(PageKind::Stars);
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_TRUE(window->findChild<QLabel*>("Image3")->isHidden());
+    window->CheckBox2->click();
+    EXPECT_FALSE(loaded.empty());
+}
+
+TEST_F(BrowserGuiTest, DamagedSectorIsBrowsedWithoutACrash) {
+    SmallSector s;
+    s.planets[0].system_id = 70000;
+    s.planets[0].first_moon = 1 << 30;
+    s.planets[0].planet_type = 200;
+    s.planets[0].atmosphere_comp = 99;
+    s.planets[1].planet_type = 17;
+    s.planets[1].diameter = -5;
+    s.systems[0].star_count = 200;
+    s.systems[0].star_type = {99, 255, 0};
+    s.systems[0].first_planet = {-100, 1 << 30, 3};
+    s.moons[0].planet_id = 99999;
+    s.races[0].planet_id = -99999;
+    s.races[0].limb_pairs = 255;
+    s.colonies[0].world_id = -1;
+    s.colonies[0].world_kind = 2;
+    s.colonies[0].race_id = 65000;
+    s.colonies[0].population = 250;
+    s.write(base);
+    // Truncated files: half a record at the ends.
+    for (const char* e : {".sun", ".pln", ".mon"}) std::filesystem::resize_file(base + e, std::filesystem::file_size(base + e) - 10);
+    ASSERT_TRUE(start(base));
+    for (PageKind kind : {PageKind::Planets, PageKind::Moons, PageKind::Stars, PageKind::Aliens, PageKind::Colony}) {
+        tab(kind);
+        for (int i = 0; i < 8; ++i) window->Button1->click();
+        window->Button9->click();
+        window->Button8->click();
+    }
+    tab(PageKind::Planets);
+    button("Button11")->click();  // the colony flag without a colony on this planet
+    EXPECT_EQ(window->TabSet->currentIndex(), PageSlot(PageKind::Planets));
+}
+
+TEST_F(BrowserGuiTest, CloseStoresTheBoundsAndSettingsApplyAtStart) {
+    SmallSector().write(base);
+    {
+        SettingsFile settings(dir.path() / "vandor.ini");
+        settings.writeInt("Browser Settings", "Width", 800);
+        settings.writeInt("Browser Settings", "Height", 600);
+    }
+    ASSERT_TRUE(start(base));
+    EXPECT_EQ(window->width(), 800);
+    EXPECT_EQ(window->height(), 600);
+    window->show();
+    window->resize(900, 650);
+    window->Button5->click();
+    const SettingsFile settings(dir.path() / "vandor.ini");
+    EXPECT_EQ(settings.readInt("Browser Settings", "Width", 0), 900);
+    EXPECT_EQ(settings.readInt("Browser Settings", "Height", 0), 650);
+    EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Test discovery runs the program too; it never needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
