@@ -165,7 +165,7 @@ double WorldScore(const WorldFacts& world, const WorldFacts& home, double distan
     if (Habitable(world, home)) {
         score = 100.0 + world.water_pct * 0.2 - std::abs(world.temperature - home.temperature) * 0.3;
     } else if (world.type == 3) {
-        score = 12.0;  // gas to skim
+        score = 20.0;  // gas to skim
     } else {
         score = 10.0 + std::min(world.resources, 60) * 0.5;  // domes pay for themselves with ore
     }
