@@ -357,7 +357,7 @@ void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& nat
             }
             std::reverse(options.begin(), options.end());  // best first
             int settled = 0;
-            size_t firstOfRace = colonies.size();
+            const size_t firstOfRace = colonies.size();
             for (const Option& o : options) {
                 if (settled >= info[r].wanted) break;
                 const int64_t key = o.kind == 1 ? o.world : -o.world - 1;
@@ -371,9 +371,13 @@ void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& nat
             }
             // A wide empire governs from its most populous colony.
             if (settled >= kCapitalFrom) {
-                auto biggest = std::max_element(colonies.begin() + static_cast<std::ptrdiff_t>(firstOfRace), colonies.end(),
-                                                [](const Settled& a, const Settled& b) { return a.colony.population < b.colony.population; });
-                if (biggest->colony.allegiance_id != ColonyRecord::kIndependent) biggest->colony.colony_type = kCapital;
+                Settled* capital = nullptr;
+                for (size_t k = firstOfRace; k < colonies.size(); ++k) {
+                    Settled& c = colonies[k];
+                    if (c.colony.allegiance_id == ColonyRecord::kIndependent) continue;
+                    if (!capital || c.colony.population > capital->colony.population) capital = &c;
+                }
+                if (capital) MakeCapital(capital->colony);
             }
         }
     }

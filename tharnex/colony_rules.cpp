@@ -285,6 +285,12 @@ ColonyRecord MakeSettlement(const ColonyContext& x, Dice& dice) {
     return c;
 }
 
+void MakeCapital(ColonyRecord& c) {
+    c.colony_type = kCapital;
+    c.export_good = kTradeByClass[kCapital - 1].export_good;
+    c.import_good = kTradeByClass[kCapital - 1].import_good;
+}
+
 uint8_t DrawRelation(const AlienRecord& a, const AlienRecord& b, Dice& dice) {
     const int first = dice.roll(6, 1);
     const int second = dice.roll(6, 1);

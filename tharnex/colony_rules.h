@@ -53,6 +53,8 @@ struct ColonyContext {
 
 ColonyRecord MakeHomeworld(const AlienRecord& race, uint16_t race_id, Dice& dice);
 ColonyRecord MakeSettlement(const ColonyContext& c, Dice& dice);
+// A wide empire governs from one of its settlements.
+void MakeCapital(ColonyRecord& colony);
 
 // Relation 1..5 (RelationNames) of two races whose reaches meet.
 uint8_t DrawRelation(const AlienRecord& a, const AlienRecord& b, Dice& dice);
