@@ -111,6 +111,7 @@ struct Options {
     bool tot_al_disable = false;
     bool flat = false;
     std::string seed;
+    int jobs = 0;
     std::string ini;
     bool quiet = false;
 };
@@ -176,6 +177,7 @@ SweepParams ToSweepParams(const Options& o) {
     p.max_spatial_age = static_cast<uint8_t>(o.max_spatial_age);
     p.sector_2d = o.flat;
     p.seed = seed;
+    p.threads = o.jobs;
     p.settings_path = o.ini.empty() ? DefaultSettingsPath() : fs::path(o.ini);
     return p;
 }
@@ -211,6 +213,8 @@ int main(int argc, char** argv) {
     app.add_flag("--tot-al-disable", o.tot_al_disable, "no native race looks totally alien");
     app.add_flag("--2d", o.flat, "sweep one layer (a square) instead of a cube");
     app.add_option("--seed", o.seed, "seed of the dice, a whole number 0..18446744073709551615 (default: the clock)");
+    app.add_option("--jobs", o.jobs, "threads generating systems (default: one per processor); the files do not depend on it")
+        ->check(CLI::Range(1, 16));
     app.add_option("--ini", o.ini, "settings file (default: vandor.ini beside the program)")->check(CLI::ExistingFile);
     app.add_flag("--quiet", o.quiet, "no progress bar");
 

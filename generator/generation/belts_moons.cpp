@@ -184,7 +184,7 @@ void GenerateBelt(PlanetRecord& planet, int16_t r, const HabitableZone& hz, floa
 }
 
 MoonFlags GenerateMoons(PlanetRecord planet, const HabitableZone& hz, int32_t planetRecord, float lEff,
-                        RecordFile<MoonRecord>& mon, float planetMass, float /*planetGravity*/,
+                        std::vector<MoonRecord>& moons, float planetMass, float /*planetGravity*/,
                         const GenerationContext& ctx) {
     float l = lEff;
     MoonFlags result;
@@ -202,7 +202,7 @@ MoonFlags GenerateMoons(PlanetRecord planet, const HabitableZone& hz, int32_t pl
             if (planetMass > kBrownDwarfMass) l += 0.1f;
         }
         moon.planet_id = planetRecord;
-        mon.append(moon);
+        moons.push_back(moon);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 // moons of every planet and the native race of every world with intelligent life, appended to
 // the sector as one unit.
 #include <cstdint>
+#include <vector>
 
 #include "common/diagnostics.h"
 #include "common/dice.h"
@@ -23,6 +24,21 @@ struct GenerationContext {
     uint8_t max_spatial_age = 50;
 };
 
+// One system as generated: its records with numbers counted from 0 inside the unit, so it
+// can be built apart from the files (on any thread) and placed at their ends later.
+struct SystemUnit {
+    SystemRecord system;
+    std::vector<PlanetRecord> planets;
+    std::vector<MoonRecord> moons;
+    std::vector<AlienRecord> aliens;
+    void clear() {
+        system = SystemRecord{};
+        planets.clear();
+        moons.clear();
+        aliens.clear();
+    }
+};
+
 // Records a system added to each file.
 struct SystemCounts {
     int64_t planets = 0;  // planets and belts
@@ -30,21 +46,26 @@ struct SystemCounts {
     int64_t races = 0;
 };
 
-// Generates the system of cell (x, y, z) and appends it to the open sector. The system lands
-// whole or not at all: on any error its records are rolled back before the error propagates.
+// Generates the system of cell (x, y, z) into unit (cleared first).
+void GenerateSystem(SystemUnit& unit, const GenerationContext& ctx, int16_t x, int16_t y, int16_t z);
+
+// Appends a unit to the open sector as one whole system: its record numbers are shifted to the
+// ends of the files, and on an error every file is rolled back to where the system began.
+SystemCounts AppendSystem(SectorAppender& files, const SystemUnit& unit);
+
+// Generates the system of cell (x, y, z) and appends it.
 SystemCounts GenerateSystem(SectorAppender& files, const GenerationContext& ctx, int16_t x, int16_t y,
                             int16_t z);
 
-// Appends the planets and belts of star (1..3) with their moons and races; planet numbers
-// continue from p, which is advanced past them.
+// Adds the planets and belts of star (1..3) with their moons and races to the unit; planet
+// numbers continue from p, which is advanced past them.
 void GenerateStarPlanets(SystemRecord& system, PlanetRecord& planet, int star, float lEff, int32_t& p,
-                         SectorAppender& files, int32_t s, const GenerationContext& ctx, SystemCounts& counts);
+                         SystemUnit& unit, const GenerationContext& ctx);
 
-// Fills the planet buffer for orbit table entry r >= 0 of star (1..3) and appends its moons
-// and native race; planetRecord is the number the planet will have in .pln.
+// Fills the planet buffer for orbit table entry r >= 0 of star (1..3) and adds its moons and
+// native race to the unit; planetRecord is the planet's number within the unit.
 void GeneratePlanet(PlanetRecord& planet, int16_t r, const HabitableZone& hz, float lEff, const SystemRecord& system,
-                    int star, int32_t planetRecord, SectorAppender& files, const GenerationContext& ctx,
-                    SystemCounts& counts);
+                    int star, int32_t planetRecord, SystemUnit& unit, const GenerationContext& ctx);
 
 // Fills the belt fields of the planet buffer for orbit table entry r (< 0).
 void GenerateBelt(PlanetRecord& planet, int16_t r, const HabitableZone& hz, float lEff, Dice& dice);
@@ -54,8 +75,8 @@ struct MoonFlags {
     bool roche = false;  // ... a twin inside the Roche limit
 };
 
-// Appends the planet's moon_count moons to .mon. planet is the finished planet (a copy), with
+// Adds the planet's moon_count moons to moons. planet is the finished planet (a copy), with
 // its record number, mass and gravity.
 MoonFlags GenerateMoons(PlanetRecord planet, const HabitableZone& hz, int32_t planetRecord, float lEff,
-                        RecordFile<MoonRecord>& mon, float planetMass, float planetGravity,
+                        std::vector<MoonRecord>& moons, float planetMass, float planetGravity,
                         const GenerationContext& ctx);

@@ -1,7 +1,13 @@
 #include "generator/generation/sweep.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <optional>
 #include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/checked.h"
 #include "generator/generation/pipeline.h"
@@ -11,6 +17,11 @@
 #include "sector/settings.h"
 
 namespace {
+
+// Occupied cells gathered before their systems are generated side by side: large enough to
+// keep the threads busy, small enough to keep memory flat and cancel prompt.
+constexpr size_t kBatchSystems = 512;
+constexpr int kMaxThreads = 16;
 
 // Brackets the monitor so end() runs on every way out.
 class MonitorScope {
@@ -53,8 +64,156 @@ private:
     std::optional<SectorAppender> files_;
 };
 
-std::filesystem::path SettingsPathOf(const SweepParams& params) {
-    return params.settings_path.empty() ? DefaultSettingsPath() : params.settings_path;
+// What every sweep works out from its parameters before the first cell.
+struct Block {
+    int32_t x0, y0, z0;
+    int density;
+    int32_t size, layers;
+    int64_t total;
+    std::string sectorName;
+};
+
+Block BlockOf(const SweepParams& params) {
+    if (params.last_cell < 0 || params.last_cell >= kMaxSectorSize) {
+        throw std::invalid_argument("sector size must be 1.." + std::to_string(kMaxSectorSize));
+    }
+    Block b;
+    b.sectorName = params.sector_name.substr(0, kSectorNameLength);
+    b.x0 = ClampCoordinate(params.origin_x, -kMaxOriginCoordinate, kMaxOriginCoordinate);
+    b.y0 = ClampCoordinate(params.origin_y, -kMaxOriginCoordinate, kMaxOriginCoordinate);
+    b.z0 = ClampCoordinate(params.origin_z, -kMaxOriginCoordinate, kMaxOriginCoordinate);
+    b.density = ClampCoordinate(params.density, 0, 100);
+    b.size = params.last_cell + 1;
+    b.layers = params.sector_2d ? 1 : b.size;
+    b.total = int64_t{b.size} * b.size * b.layers;
+    return b;
+}
+
+struct Tables {
+    StellarThresholds stellar;
+    AlienProbabilities aliens;
+};
+
+// Read once per sweep, so edits to the settings take effect at the next one.
+Tables LoadTables(const SweepParams& params) {
+    const SettingsFile settings(params.settings_path.empty() ? DefaultSettingsPath() : params.settings_path);
+    Tables t;
+    t.stellar = LoadStellarProbabilities(settings);
+    t.aliens = LoadAlienProbabilities(settings);
+    return t;
+}
+
+// Visits every cell in X-major order, drawing its occupancy from dice; calls occupied(cell
+// number, x, y, z) for the occupied ones and the monitor after every cell.
+template <typename Occupied>
+void VisitCells(const Block& b, Dice& dice, SweepMonitor& monitor, SweepResult& result, Occupied&& occupied) {
+    for (int32_t i = 0; i < b.size; ++i) {
+        for (int32_t j = 0; j < b.size; ++j) {
+            for (int32_t k = 0; k < b.layers; ++k) {
+                const int64_t cell = result.cells++;
+                const uint32_t r = dice.uniform(100);
+                if (static_cast<int>(r) <= b.density) {
+                    occupied(cell, checked_cast<int16_t>(b.x0 + i), checked_cast<int16_t>(b.y0 + j),
+                             checked_cast<int16_t>(b.z0 + k));
+                }
+                monitor.cellDone(result.cells, result);
+                if (monitor.cancelRequested()) {
+                    result.cancelled = true;
+                    return;
+                }
+            }
+        }
+    }
+}
+
+void Count(SweepResult& result, const SystemCounts& counts) {
+    ++result.systems;
+    result.planets += counts.planets;
+    result.moons += counts.moons;
+    result.races += counts.races;
+}
+
+// A system waiting for, or done with, generation on a worker.
+struct PendingSystem {
+    int64_t cell = 0;
+    int16_t x = 0, y = 0, z = 0;
+    SystemUnit unit;
+    RecordingDiagnostics messages;
+    std::exception_ptr error;
+};
+
+class BatchGenerator {
+public:
+    BatchGenerator(const Tables& tables, const SweepParams& params, uint64_t seed, int threads)
+        : tables_(tables), params_(params), seed_(seed), threads_(threads) {}
+
+    void add(int64_t cell, int16_t x, int16_t y, int16_t z) {
+        if (used_ == pending_.size()) pending_.emplace_back();
+        PendingSystem& p = pending_[used_++];
+        p.cell = cell;
+        p.x = x;
+        p.y = y;
+        p.z = z;
+    }
+    bool full() const { return used_ >= kBatchSystems; }
+
+    // Generates the gathered systems and writes them in cell order; the first failure is
+    // rethrown after every system before it has been written.
+    void flush(LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
+        if (used_ == 0) return;
+        generateAll();
+        const size_t n = std::exchange(used_, 0);
+        for (size_t i = 0; i < n; ++i) {
+            PendingSystem& p = pending_[i];
+            for (const auto& [caption, text] : p.messages.messages) diagnostics.message(caption, text);
+            p.messages.messages.clear();
+            if (p.error) std::rethrow_exception(std::exchange(p.error, nullptr));
+            Count(result, AppendSystem(sector.files(), p.unit));
+        }
+    }
+
+private:
+    void generateOne(PendingSystem& p) {
+        try {
+            RandomDice dice(CellSeed(seed_, p.cell));
+            const GenerationContext ctx{dice, p.messages, tables_.stellar, tables_.aliens, params_.gaia,
+                                        params_.tot_al_disable, params_.max_spatial_age};
+            GenerateSystem(p.unit, ctx, p.x, p.y, p.z);
+        } catch (...) {
+            p.error = std::current_exception();
+        }
+    }
+
+    void generateAll() {
+        const int workers = std::min<int>(threads_, static_cast<int>(used_));
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i = next++; i < used_; i = next++) generateOne(pending_[i]);
+        };
+        std::vector<std::thread> helpers;
+        for (int w = 1; w < workers; ++w) helpers.emplace_back(work);
+        work();
+        for (std::thread& t : helpers) t.join();
+    }
+
+    const Tables& tables_;
+    const SweepParams& params_;
+    uint64_t seed_;
+    int threads_;
+    std::vector<PendingSystem> pending_;
+    size_t used_ = 0;
+};
+
+int ThreadsFor(const SweepParams& params) {
+    int n = params.threads;
+    if (n <= 0) n = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(n, 1, kMaxThreads);
+}
+
+uint64_t Mix(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
 }
 
 }  // namespace
@@ -65,59 +224,45 @@ int32_t ClampCoordinate(int32_t value, int32_t low, int32_t high) {
     return value;
 }
 
+uint64_t CellSeed(uint64_t sweepSeed, int64_t cell) {
+    return Mix(sweepSeed ^ Mix(static_cast<uint64_t>(cell) + 0x9e3779b97f4a7c15ull));
+}
+
 SweepResult SweepSector(const SweepParams& params, Diagnostics& diagnostics, SweepMonitor& monitor) {
-    RandomDice dice(params.seed ? *params.seed : RandomDice::ClockSeed());
-    return SweepSector(params, dice, diagnostics, monitor);
+    const Block block = BlockOf(params);
+    MonitorScope scope(monitor, block.total);
+    const Tables tables = LoadTables(params);
+
+    const uint64_t seed = params.seed ? *params.seed : RandomDice::ClockSeed();
+    RandomDice cells(seed);
+    LazySector sector(params, block.sectorName);
+    BatchGenerator batch(tables, params, seed, ThreadsFor(params));
+    SweepResult result;
+
+    VisitCells(block, cells, monitor, result, [&](int64_t cell, int16_t x, int16_t y, int16_t z) {
+        batch.add(cell, x, y, z);
+        if (batch.full()) batch.flush(sector, diagnostics, result);
+    });
+    // Also after a cancel: every occupied cell visited gets its system.
+    batch.flush(sector, diagnostics, result);
+    sector.close();
+    return result;
 }
 
 SweepResult SweepSector(const SweepParams& params, Dice& dice, Diagnostics& diagnostics, SweepMonitor& monitor) {
-    if (params.last_cell < 0 || params.last_cell >= kMaxSectorSize) {
-        throw std::invalid_argument("sector size must be 1.." + std::to_string(kMaxSectorSize));
-    }
-    const std::string sectorName = params.sector_name.substr(0, kSectorNameLength);
-    const int32_t x0 = ClampCoordinate(params.origin_x, -kMaxOriginCoordinate, kMaxOriginCoordinate);
-    const int32_t y0 = ClampCoordinate(params.origin_y, -kMaxOriginCoordinate, kMaxOriginCoordinate);
-    const int32_t z0 = ClampCoordinate(params.origin_z, -kMaxOriginCoordinate, kMaxOriginCoordinate);
-    const int density = ClampCoordinate(params.density, 0, 100);
+    const Block block = BlockOf(params);
+    MonitorScope scope(monitor, block.total);
+    const Tables tables = LoadTables(params);
 
-    const int32_t size = params.last_cell + 1;
-    const int32_t layers = params.sector_2d ? 1 : size;
-    const int64_t total = int64_t{size} * size * layers;
-
-    MonitorScope scope(monitor, total);
-
-    // Read once per sweep, so edits to the settings take effect at the next one.
-    const SettingsFile settings(SettingsPathOf(params));
-    const StellarThresholds stellar = LoadStellarProbabilities(settings);
-    const AlienProbabilities aliens = LoadAlienProbabilities(settings);
-
-    const GenerationContext ctx{dice, diagnostics, stellar, aliens, params.gaia, params.tot_al_disable,
+    const GenerationContext ctx{dice, diagnostics, tables.stellar, tables.aliens, params.gaia, params.tot_al_disable,
                                 params.max_spatial_age};
-    LazySector sector(params, sectorName);
+    LazySector sector(params, block.sectorName);
     SweepResult result;
-
-    for (int32_t i = 0; i < size && !result.cancelled; ++i) {
-        for (int32_t j = 0; j < size && !result.cancelled; ++j) {
-            for (int32_t k = 0; k < layers; ++k) {
-                ++result.cells;
-                const uint32_t r = dice.uniform(100);
-                if (static_cast<int>(r) <= density) {
-                    const SystemCounts counts =
-                        GenerateSystem(sector.files(), ctx, checked_cast<int16_t>(x0 + i),
-                                       checked_cast<int16_t>(y0 + j), checked_cast<int16_t>(z0 + k));
-                    ++result.systems;
-                    result.planets += counts.planets;
-                    result.moons += counts.moons;
-                    result.races += counts.races;
-                }
-                monitor.cellDone(result.cells, result);
-                if (monitor.cancelRequested()) {
-                    result.cancelled = true;
-                    break;
-                }
-            }
-        }
-    }
+    SystemUnit unit;
+    VisitCells(block, dice, monitor, result, [&](int64_t, int16_t x, int16_t y, int16_t z) {
+        GenerateSystem(unit, ctx, x, y, z);
+        Count(result, AppendSystem(sector.files(), unit));
+    });
     sector.close();
     return result;
 }

@@ -29,6 +29,7 @@ struct SweepParams {
 
     bool sector_2d = false;        // one Z layer instead of a cube
     std::optional<uint64_t> seed;  // fixed seed; the clock otherwise
+    int threads = 0;               // systems generated side by side; 0: one per processor
     std::filesystem::path settings_path;  // vandor.ini; empty: beside the program
 };
 
@@ -52,15 +53,23 @@ public:
     virtual void end() {}
 };
 
-// Runs the sweep with dice seeded from params.seed or the clock. Loads both probability
-// tables from the settings file first: a weight that breaks their range throws RangeError
-// before any file is touched. IoError and RangeError from generation propagate after the
-// unfinished system has been rolled back; every finished system stays whole on disk.
-// std::invalid_argument for a last_cell outside 0..199.
+// Runs the sweep with dice seeded from params.seed or the clock: one stream decides which cells
+// are occupied, and every occupied cell's system has dice of its own, seeded from the sweep's
+// seed and the cell. Systems are generated on params.threads threads and written in cell
+// order, so the files depend on the seed alone. Monitor and diagnostics are called on the
+// caller's thread only, messages in cell order.
+// Loads both probability tables from the settings file first: a weight that breaks their range
+// throws RangeError before any file is touched. IoError and RangeError from generation
+// propagate once every system before the failing cell is written; every system on disk is
+// whole. std::invalid_argument for a last_cell outside 0..199.
 SweepResult SweepSector(const SweepParams& params, Diagnostics& diagnostics, SweepMonitor& monitor);
 
-// The same with the caller's dice (params.seed is ignored).
+// The same on one thread with the caller's dice for everything (params.seed and
+// params.threads are ignored): for scripted tests.
 SweepResult SweepSector(const SweepParams& params, Dice& dice, Diagnostics& diagnostics, SweepMonitor& monitor);
+
+// Seed of the dice of the system in cell number cell (0-based, in visiting order).
+uint64_t CellSeed(uint64_t sweepSeed, int64_t cell);
 
 // value clamped to low..high.
 int32_t ClampCoordinate(int32_t value, int32_t low, int32_t high);

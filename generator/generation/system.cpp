@@ -2,7 +2,6 @@
 // the system record last, so its own record number is known before it is written.
 #include <cmath>
 #include <cstdlib>
-#include <stdexcept>
 
 #include "common/bits.h"
 #include "common/checked.h"
@@ -106,15 +105,13 @@ PlanetBody BuildPlanetBody(PlanetRecord& planet, int16_t r, const HabitableZone&
 }  // namespace
 
 void GeneratePlanet(PlanetRecord& planet, int16_t r, const HabitableZone& hz, float lEff, const SystemRecord& system,
-                    int star, int32_t planetRecord, SectorAppender& files, const GenerationContext& ctx,
-                    SystemCounts& counts) {
+                    int star, int32_t planetRecord, SystemUnit& unit, const GenerationContext& ctx) {
     const PlanetBody body = BuildPlanetBody(planet, r, hz, lEff, system, star, ctx);
 
     MoonFlags moons;
     if (planet.moon_count > 0) {
-        planet.first_moon = checked_cast<int32_t>(files.mon.count());
-        moons = GenerateMoons(planet, hz, planetRecord, lEff, files.mon, body.mass, body.gravity, ctx);
-        counts.moons += planet.moon_count;
+        planet.first_moon = checked_cast<int32_t>(unit.moons.size());
+        moons = GenerateMoons(planet, hz, planetRecord, lEff, unit.moons, body.mass, body.gravity, ctx);
     }
 
     CharacteristicInputs in;
@@ -139,17 +136,16 @@ void GeneratePlanet(PlanetRecord& planet, int16_t r, const HabitableZone& hz, fl
     UnusualCharacteristics(in, planet.atmosphere_comp, planet.characteristics, ctx.dice);
 
     if (TestFlag(planet.characteristics, kIntelligentLife)) {
-        planet.alien_id = checked_cast<int32_t>(files.aln.count());
+        planet.alien_id = checked_cast<int32_t>(unit.aliens.size());
         const AlienRecord race = GenerateAlienRace(ctx.dice, ctx.diagnostics, ctx.aliens, planet.temperature,
                                                    planet.atmosphere_comp, planet.planet_type, body.gravity,
                                                    planetRecord, ctx.tot_al_disable, ctx.max_spatial_age);
-        files.aln.append(race);
-        ++counts.races;
+        unit.aliens.push_back(race);
     }
 }
 
 void GenerateStarPlanets(SystemRecord& system, PlanetRecord& planet, int star, float lEff, int32_t& p,
-                         SectorAppender& files, int32_t s, const GenerationContext& ctx, SystemCounts& counts) {
+                         SystemUnit& unit, const GenerationContext& ctx) {
     const HabitableZone hz = ComputeHabitableZone(lEff);
     const float minCompanion = MinCompanionDistance(system);
 
@@ -166,47 +162,81 @@ void GenerateStarPlanets(SystemRecord& system, PlanetRecord& planet, int star, f
         if (r < 0) {
             GenerateBelt(planet, r, hz, lEff, ctx.dice);
         } else {
-            GeneratePlanet(planet, r, hz, lEff, system, star, p, files, ctx, counts);
+            GeneratePlanet(planet, r, hz, lEff, system, star, p, unit, ctx);
         }
-        planet.system_id = s;
-        const int32_t number = p;
-        p = checked_cast<int32_t>(int64_t{p} + 1);
-        if (files.pln.append(planet) != number) throw std::logic_error("planet record numbers out of step");
-        ++counts.planets;
+        planet.system_id = 0;  // the system's own number is set when the unit is placed
+        ++p;
+        unit.planets.push_back(planet);
     }
 }
 
-SystemCounts GenerateSystem(SectorAppender& files, const GenerationContext& ctx, int16_t x, int16_t y, int16_t z) {
+void GenerateSystem(SystemUnit& unit, const GenerationContext& ctx, int16_t x, int16_t y, int16_t z) {
+    unit.clear();
+    SystemRecord& system = unit.system;
+    int32_t p = 0;
+
+    GenerateStars(system, ctx.gaia, ctx.stellar, ctx.dice, ctx.diagnostics);
+
+    system.x = x;
+    system.y = y;
+    system.z = z;
+    system.planet_count[1] = 0;
+    system.planet_count[2] = 0;
+    system.name.clear();
+
+    PlanetRecord planet;  // one buffer for every planet and belt of the system
+    for (int star = 1; star <= system.star_count; ++star) {
+        system.planet_count[star - 1] = 0;
+        const float lEff = EffectiveLuminosity(system, star);
+        GenerateStarPlanets(system, planet, star, lEff, p, unit, ctx);
+    }
+
+    system.alien_id = -1;
+    system.reserved = 0;
+}
+
+namespace {
+int32_t Shift(int64_t base, int64_t relative) { return checked_cast<int32_t>(base + relative); }
+}  // namespace
+
+SystemCounts AppendSystem(SectorAppender& files, const SystemUnit& unit) {
     files.begin();
     try {
-        SystemCounts counts;
-        const int32_t s = checked_cast<int32_t>(files.sun.count());
-        int32_t p = checked_cast<int32_t>(files.pln.count());
+        const int64_t s = files.sun.count();
+        const int64_t p0 = files.pln.count();
+        const int64_t m0 = files.mon.count();
+        const int64_t a0 = files.aln.count();
 
-        SystemRecord system;
-        GenerateStars(system, ctx.gaia, ctx.stellar, ctx.dice, ctx.diagnostics);
-
-        system.x = x;
-        system.y = y;
-        system.z = z;
-        system.planet_count[1] = 0;
-        system.planet_count[2] = 0;
-        system.name.clear();
-
-        PlanetRecord planet;  // one buffer for every planet and belt of the system
-        for (int star = 1; star <= system.star_count; ++star) {
-            system.planet_count[star - 1] = 0;
-            const float lEff = EffectiveLuminosity(system, star);
-            GenerateStarPlanets(system, planet, star, lEff, p, files, s, ctx, counts);
+        for (PlanetRecord planet : unit.planets) {
+            planet.system_id = Shift(0, s);
+            planet.first_moon = Shift(m0, planet.first_moon);
+            planet.alien_id = Shift(a0, planet.alien_id);
+            files.pln.append(planet);
         }
-
-        system.alien_id = -1;
-        system.reserved = 0;
+        for (MoonRecord moon : unit.moons) {
+            moon.planet_id = Shift(p0, moon.planet_id);
+            files.mon.append(moon);
+        }
+        for (AlienRecord race : unit.aliens) {
+            race.planet_id = Shift(p0, race.planet_id);
+            files.aln.append(race);
+        }
+        SystemRecord system = unit.system;
+        for (int star = 1; star <= system.star_count; ++star) {
+            system.first_planet[star - 1] = Shift(p0, system.first_planet[star - 1]);
+        }
         files.sun.append(system);
         files.commit();
-        return counts;
     } catch (...) {
         files.rollback();
         throw;
     }
+    return SystemCounts{static_cast<int64_t>(unit.planets.size()), static_cast<int64_t>(unit.moons.size()),
+                        static_cast<int64_t>(unit.aliens.size())};
+}
+
+SystemCounts GenerateSystem(SectorAppender& files, const GenerationContext& ctx, int16_t x, int16_t y, int16_t z) {
+    SystemUnit unit;
+    GenerateSystem(unit, ctx, x, y, z);
+    return AppendSystem(files, unit);
 }

@@ -1,7 +1,11 @@
 // The body rules of the pipeline itself: belts, twin moons, brown dwarfs and the orbit floor.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <deque>
+#include <vector>
+
+#include "common/errors.h"
 
 #include "generator/generation/pipeline.h"
 #include "generator/physics/orbits_bodies.h"
@@ -106,8 +110,6 @@ TEST(Belt, WidthAndCompositionFollowTheOrbit) {
 }
 
 TEST(Moons, TwinMoonCopiesItsPlanet) {
-    TempDir dir;
-    EnsureSectorForAppend(dir.base(), "t");
     SilentDiagnostics diag;
     Tables t;
     struct Case {
@@ -125,15 +127,15 @@ TEST(Moons, TwinMoonCopiesItsPlanet) {
             dice.add(10, 5);  // zone: middle
             dice.add(10, 3);
         }
-        SectorAppender files(dir.base());
         const GenerationContext ctx{dice, diag, t.stellar, t.aliens};
         const PlanetRecord planet = Planet(20000, 10, 10, 1);
-        const int64_t first = files.mon.count();
-        const MoonFlags flags = GenerateMoons(planet, kSunLike, 42, 1.0f, files.mon, 1.0f, 1.0f, ctx);
+        std::vector<MoonRecord> moons;
+        const MoonFlags flags = GenerateMoons(planet, kSunLike, 42, 1.0f, moons, 1.0f, 1.0f, ctx);
         EXPECT_EQ(dice.remaining(), 0u);
         EXPECT_EQ(flags.twin, c.twin);
         EXPECT_EQ(flags.roche, c.roche);
-        const MoonRecord m = *files.mon.read(first);
+        ASSERT_EQ(moons.size(), 1u);
+        const MoonRecord& m = moons[0];
         EXPECT_EQ(m.planet_id, 42);
         EXPECT_EQ(m.orbit_radius, c.orbit);
         EXPECT_EQ(m.diameter, planet.diameter);
@@ -144,40 +146,35 @@ TEST(Moons, TwinMoonCopiesItsPlanet) {
         EXPECT_EQ(m.water_pct, planet.water_pct);
         EXPECT_EQ(m.atmosphere_comp, planet.atmosphere_comp);
         EXPECT_EQ(m.flags, 1) << "the giant bit becomes the low-density bit";
-        files.close();
     }
 }
 
 TEST(Moons, TwinOnlyForASingleMoon) {
-    TempDir dir;
-    EnsureSectorForAppend(dir.base(), "t");
     SilentDiagnostics diag;
     Tables t;
     ScriptThenMax dice{1};  // the twin roll comes up 1, then every die at its top
-    SectorAppender files(dir.base());
     const GenerationContext ctx{dice, diag, t.stellar, t.aliens};
-    const MoonFlags flags = GenerateMoons(Planet(20000, 10, 30, 2), kSunLike, 0, 1.0f, files.mon, 1.0f, 1.0f, ctx);
+    std::vector<MoonRecord> moons;
+    const MoonFlags flags = GenerateMoons(Planet(20000, 10, 30, 2), kSunLike, 0, 1.0f, moons, 1.0f, 1.0f, ctx);
     EXPECT_FALSE(flags.twin);
     EXPECT_FALSE(flags.roche);
-    EXPECT_EQ(files.mon.count(), 2);
-    EXPECT_NE(files.mon.read(0)->diameter, 20000);
+    ASSERT_EQ(moons.size(), 2u);
+    EXPECT_NE(moons[0].diameter, 20000);
 }
 
 TEST(Moons, EachFurtherMoonOfABrownDwarfSeesMoreLight) {
-    TempDir dir;
-    EnsureSectorForAppend(dir.base(), "t");
     SilentDiagnostics diag;
     Tables t;
     for (float mass : {3180.0f, 3181.0f}) {
         SCOPED_TRACE(mass);
         MaxDice dice;  // identical rolls for every moon: only the light differs
-        SectorAppender files(dir.base());
         const GenerationContext ctx{dice, diag, t.stellar, t.aliens};
-        const int64_t first = files.mon.count();
-        GenerateMoons(Planet(250000, 20, 30, 3), kSunLike, 0, 0.05f, files.mon, mass, 50.0f, ctx);
-        const int16_t t1 = files.mon.read(first)->temperature;
-        const int16_t t2 = files.mon.read(first + 1)->temperature;
-        const int16_t t3 = files.mon.read(first + 2)->temperature;
+        std::vector<MoonRecord> moons;
+        GenerateMoons(Planet(250000, 20, 30, 3), kSunLike, 0, 0.05f, moons, mass, 50.0f, ctx);
+        ASSERT_EQ(moons.size(), 3u);
+        const int16_t t1 = moons[0].temperature;
+        const int16_t t2 = moons[1].temperature;
+        const int16_t t3 = moons[2].temperature;
         if (mass > 3180.0f) {
             EXPECT_LT(t1, t2);
             EXPECT_LT(t2, t3);
@@ -185,13 +182,10 @@ TEST(Moons, EachFurtherMoonOfABrownDwarfSeesMoreLight) {
             EXPECT_EQ(t1, t2);
             EXPECT_EQ(t2, t3);
         }
-        files.close();
     }
 }
 
 TEST(Planet, OrbitFloorAndBrownDwarf) {
-    TempDir dir;
-    EnsureSectorForAppend(dir.base(), "t");
     SilentDiagnostics diag;
     Tables t;
     SystemRecord system;
@@ -211,17 +205,69 @@ TEST(Planet, OrbitFloorAndBrownDwarf) {
     for (const Case& c : cases) {
         SCOPED_TRACE("entry " + std::to_string(c.r));
         MaxDice dice;
-        SectorAppender files(dir.base());
         const GenerationContext ctx{dice, diag, t.stellar, t.aliens};
         PlanetRecord planet;
-        SystemCounts counts;
-        GeneratePlanet(planet, c.r, kSunLike, 1.0f, system, 1, 0, files, ctx, counts);
+        SystemUnit unit;
+        GeneratePlanet(planet, c.r, kSunLike, 1.0f, system, 1, 0, unit, ctx);
         EXPECT_EQ(planet.orbit_radius, c.orbit);
         if (c.brownDwarf) {
             ASSERT_GT(BulkProperties(planet.density, planet.diameter).mass, 3180.0f);
             EXPECT_EQ(planet.planet_type, 20);
             EXPECT_EQ(planet.resources, (std::array<uint8_t, 5>{}));
         }
-        files.close();
     }
+}
+
+TEST(AppendSystem, ShiftsNumbersToTheFileEndsOrWritesNothing) {
+    TempDir dir;
+    EnsureSectorForAppend(dir.base(), "t");
+    SectorAppender files(dir.base());
+    // Something in the files already: the unit's numbers start after it.
+    for (int n = 0; n < 3; ++n) files.pln.append(PlanetRecord{});
+    files.mon.append(MoonRecord{});
+    files.aln.append(AlienRecord{});
+    files.commit();
+
+    SystemUnit unit;
+    unit.system.star_count = 2;
+    unit.system.planet_count = {1, 1, 0};
+    unit.system.first_planet = {0, 1, 0};
+    PlanetRecord withMoon;
+    withMoon.moon_count = 1;
+    withMoon.first_moon = 0;
+    PlanetRecord withRace = withMoon;
+    withRace.moon_count = 0;
+    SetFlag(withRace.characteristics, 19);
+    withRace.alien_id = 0;
+    unit.planets = {withMoon, withRace};
+    MoonRecord moon;
+    moon.planet_id = 0;
+    unit.moons = {moon};
+    AlienRecord race;
+    race.planet_id = 1;
+    unit.aliens = {race};
+
+    const SystemCounts counts = AppendSystem(files, unit);
+    EXPECT_EQ(counts.planets, 2);
+    files.close();
+    const Sector s = ReadSector(dir.base());
+    ASSERT_EQ(s.systems.size(), 1u);
+    EXPECT_EQ(s.systems[0].first_planet, (std::array<int32_t, 3>{3, 4, 0}));
+    EXPECT_EQ(s.planets[3].system_id, 0);
+    EXPECT_EQ(s.planets[3].first_moon, 1);
+    EXPECT_EQ(s.planets[4].alien_id, 1);
+    EXPECT_EQ(s.moons[1].planet_id, 3);
+    EXPECT_EQ(s.aliens[1].planet_id, 4);
+
+    // A number that no longer fits fails the whole system: nothing of it stays.
+    const RecordCounts before = CountRecords(dir.base());
+    SectorAppender again(dir.base());
+    unit.planets[1].alien_id = INT32_MAX;
+    EXPECT_THROW(AppendSystem(again, unit), RangeError);
+    again.close();
+    const RecordCounts after = CountRecords(dir.base());
+    EXPECT_EQ(after.systems, before.systems);
+    EXPECT_EQ(after.planets, before.planets);
+    EXPECT_EQ(after.moons, before.moons);
+    EXPECT_EQ(after.aliens, before.aliens);
 }

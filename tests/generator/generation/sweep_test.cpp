@@ -52,9 +52,22 @@ TEST(Sweep, SameSeedGivesTheSameSectorByteForByte) {
     for (const char* e : kExtensions) {
         EXPECT_EQ(Bytes(dir.base("a") + e), Bytes(dir.base("b") + e)) << e;
     }
-    const SweepResult c = SweepSector(Params(dir.base("c"), 12, 30, 4243, dir), diag, monitor);
+    SweepSector(Params(dir.base("c"), 12, 30, 4243, dir), diag, monitor);
     EXPECT_NE(Bytes(dir.base("a") + ".pln"), Bytes(dir.base("c") + ".pln")) << "the seed must matter";
-    (void)c;
+
+    // Threads share out the work, never the outcome; messages arrive in cell order.
+    RecordingDiagnostics one, three;
+    SweepParams p1 = Params(dir.base("d"), 12, 30, 4242, dir);
+    p1.threads = 1;
+    SweepParams p3 = Params(dir.base("e"), 12, 30, 4242, dir);
+    p3.threads = 3;
+    SweepSector(p1, one, monitor);
+    SweepSector(p3, three, monitor);
+    for (const char* e : kExtensions) {
+        EXPECT_EQ(Bytes(dir.base("a") + e), Bytes(dir.base("d") + e)) << e;
+        EXPECT_EQ(Bytes(dir.base("a") + e), Bytes(dir.base("e") + e)) << e;
+    }
+    EXPECT_EQ(one.messages, three.messages);
 }
 
 TEST(Sweep, DenseSectorKeepsEveryRecordInvariant) {
