@@ -54,7 +54,10 @@ float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 }  // namespace
 
 float Noise(V3 p, uint32_t seed) {
-    const uint32_t h = Hash(seed);
+    uint32_t h = seed * 0x9E3779B1u;  // cheap scramble: only shifts the lattice per seed
+    h ^= h >> 15;
+    h *= 0x85EBCA77u;
+    h ^= h >> 13;
     p = p + V3{static_cast<float>(h & 255u), static_cast<float>((h >> 8) & 255u),
                static_cast<float>((h >> 16) & 255u)};
     const float flx = std::floor(p.x), fly = std::floor(p.y), flz = std::floor(p.z);

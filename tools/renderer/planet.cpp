@@ -45,7 +45,7 @@ RingHit TraceRing(const Ring& ring, const View& view, float sx, float sy, bool w
     h.alpha = density * ring.opacity;
     const float facing = Dot(n, view.light);
     const bool sunlitSide = (facing > 0) == (n.z > 0);
-    float light = 0.18f + 0.82f * std::fabs(facing) * (sunlitSide ? 1.0f : 0.5f);
+    float light = 0.2f + std::pow(std::fabs(facing), 0.6f) * (sunlitSide ? 1.0f : 0.45f);
     if (withPlanet) light *= 0.12f + 0.88f * PlanetShadow(q, view.light);
     h.colour = RingColour(ring, r) * light;
     return h;
@@ -106,8 +106,8 @@ Color ShadeSurface(const Body& body, const View& view, const Ring* ring, V3 n) {
 float RingDensity(const Ring& ring, float r) {
     if (r <= ring.inner || r >= ring.outer) return 0;
     const float u = (r - ring.inner) / (ring.outer - ring.inner);
-    const float fine = 0.62f + 0.38f * Noise(V3{u * 70.0f, 1.7f, 0.2f}, ring.seed);
-    const float coarse = 0.75f + 0.35f * Noise(V3{u * 12.0f, 4.1f, 0.9f}, ring.seed + 1);
+    const float fine = 0.85f + 0.15f * Noise(V3{u * 45.0f, 1.7f, 0.2f}, ring.seed);
+    const float coarse = 0.7f + 0.45f * Noise(V3{u * 7.0f, 4.1f, 0.9f}, ring.seed + 1);
     float d = Clamp01(fine * coarse);
     d *= 1 - 0.92f * std::exp(-std::pow((u - 0.64f) / 0.022f, 2.0f));  // the wide gap
     d *= 1 - 0.6f * std::exp(-std::pow((u - 0.90f) / 0.008f, 2.0f));   // a narrow gap

@@ -6,7 +6,7 @@
 
 namespace {
 
-V3 ToLocal(const RockShape& rock, V3 q) { return RotateY(RotateX(q, rock.turnA), rock.turnB); }
+V3 ToLocal(const RockShape& rock, V3 q) { return {Dot(rock.axisX, q), Dot(rock.axisY, q), Dot(rock.axisZ, q)}; }
 
 float Surface(const RockShape& rock, V3 local, bool detail) {
     const V3 dir = Normalize(local);
@@ -43,11 +43,17 @@ RockShape MakeRock(float cx, float cy, float radius, float z, uint32_t seed, flo
     rock.z = z;
     rock.seed = seed;
     rock.lumpiness = lumpiness;
-    rock.turnA = rng.range(0, 2 * Pi);
-    rock.turnB = rng.range(0, 2 * Pi);
+    const float turnA = rng.range(0, 2 * Pi);
+    const float turnB = rng.range(0, 2 * Pi);
+    auto turn = [&](V3 v) { return RotateY(RotateX(v, turnA), turnB); };
+    // The columns of the turn are the turned unit vectors; keep its rows for quick products.
+    const V3 c1 = turn(V3{1, 0, 0}), c2 = turn(V3{0, 1, 0}), c3 = turn(V3{0, 0, 1});
+    rock.axisX = {c1.x, c2.x, c3.x};
+    rock.axisY = {c1.y, c2.y, c3.y};
+    rock.axisZ = {c1.z, c2.z, c3.z};
     const float grey = rng.range(0.50f, 0.68f);
     rock.tint = Color{grey, grey * rng.range(0.88f, 0.96f), grey * rng.range(0.78f, 0.9f)};
-    if (radius > 12) rock.craters = MakeCraters(seed * 3 + 1, radius > 40 ? 70 : 18, 0.05f, 0.35f, 0.22f);
+    if (radius > 12) rock.craters = MakeCraters(seed * 3 + 1, radius > 40 ? 45 : 15, 0.05f, 0.35f, 0.22f);
     return rock;
 }
 

@@ -12,7 +12,7 @@ struct RockShape {
     float z = 0;               // depth of the centre in pixels, towards the viewer
     uint32_t seed = 1;
     float lumpiness = 0.35f;
-    float turnA = 0, turnB = 0;  // orientation
+    V3 axisX{1, 0, 0}, axisY{0, 1, 0}, axisZ{0, 0, 1};  // orientation: rows of the turn into the rock's frame
     Color tint{0.50f, 0.46f, 0.42f};
     std::vector<Crater> craters;
 };

@@ -30,8 +30,10 @@ Image SphereWorld(const WorldLook& look, bool ringed, uint32_t seed) {
     view.cy = Half;
     view.radius = ringed ? 54.0f : 100.0f;
     const Ring* ring = ringed ? &look.ring : nullptr;
-    return Render(W, W, 1, [&](float x, float y) {
-        return PaintPlanet(x, y, look.body, view, ring, SpaceBackground(x, y, seed));
+    // The ring's fine bands need more than one sample per pixel.
+    const Backdrop space(W, W, [&](float x, float y) { return SpaceBackground(x, y, seed); });
+    return Render(W, W, ringed ? 2 : 1, [&](float x, float y) {
+        return PaintPlanet(x, y, look.body, view, ring, space.at(x, y));
     });
 }
 
@@ -58,8 +60,9 @@ Image Chunk(bool ringed, uint32_t seed) {
     const View view{Half, Half, 50.0f, View{}.light};
     const std::vector<RockShape> rocks{MakeRock(Half, Half, ringed ? 46.0f : 78.0f, 0, 77, 0.5f)};
     const Ring ring{1.5f, 2.45f, Color{0.62f, 0.58f, 0.52f}, Color{0.45f, 0.42f, 0.40f}, 0.8f, 13};
+    const Backdrop space(W, W, [&](float x, float y) { return SpaceBackground(x, y, seed); });
     return Render(W, W, 1, [&](float x, float y) {
-        return PaintRocks(rocks, x, y, view.light, SpaceBackground(x, y, seed), ringed ? &ring : nullptr, view);
+        return PaintRocks(rocks, x, y, view.light, space.at(x, y), ringed ? &ring : nullptr, view);
     });
 }
 
@@ -80,12 +83,14 @@ Image AsteroidBelt(bool ringed, uint32_t seed) {
     std::sort(rocks.begin(), rocks.end(), [](const RockShape& a, const RockShape& b) { return a.z < b.z; });
     const View view{Half, Half, 30.0f, View{}.light};
     const Ring ring{1.55f, 2.9f, Color{0.66f, 0.62f, 0.56f}, Color{0.48f, 0.45f, 0.42f}, 0.8f, 15};
-    return Render(W, W, 1, [&](float x, float y) {
+    const Backdrop space(W, W, [&](float x, float y) {
         // Fine dust along the belt catches the light.
         const float across = (y - (190.0f - 120.0f * x / W)) / 60.0f;
         const float dust = std::exp(-across * across) * (0.6f + 0.5f * Fbm(V3{x / 40.0f, y / 40.0f, 1}, seed, 4));
-        const Color background = SpaceBackground(x, y, seed) + Color{0.16f, 0.13f, 0.10f} * (0.35f * dust);
-        return PaintRocks(rocks, x, y, view.light, background, ringed ? &ring : nullptr, view);
+        return SpaceBackground(x, y, seed) + Color{0.16f, 0.13f, 0.10f} * (0.35f * dust);
+    });
+    return Render(W, W, 1, [&](float x, float y) {
+        return PaintRocks(rocks, x, y, view.light, space.at(x, y), ringed ? &ring : nullptr, view);
     });
 }
 
@@ -93,14 +98,15 @@ Image AsteroidBelt(bool ringed, uint32_t seed) {
 Image RingCloseUp(bool other, uint32_t seed) {
     WorldLook giant = MakeWorldLook("giant");
     View view;
-    view.cx = other ? 246.0f : 10.0f;
-    view.cy = other ? 236.0f : 24.0f;
-    view.radius = 92.0f;
-    view.light = Normalize(other ? V3{-0.55f, 0.55f, 0.62f} : V3{0.70f, 0.25f, 0.66f});
-    Ring ring{1.3f, 2.55f, Color{0.88f, 0.82f, 0.70f}, Color{0.66f, 0.60f, 0.52f}, 0.9f, other ? 17u : 19u};
-    ring.normal = Normalize(other ? V3{0.30f, 0.50f, 0.81f} : V3{-0.25f, 0.55f, 0.80f});
-    return Render(W, W, 1, [&](float x, float y) {
-        return PaintPlanet(x, y, giant.body, view, &ring, SpaceBackground(x, y, seed));
+    view.cx = other ? 200.0f : 52.0f;
+    view.cy = other ? 206.0f : 56.0f;
+    view.radius = other ? 80.0f : 100.0f;
+    view.light = Normalize(other ? V3{-0.75f, 0.35f, 0.45f} : V3{0.80f, 0.25f, 0.35f});
+    Ring ring{1.3f, 2.6f, Color{0.92f, 0.86f, 0.74f}, Color{0.70f, 0.64f, 0.55f}, 0.9f, other ? 17u : 19u};
+    ring.normal = Normalize(other ? V3{0.30f, 0.88f, 0.36f} : V3{-0.30f, 0.90f, 0.32f});
+    const Backdrop space(W, W, [&](float x, float y) { return SpaceBackground(x, y, seed); });
+    return Render(W, W, 2, [&](float x, float y) {
+        return PaintPlanet(x, y, giant.body, view, &ring, space.at(x, y));
     });
 }
 
@@ -110,8 +116,9 @@ Image DarkBody(uint32_t seed) {
     View view;
     view.radius = 54.0f;
     const Ring ring{1.35f, 2.25f, Color{0.70f, 0.70f, 0.72f}, Color{0.50f, 0.50f, 0.54f}, 0.8f, 23};
-    return Render(W, W, 1, [&](float x, float y) {
-        return PaintPlanet(x, y, body, view, &ring, SpaceBackground(x, y, seed));
+    const Backdrop space(W, W, [&](float x, float y) { return SpaceBackground(x, y, seed); });
+    return Render(W, W, 2, [&](float x, float y) {
+        return PaintPlanet(x, y, body, view, &ring, space.at(x, y));
     });
 }
 
@@ -155,25 +162,29 @@ Image Launcher(uint32_t seed) {
     const float w = LauncherPictureWidth, h = LauncherPictureHeight;
     WorldLook world = MakeWorldLook("garden");
     world.body.tilt = 0.2f;
+    world.body.pitch = -0.75f;  // the equator, not the ice cap, faces the viewer over the horizon
     world.body.spin = 2.2f;
     View view;
     view.cx = w * 0.40f;
     view.cy = h + 95.0f;
     view.radius = 200.0f;
     view.light = Normalize(V3{-0.55f, 0.75f, 0.35f});
-    WorldLook moon = MakeWorldLook("rock");
+    WorldLook moon = MakeWorldLook("ice");
     View moonView;
     moonView.cx = w * 0.74f;
     moonView.cy = h * 0.30f;
-    moonView.radius = 17.0f;
+    moonView.radius = 19.0f;
     moonView.light = view.light;
     const Scene sun = StarScene("yellowsun", 60, seed);
     const Scene nebula = StarScene("nebula", static_cast<int>(h), seed + 1);
-    return Render(LauncherPictureWidth, LauncherPictureHeight, 1, [&](float x, float y) {
+    const Backdrop space(LauncherPictureWidth, LauncherPictureHeight, [&](float x, float y) {
         Color back = SpaceBackground(x, y, seed) + nebula(x + 40, y) * 0.25f;
         const float sx = x - w * 0.16f, sy = y - h * 0.12f;
         if (std::fabs(sx) < 30 && std::fabs(sy) < 30) back += sun(sx + 30, sy + 30) - SpaceBackground(sx + 30, sy + 30, seed);
-        back += Color{1.0f, 0.8f, 0.5f} * (0.25f * std::exp(-std::hypot(sx, sy) / 30.0f));
+        return back + Color{1.0f, 0.8f, 0.5f} * (0.25f * std::exp(-std::hypot(sx, sy) / 30.0f));
+    });
+    return Render(LauncherPictureWidth, LauncherPictureHeight, 2, [&](float x, float y) {
+        const Color back = space.at(x, y);
         const Color withMoon = PaintPlanet(x, y, moon.body, moonView, nullptr, back);
         return PaintPlanet(x, y, world.body, view, nullptr, withMoon);
     });

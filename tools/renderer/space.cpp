@@ -49,6 +49,8 @@ Color Stars(float x, float y, uint32_t seed, float density) {
                 const float u = Unit(Hash(ux, uy, seed, layerIndex + 30));
                 const float brightness = layer.faintest + (layer.brightest - layer.faintest) * u * u * u;
                 const float d2 = (x - px) * (x - px) + (y - py) * (y - py);
+                const float reach = layer.halo > 0 ? 16.0f : 4.0f * layer.sigma;
+                if (d2 > reach * reach) continue;  // too far to add anything visible
                 float light = std::exp(-d2 / (2 * layer.sigma * layer.sigma));
                 if (layer.halo > 0) light += layer.halo * std::exp(-std::sqrt(d2) / 2.5f);
                 sum += StarTint(Unit(Hash(ux, uy, seed, layerIndex + 40))) * (brightness * light);
@@ -81,5 +83,5 @@ Color GalaxyBand(float x, float y, float x0, float y0, float angle, float width,
     const Color warm{0.55f, 0.45f, 0.36f}, cool{0.30f, 0.36f, 0.55f};
     const Color colour = Mix(cool, warm, std::exp(-t * t * 5.0f));
     const float starBoost = 1.0f + 3.0f * band * (1 - lanes);
-    return colour * (0.9f * glow) + Stars(x * 1.7f + 400, y * 1.7f, seed + 5, 0.6f * starBoost) * 0.6f * band;
+    return colour * (1.3f * glow) + Stars(x * 1.7f + 400, y * 1.7f, seed + 5, 0.6f * starBoost) * 0.6f * band;
 }

@@ -32,7 +32,7 @@ Color PaintStar(const StarStyle& s, float x, float y, float cx, float cy, float 
         const float mu = std::sqrt(std::max(0.0f, 1 - d * d));
         const V3 p = RotateX(V3{sx, sy, mu}, 0.4f);
         const float cells = Fbm(p * s.cellScale, seed, 4);
-        float bright = (0.38f + 0.62f * std::pow(mu, 0.6f)) * (1 + s.granulation * cells);
+        float bright = (0.5f + 0.5f * std::pow(mu, 0.6f)) * (1 + s.granulation * cells);
         if (s.spots > 0) {
             const float spot = SmoothStep(0.45f, 0.6f, Fbm(p * 3.5f, seed + 3, 3)) *
                                SmoothStep(0.75f, 0.35f, std::fabs(p.y));
@@ -45,9 +45,10 @@ Color PaintStar(const StarStyle& s, float x, float y, float cx, float cy, float 
     // Corona: a tight bright rim, a long soft glow and streamers.
     const float out = std::max(0.0f, d - 1);
     const float streamers = 0.75f + 0.45f * Fbm(V3{std::cos(angle) * 2.5f, std::sin(angle) * 2.5f, out * 0.8f}, seed + 7, 3);
-    const float corona = 0.9f * std::exp(-out * 9.0f) + 0.55f * std::exp(-out / (0.25f * s.glowReach)) * streamers +
+    const float corona = 0.15f * std::exp(-out * 9.0f) + 0.40f * std::exp(-out / (0.3f * s.glowReach)) * streamers +
                          0.22f / (1 + out * out * 8.0f / (s.glowReach * s.glowReach));
-    colour += s.glow * corona * (d >= 1 ? 1.0f : 0.35f);
+    // Fades in over the limb so the disc's edge meets its corona without a seam.
+    colour += s.glow * corona * SmoothStep(0.9f, 1.0f, d);
     if (s.flare) {
         // A loop of glowing gas standing on the limb.
         const float a0 = 2.3f;
@@ -62,10 +63,10 @@ Color PaintStar(const StarStyle& s, float x, float y, float cx, float cy, float 
 }
 
 StarStyle StyleOf(std::string_view type) {
-    if (type == "bluesun") return {60, Color{1.0f, 1.1f, 1.5f}, Color{0.35f, 0.5f, 1.0f}, Color{0.35f, 0.5f, 1.0f}, 1.3f, 0.10f, 14, 0, false};
+    if (type == "bluesun") return {60, Color{0.95f, 1.05f, 1.4f}, Color{0.35f, 0.5f, 1.0f}, Color{0.35f, 0.5f, 1.0f}, 1.3f, 0.10f, 14, 0, false};
     if (type == "redgsun") return {100, Color{1.15f, 0.60f, 0.28f}, Color{0.55f, 0.10f, 0.03f}, Color{1.0f, 0.30f, 0.10f}, 0.6f, 0.55f, 4, 0, false};
-    if (type == "whitesun") return {56, Color{1.4f, 1.4f, 1.35f}, Color{0.85f, 0.80f, 0.72f}, Color{0.85f, 0.88f, 1.0f}, 1.1f, 0.10f, 16, 0, false};
-    if (type == "yellowsun") return {56, Color{1.45f, 1.30f, 0.80f}, Color{1.0f, 0.55f, 0.12f}, Color{1.0f, 0.72f, 0.28f}, 1.0f, 0.14f, 18, 0.55f, false};
+    if (type == "whitesun") return {56, Color{1.15f, 1.15f, 1.12f}, Color{0.80f, 0.74f, 0.66f}, Color{0.85f, 0.88f, 1.0f}, 1.1f, 0.10f, 16, 0, false};
+    if (type == "yellowsun") return {56, Color{1.30f, 1.16f, 0.70f}, Color{1.0f, 0.55f, 0.12f}, Color{1.0f, 0.72f, 0.28f}, 1.0f, 0.14f, 18, 0.55f, false};
     if (type == "orangesun") return {50, Color{1.35f, 0.90f, 0.45f}, Color{0.85f, 0.30f, 0.05f}, Color{1.0f, 0.48f, 0.14f}, 0.9f, 0.16f, 16, 0.6f, false};
     if (type == "redsun") return {36, Color{1.20f, 0.50f, 0.22f}, Color{0.55f, 0.07f, 0.02f}, Color{0.95f, 0.20f, 0.06f}, 0.9f, 0.2f, 12, 0.4f, true};
     return {10, Color{2.5f, 2.6f, 3.0f}, Color{1.6f, 1.8f, 2.4f}, Color{0.60f, 0.75f, 1.0f}, 3.0f, 0, 10, 0, false};
@@ -100,12 +101,12 @@ Scene Nebula(int size, uint32_t seed) {
         const float u = x / s - 0.5f, v = y / s - 0.5f;
         const V3 p{u * 3.2f, v * 3.2f, 0.7f};
         const V3 q = p + V3{Fbm(p * 1.2f, seed, 4), Fbm(p * 1.2f + V3{4, 2, 1}, seed + 1, 4), 0} * 0.9f;
-        const float mask = std::exp(-(u * u + v * v) * 5.0f);
-        const float gas = Clamp01(0.5f + 0.75f * Fbm(q, seed + 2, 6));
+        const float mask = std::exp(-(u * u + v * v) * 7.0f);
+        const float gas = Clamp01(0.5f + 0.75f * Fbm(q, seed + 2, 6, 0.45f));
         const float oxygen = Clamp01(0.45f + 0.9f * Fbm(q * 1.6f + V3{3, 3, 3}, seed + 3, 5));
-        const float dust = SmoothStep(0.45f, 0.85f, Ridged(q * 1.8f, seed + 4, 5)) * SmoothStep(0.15f, 0.6f, gas);
+        const float dust = SmoothStep(0.55f, 0.9f, Ridged(q * 1.5f, seed + 4, 4)) * SmoothStep(0.15f, 0.6f, gas);
         Color c = Color{0.95f, 0.22f, 0.42f} * (gas * gas * 1.2f * mask);
-        c += Color{0.15f, 0.62f, 0.72f} * (oxygen * oxygen * 0.9f * std::exp(-(u * u + v * v) * 12.0f));
+        c += Color{0.15f, 0.62f, 0.72f} * (oxygen * oxygen * 1.0f * std::exp(-(u * u + v * v) * 9.0f));
         c += Color{1.0f, 0.9f, 0.75f} * (0.7f * std::exp(-(u * u + v * v) * 40.0f) * gas);
         c *= 1 - 0.8f * dust;
         const Color stars = Stars(x, y, seed + 5, 1.6f) * (1 - 0.7f * dust);
@@ -175,13 +176,18 @@ Scene BlackHole(int size, uint32_t seed) {
             const float bend = 1 - 2.4f / (r * r);
             colour = SpaceBackground(cx + sx * bend * hole, cy - sy * bend * hole, seed);
         }
-        // The far side of the disc, lifted by the lens into a halo over and under the shadow.
-        const float halo = (r - 1.08f) / 0.55f;
-        if (halo > 0 && halo < 1) {
+        // The far side of the disc, lifted by the lens into an arch over the shadow and a
+        // thinner one under it; the side turning towards us is brighter.
+        if (r > 1.0f && r < 2.4f) {
             const float angle = std::atan2(sy, sx);
-            const float upper = sy > 0 ? 1.0f : 0.45f;
-            const float profile = std::pow(1 - halo, 1.5f) * SmoothStep(0.0f, 0.08f, halo);
-            colour += DiscEmission(1.7f + halo * 2.5f, angle * 2.0f, -std::cos(angle) * 0.8f, seed + 3) * (profile * upper * 0.9f);
+            const float over = Mix(0.45f, 1.0f, SmoothStep(-0.3f, 0.3f, sy / r));
+            const float up = 0.5f + 0.5f * sy / r;  // 1 over the top, 0 underneath
+            const float width = Mix(0.07f, 0.24f, up);
+            const float arch = std::exp(-std::pow((r - Mix(1.12f, 1.34f, up)) / width, 2.0f));
+            const float streak = 0.7f + 0.5f * Fbm(V3{std::cos(angle) * 3.0f, std::sin(angle) * 3.0f, r * 6.0f}, seed + 4, 3);
+            const float approach = 1.0f + 0.5f * (-sx / r);
+            colour += Mix(Color{1.3f, 0.75f, 0.3f}, Color{1.6f, 1.4f, 1.1f}, std::exp(-std::pow((r - 1.12f) / 0.06f, 2.0f))) *
+                      (arch * over * streak * approach * 0.9f);
         }
         colour += Color{1.4f, 1.1f, 0.8f} * (0.9f * std::exp(-std::pow((r - 1.04f) / 0.025f, 2.0f)));
         if (r < 1) colour = Mix(Color{}, colour, Clamp01((r - 1) * hole + 1));
@@ -224,10 +230,15 @@ void Bolt(std::vector<Segment>& out, Rng& rng, float x0, float y0, float x1, flo
     }
 }
 
-float SegmentDistance(const Segment& s, float x, float y) {
+// Distance from a point to a segment, or `beyond` when it is farther than that.
+float SegmentDistance(const Segment& s, float x, float y, float beyond = 1e9f) {
+    if (x < std::min(s.x0, s.x1) - beyond || x > std::max(s.x0, s.x1) + beyond ||
+        y < std::min(s.y0, s.y1) - beyond || y > std::max(s.y0, s.y1) + beyond)
+        return beyond;
     const float vx = s.x1 - s.x0, vy = s.y1 - s.y0;
     const float t = Clamp01(((x - s.x0) * vx + (y - s.y0) * vy) / (vx * vx + vy * vy + 1e-6f));
-    return std::hypot(x - s.x0 - t * vx, y - s.y0 - t * vy);
+    const float dx = x - s.x0 - t * vx, dy = y - s.y0 - t * vy;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 Scene IonStorm(int size, uint32_t seed) {
@@ -248,8 +259,8 @@ Scene IonStorm(int size, uint32_t seed) {
         colour += Color{0.25f, 0.75f, 1.0f} * (filaments * cloud * 1.3f);
         float core = 0, glow = 0;
         for (const Segment& seg : *bolts) {
-            const float d = SegmentDistance(seg, x, y);
-            if (d > 40) continue;
+            const float d = SegmentDistance(seg, x, y, 40.0f);
+            if (d >= 40) continue;
             core = std::max(core, seg.strength * std::exp(-d * d / 0.8f));
             glow += seg.strength * std::exp(-d / 7.0f) * 0.05f;
         }
@@ -262,37 +273,63 @@ Scene IonStorm(int size, uint32_t seed) {
 
 Scene Rift(int size, uint32_t seed) {
     const float s = static_cast<float>(size);
-    const float tiltC = std::cos(0.45f), tiltS = std::sin(0.45f);
+    const float tiltC = std::cos(0.5f), tiltS = std::sin(0.5f);
+    // Cracks running out from the tear's edges into the space around it.
+    auto cracks = std::make_shared<std::vector<Segment>>();
+    Rng rng(seed + 20);
+    for (int i = 0; i < 7; ++i) {
+        const float a = rng.range(-0.33f, 0.33f);
+        const float side = i % 2 == 0 ? 1.0f : -1.0f;
+        const float b0 = side * 0.03f, b1 = side * rng.range(0.12f, 0.25f);
+        const float a1 = a + rng.range(-0.12f, 0.12f);
+        auto toPixel = [&](float along, float across, float& x, float& y) {
+            x = (0.5f + along * tiltC - across * tiltS) * s;
+            y = (0.5f + along * tiltS + across * tiltC) * s;
+        };
+        float x0, y0, x1, y1;
+        toPixel(a, b0, x0, y0);
+        toPixel(a1, b1, x1, y1);
+        Bolt(*cracks, rng, x0, y0, x1, y1, rng.range(0.4f, 0.8f), 4);
+    }
     return [=](float x, float y) {
         const float u = (x / s - 0.5f), v = (y / s - 0.5f);
         // Coordinates along (a) and across (b) the tear.
         const float a = u * tiltC + v * tiltS;
         float b = -u * tiltS + v * tiltC;
-        b -= 0.025f * std::sin(a * 7.0f) + 0.04f * Fbm(V3{a * 5.0f, 0.3f, 0.8f}, seed, 4);
-        const float span = Clamp01(1 - std::pow(a / 0.46f, 2.0f));
-        const float half = 0.045f * std::pow(span, 1.2f) * (1 + 0.45f * Fbm(V3{a * 9.0f, 1.0f, 0.0f}, seed + 1, 3)) +
-                           0.012f * Fbm(V3{a * 45.0f, 2.0f, 0.0f}, seed + 2, 3) * span;
+        b -= 0.02f * std::sin(a * 6.0f) + 0.03f * Fbm(V3{a * 5.0f, 0.3f, 0.8f}, seed, 4);
+        const float span = Clamp01(1 - std::pow(a / 0.44f, 2.0f));
+        const float half = 0.085f * std::pow(span, 1.4f) * (1 + 0.3f * Fbm(V3{a * 8.0f, 1.0f, 0.0f}, seed + 1, 3)) +
+                           0.012f * Fbm(V3{a * 50.0f, 2.0f, 0.0f}, seed + 2, 3) * span;
         const float edge = std::fabs(b) - std::max(half, 0.0f);  // < 0 inside the tear
-        const float near = std::exp(-std::max(edge, 0.0f) / 0.05f) * span;
+        const float outside = std::max(edge, 0.0f);
+        const float near = std::exp(-outside / 0.06f) * span;
         // Space around the tear is dragged towards it.
-        const float pull = 18.0f * near * (b > 0 ? -1.0f : 1.0f);
-        Color colour = SpaceBackground(x - pull * tiltS, y + pull * tiltC, seed + 3);
+        const float pull = 14.0f * near * (b > 0 ? -1.0f : 1.0f);
+        Color colour = SpaceBackground(x - pull * tiltS * -1.0f, y + pull * tiltC, seed + 3);
         const V3 p{u * 4.0f, v * 4.0f, 2.0f};
         const float tendrils = std::pow(Ridged(p + V3{Fbm(p, seed + 4, 3), 0, 0} * 0.7f, seed + 5, 5), 4.0f);
-        colour += Color{0.55f, 0.15f, 0.75f} * (tendrils * near * 1.2f);
-        colour += Color{0.75f, 0.20f, 0.85f} * (0.8f * std::exp(-std::max(edge, 0.0f) / 0.03f) * span);
-        colour += Color{0.20f, 0.55f, 0.95f} * (0.35f * std::exp(-std::max(edge, 0.0f) / 0.11f) * span);
-        if (edge < 0.004f && half > 0) {
-            // Inside: the other side, a churning glare.
-            const float depth = Clamp01(-edge / std::max(half, 1e-4f));
-            const V3 w{a * 6.0f, b * 14.0f, 3.0f};
-            const float churn = Clamp01(0.5f + 0.8f * Fbm(w + V3{Fbm(w, seed + 6, 3), 0, 0}, seed + 7, 5));
-            const Color inner = Mix(Color{1.0f, 0.45f, 1.0f}, Color{1.3f, 1.2f, 1.4f}, churn * (1 - depth * 0.5f));
-            const Color deep = Mix(inner, Color{0.12f, 0.0f, 0.25f}, SmoothStep(0.2f, 0.95f, depth) * (1 - churn * 0.6f));
-            const float coverage = Clamp01((0.004f - edge) * s);
-            colour = Mix(colour, deep * 1.1f, coverage);
+        colour += Color{0.55f, 0.15f, 0.75f} * (tendrils * near * 1.1f);
+        colour += Color{0.80f, 0.25f, 0.90f} * (0.7f * std::exp(-outside / 0.03f) * span);
+        colour += Color{0.25f, 0.45f, 1.00f} * (0.30f * std::exp(-outside / 0.12f) * span);
+        float crack = 0;
+        for (const Segment& seg : *cracks) {
+            const float d = SegmentDistance(seg, x, y, 4.0f);
+            if (d < 4.0f) crack = std::max(crack, seg.strength * std::exp(-d * d / 0.81f));
         }
-        colour += Color{1.3f, 1.2f, 1.5f} * (1.4f * std::exp(-std::pow(edge / 0.006f, 2.0f)) * span);
+        colour += Color{0.95f, 0.70f, 1.0f} * (1.2f * crack);
+        if (edge < 0.004f && half > 0) {
+            // Through the tear: another sky, violet, with stars of strange colours.
+            const float depth = Clamp01(-edge / std::max(half, 1e-4f));
+            const V3 w{a * 5.0f, b * 12.0f, 3.0f};
+            const float churn = Clamp01(0.5f + 0.8f * Fbm(w + V3{Fbm(w, seed + 6, 3), 0, 0}, seed + 7, 5));
+            Color beyond = Mix(Color{0.35f, 0.02f, 0.45f}, Color{0.06f, 0.0f, 0.14f}, SmoothStep(0.0f, 0.8f, depth));
+            beyond += Color{0.9f, 0.3f, 0.8f} * (churn * churn * 0.5f * (1 - depth * 0.6f));
+            const Color odd = Stars(x * 1.3f, y * 1.3f, seed + 8, 2.0f);
+            beyond += Color{odd.y * 0.6f, odd.x * 1.1f, odd.z * 0.9f};
+            const float coverage = Clamp01((0.004f - edge) * s);
+            colour = Mix(colour, beyond, coverage);
+        }
+        colour += Color{1.3f, 1.15f, 1.5f} * (1.3f * std::exp(-std::pow(edge / 0.005f, 2.0f)) * span);
         return colour;
     };
 }
