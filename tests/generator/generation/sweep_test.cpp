@@ -336,3 +336,21 @@ TEST(Sweep, SizeOutsideTheBlockLimitsIsRejected) {
     }
     EXPECT_FALSE(SectorExists(dir.base()));
 }
+
+TEST(Sweep, RaceSwitchesReachEveryRace) {
+    TempDir dir;
+    SilentDiagnostics diag;
+    SweepMonitor monitor;
+    for (uint8_t maxAge : {uint8_t{0}, uint8_t{2}}) {
+        SCOPED_TRACE(static_cast<int>(maxAge));
+        SweepParams p = Params(dir.base(), 16, 100, 21, dir);
+        p.max_spatial_age = maxAge;
+        p.tot_al_disable = true;
+        const SweepResult r = SweepSector(p, diag, monitor);
+        ASSERT_GT(r.races, 10);
+        for (const AlienRecord& a : ReadSector(dir.base()).aliens) {
+            EXPECT_LE(a.spatial_age, maxAge);
+            EXPECT_NE(a.appearance, 13) << "no race looks totally alien";
+        }
+    }
+}
