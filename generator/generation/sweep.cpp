@@ -1,6 +1,10 @@
 #include "generator/generation/sweep.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <atomic>
 #include <exception>
 #include <optional>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "common/checked.h"
+#include "common/errors.h"
 #include "generator/generation/pipeline.h"
 #include "generator/life/race.h"
 #include "generator/physics/stars.h"
@@ -35,6 +40,24 @@ private:
     SweepMonitor& monitor_;
 };
 
+// Every file of the set must be creatable or writable before the first one is re-created, so a
+// sector is never left half emptied by a file that cannot be replaced.
+void CheckSectorWritable(const std::string& base) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(base).parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw IoError("create the sector in", dir.string(), ENOENT);
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) throw IoError("create the sector in", dir.string(), errno);
+    for (const char* e : {ext::Sun, ext::Pln, ext::Mon, ext::Aln, ext::Nam, ext::Col, ext::Con, ext::Emp, ext::Cmt}) {
+        const std::string path = SectorPath(base, e);
+        const fs::file_status st = fs::status(path, ec);
+        if (!fs::exists(st)) continue;
+        if (!fs::is_regular_file(st)) throw IoError("write", path, "not a regular file");
+        if (::access(path.c_str(), R_OK | W_OK) != 0) throw IoError("write", path, errno);
+    }
+}
+
 // The sector files open lazily at the first occupied cell, so a "New file" sweep that finds
 // no system leaves an existing sector untouched.
 class LazySector {
@@ -44,6 +67,7 @@ public:
 
     SectorAppender& files() {
         if (!files_) {
+            CheckSectorWritable(params_.base_name);
             if (params_.new_file) {
                 StartSector(params_.base_name, sectorName_);
             } else {

@@ -295,6 +295,18 @@ TEST(Sweep, UnusableDirectoryIsAnIoErrorAndCreatesNothing) {
         EXPECT_THROW(SweepSector(Params(base, 3, 100, 1, dir), diag, monitor), IoError);
     }
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+
+    // One file of an existing sector that cannot be replaced: the sector stays as it was.
+    SweepSector(Params(dir.base(), 3, 100, 1, dir), diag, monitor);
+    const std::string before = Bytes(dir.base() + ".pln") + Bytes(dir.base() + ".mon");
+    fs::remove(dir.base() + ".emp");
+    fs::create_directory(dir.base() + ".emp");
+    for (bool newFile : {true, false}) {
+        SweepParams p = Params(dir.base(), 3, 100, 2, dir);
+        p.new_file = newFile;
+        EXPECT_THROW(SweepSector(p, diag, monitor), IoError);
+        EXPECT_EQ(Bytes(dir.base() + ".pln") + Bytes(dir.base() + ".mon"), before);
+    }
 }
 
 TEST(Sweep, BrokenProbabilityWeightStopsBeforeAnyWrite) {
