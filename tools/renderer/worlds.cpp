@@ -43,6 +43,7 @@ struct TerrestrialStyle {
     float moisture = 0;        // more forest (+) or more desert (-)
     float iceLine = 0.82f;     // |sin latitude| where the caps begin
     float snowLine = 0.55f;    // height above sea with lasting snow
+    float frost = 0;           // patchy snow over low ground, 0..1
     float cloudAmount = 0.45f;
     int storms = 2;
     bool craters = false;
@@ -100,8 +101,12 @@ public:
             }
             // Caps near the poles, snow on high ground, lower the colder it gets.
             const float snowLine = s_.snowLine * (1.4f - cold);
-            const float snow = std::max(SmoothStep(s_.iceLine - 0.03f, s_.iceLine + 0.03f, cold),
-                                        SmoothStep(snowLine, snowLine + 0.08f, above));
+            float snow = std::max(SmoothStep(s_.iceLine - 0.03f, s_.iceLine + 0.03f, cold),
+                                  SmoothStep(snowLine, snowLine + 0.08f, above));
+            if (s_.frost > 0) {
+                const float patches = Fbm(p * 7.0f, s_.seed + 75, 4) + cold * 0.8f - 0.55f;
+                snow = std::max(snow, s_.frost * SmoothStep(0.0f, 0.25f, patches));
+            }
             out.albedo = Mix(land, s_.ice, snow);
         }
         out.cloud = Clouds(p);
@@ -282,10 +287,12 @@ WorldLook MakeWorldLook(std::string_view type) {
         s.seed = 5;
         s.seaLevel = -0.22f;
         s.moisture = 0.45f;
-        s.wet = Rgb(22, 70, 20);
-        s.temperate = Rgb(50, 96, 30);
+        s.wet = Rgb(18, 64, 18);
+        s.temperate = Rgb(44, 92, 26);
+        s.upland = Rgb(60, 84, 40);
         s.iceLine = 0.96f;
-        s.cloudAmount = 0.55f;
+        s.snowLine = 9;
+        s.cloudAmount = 0.4f;
         s.storms = 1;
         w = Terrestrial(s, Atmosphere{Color{0.40f, 0.62f, 0.85f}, 0.75f, 0.6f, 0.05f});
         w.ring = icyRing;
@@ -310,6 +317,7 @@ WorldLook MakeWorldLook(std::string_view type) {
         s.temperate = Rgb(150, 140, 72);
         s.dry = Rgb(186, 156, 100);
         s.iceLine = 0.9f;
+        s.snowLine = 0.9f;
         s.cloudAmount = 0.28f;
         s.storms = 1;
         w = Terrestrial(s, BlueAir());
@@ -324,9 +332,10 @@ WorldLook MakeWorldLook(std::string_view type) {
         s.temperate = Rgb(106, 100, 80);
         s.dry = Rgb(130, 118, 96);
         s.upland = Rgb(96, 88, 80);
-        s.iceLine = 0.78f;
-        s.snowLine = 0.3f;
-        s.cloudAmount = 0.42f;
+        s.iceLine = 0.80f;
+        s.snowLine = 0.45f;
+        s.frost = 0.85f;
+        s.cloudAmount = 0.28f;
         w = Terrestrial(s, Atmosphere{Color{0.45f, 0.58f, 0.85f}, 0.6f, 0.45f, 0.045f});
         w.ring = icyRing;
     } else if (type == "glacier") {
