@@ -11,18 +11,22 @@ void ClickableLineEdit::mousePressEvent(QMouseEvent* event) {
 
 namespace {
 // Refuses typing that would make the text longer than the limit; shortening a longer text
-// that the program put there stays possible.
+// that the program put there stays possible. The line edit has already taken the proposed
+// text when it asks, so the length before the edit is tracked separately.
 class TypedLengthValidator final : public QValidator {
 public:
-    TypedLengthValidator(QLineEdit* edit, int maxChars) : QValidator(edit), edit_(edit), maxChars_(maxChars) {}
+    TypedLengthValidator(QLineEdit* edit, int maxChars)
+        : QValidator(edit), maxChars_(maxChars), accepted_(edit->text().size()) {
+        QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { accepted_ = t.size(); });
+    }
     State validate(QString& input, int&) const override {
-        if (input.size() > maxChars_ && input.size() > edit_->text().size()) return Invalid;
+        if (input.size() > maxChars_ && input.size() > accepted_) return Invalid;
         return Acceptable;
     }
 
 private:
-    QLineEdit* edit_;
     int maxChars_;
+    qsizetype accepted_;
 };
 
 constexpr int64_t kLeadingIntLimit = 1'000'000'000'000'000'000;

@@ -1,0 +1,140 @@
+#include "generator/launcher/create_sector_dialog.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include "launcher_fixture.h"
+#include "sector/sector_files.h"
+
+namespace {
+
+class CreateSectorTest : public LauncherTest {
+protected:
+    void SetUp() override {
+        LauncherTest::SetUp();
+        launcher = Start();
+        dialog = launcher->createSector;
+        dialog->Edit1->setText(Path("sec"));
+    }
+    std::vector<SystemRecord> Systems() { return ReadAll<SystemRecord>((root / "sec.sun").string()); }
+    std::vector<QString> Texts() {
+        std::vector<QString> t;
+        for (const auto& m : ui.messages) t.push_back(m.caption + ": " + m.text);
+        return t;
+    }
+
+    std::unique_ptr<LauncherWindow> launcher;
+    CreateSectorDialog* dialog = nullptr;
+};
+
+TEST_F(CreateSectorTest, DefaultsAndLimits) {
+    EXPECT_EQ(dialog->objectName(), "TBtnRightDlg");
+    EXPECT_EQ(dialog->windowTitle(), "Create Sector");
+    const std::tuple<const char*, QString, int> fields[] = {
+        {"Edit8", "starlog", 50}, {"Edit3", "0", 6}, {"Edit4", "0", 6}, {"Edit5", "0", 6},
+        {"Edit6", "8", 3},        {"Edit7", "25", 3}, {"Edit9", "50", 2},
+    };
+    for (const auto& [name, text, limit] : fields) {
+        auto* edit = Find<QLineEdit>(dialog, name);
+        EXPECT_EQ(edit->text(), text) << name;
+        EXPECT_EQ(edit->maxLength(), limit) << name;
+    }
+    EXPECT_TRUE(dialog->CheckBox3->isChecked());
+    EXPECT_FALSE(dialog->CheckBox1->isChecked() || dialog->CheckBox2->isChecked() || dialog->CheckBox4->isChecked());
+}
+
+TEST_F(CreateSectorTest, SizeOutsideOneTo200IsRefusedWithoutASweep) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"201", "Error: Size should be inferior to 201"},
+        {"0", "Error: Size should be superior to 1"},
+        {"-5", "Error: Size should be superior to 1"},
+    };
+    for (const auto& [size, message] : cases) {
+        ui.messages.clear();
+        dialog->Edit7->setText(size);
+        dialog->OKBtn->click();
+        EXPECT_EQ(Texts(), std::vector<QString>{message}) << size;
+        EXPECT_FALSE(fs::exists(root / "sec.sun")) << size;
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    }
+}
+
+TEST_F(CreateSectorTest, SizeThatIsNotANumberSweepsTen) {
+    dialog->Edit7->setText("abc");
+    dialog->Edit6->setText("100");
+    dialog->Edit3->setText("20000");  // origin X held at 9989
+    dialog->Edit9->setText("x");
+    dialog->OKBtn->click();
+    EXPECT_EQ(dialog->Edit7->text(), "10");
+    EXPECT_EQ(dialog->Edit9->text(), "50");
+    const auto systems = Systems();
+    ASSERT_EQ(systems.size(), 1000u);
+    EXPECT_EQ(systems.front().x, 9989);
+    EXPECT_EQ(systems.back().x, 9998);
+    EXPECT_EQ(dialog->Gauge1->maximum(), 1000);
+    EXPECT_EQ(dialog->Gauge1->value(), 0);
+    EXPECT_EQ(ReadSectorHeader((root / "sec").string())->sector_name, "starlog");
+}
+
+TEST_F(CreateSectorTest, FlatSectorSweepsOneLayer) {
+    dialog->Edit7->setText("5");
+    dialog->Edit6->setText("100");
+    dialog->Edit5->setText("3");
+    dialog->Edit8->setText("Flat Land");
+    dialog->CheckBox4->setChecked(true);
+    dialog->OKBtn->click();
+    const auto systems = Systems();
+    ASSERT_EQ(systems.size(), 25u);
+    for (const auto& s : systems) EXPECT_EQ(s.z, 3);
+    EXPECT_EQ(dialog->Gauge1->maximum(), 25);
+    EXPECT_EQ(ReadSectorHeader((root / "sec").string())->sector_name, "Flat Land");
+
+    // A second sweep without "New file" appends.
+    dialog->CheckBox3->setChecked(false);
+    dialog->OKBtn->click();
+    EXPECT_EQ(Systems().size(), 50u);
+}
+
+TEST_F(CreateSectorTest, CancelStopsAfterTheCurrentCellAndLeavesAReadableSector) {
+    dialog->Edit7->setText("60");
+    dialog->Edit6->setText("100");
+    // Delivered by the sweep's first event pump.
+    QTimer::singleShot(0, dialog->CancelBtn, &QPushButton::click);
+    dialog->OKBtn->click();
+    EXPECT_TRUE(dialog->cancel_requested);
+    EXPECT_FALSE(dialog->sweeping());
+
+    const std::string base = (root / "sec").string();
+    const auto counts = CountRecords(base);
+    EXPECT_GT(counts.systems, 0);
+    EXPECT_LT(counts.systems, 60 * 60 * 60);
+    // Every system is whole: each orbit of each star has its planet or belt on disk.
+    const auto systems = Systems();
+    const auto planets = ReadAll<PlanetRecord>(base + ".pln");
+    int64_t orbits = 0;
+    for (const auto& s : systems) {
+        for (int i = 0; i < s.star_count; ++i) orbits += s.planet_count[i];
+    }
+    EXPECT_EQ(static_cast<int64_t>(planets.size()), orbits);
+    if (!planets.empty()) {
+        EXPECT_LT(planets.back().system_id, counts.systems);
+    }
+}
+
+TEST_F(CreateSectorTest, FileChooserSetsTheBaseName) {
+    ui.answers.push_back(ChosenFile{Path("data/other.sun"), 0});
+    QTest::mouseClick(dialog->Edit1, Qt::LeftButton);
+    EXPECT_EQ(dialog->Edit1->text(), Path("data/other"));
+    ASSERT_EQ(ui.chooserCalls.size(), 1u);
+    EXPECT_EQ(ui.chooserCalls[0].filter, "Star files (*.sun)|*.sun");
+    EXPECT_EQ(ui.chooserCalls[0].initialDir, "data");
+    QTest::mouseClick(dialog->Edit1, Qt::LeftButton);  // cancelled: unchanged
+    EXPECT_EQ(dialog->Edit1->text(), Path("data/other"));
+
+    // A chosen path may be long; typing stops at 8 characters.
+    dialog->Edit1->clear();
+    QTest::keyClicks(dialog->Edit1, "abcdefghijk");
+    EXPECT_EQ(dialog->Edit1->text(), "abcdefgh");
+}
+
+}  // namespace
