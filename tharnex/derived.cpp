@@ -18,15 +18,12 @@ SeasonalSwings SeasonalSwingsOf(uint16_t eccentricity, uint8_t axial_tilt, int32
 }
 
 int32_t BoilingPoint(float pressure) {
-    if (pressure == 0.0f) return -273;
     if (!(pressure > 0) || !std::isfinite(pressure)) return -273;
-    const long double k1 = -2.0L / 10101.0L;
-    const long double k2 = 1.0L / 373.0L;
-    const long double inverse = std::log(static_cast<long double>(pressure)) * k1 + k2;
-    if (!(inverse > 0)) return -273;  // beyond any pressure a world holds
-    const long double celsius = 1.0L / inverse - 273.0L;
-    if (celsius > 1e9L) return 1000000000;
-    return static_cast<int32_t>(Trunc(celsius));
+    // 1 / (ln p * (-2/10101) + 1/373) K, rearranged so that 1 atm gives exactly 373 K.
+    const long double denominator = 10101.0L - 746.0L * std::log(static_cast<long double>(pressure));
+    if (!(denominator > 0)) return -273;  // beyond any pressure a world holds
+    const long double celsius = 373.0L * 10101.0L / denominator - 273.0L;
+    return static_cast<int32_t>(Trunc(std::min(celsius, 1e9L)));
 }
 
 }  // namespace tharnex
