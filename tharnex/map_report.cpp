@@ -155,20 +155,22 @@ public:
         const int margin = 6;
         x0_ = f.minX - margin, x1_ = f.maxX + margin;
         y0_ = f.minY - margin, y1_ = f.maxY + margin;
-        const int w = x1_ - x0_, h = y1_ - y0_ + 8;  // room for the legend
+        const double w = x1_ - x0_;
+        font_ = std::max<double>(w, y1_ - y0_) / 70.0;
+        LayOutLegend(f);
+        const double h = (y1_ - y0_) + legendHeight_;
         const double px = 1000.0 / std::max(w, h);
-        const double font = std::max(w, h) / 70.0;
         file_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
         file_ << fmt::format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{:.0f}\" height=\"{:.0f}\" "
-                             "viewBox=\"{} {} {} {}\">\n",
+                             "viewBox=\"{} {} {} {:.2f}\">\n",
                              w * px, h * px, x0_, -y1_, w, h);
         file_ << "<title>" << HtmlEscape(title) << "</title>\n<style>\n";
-        file_ << fmt::format("text{{font-family:sans-serif;font-size:{:.2f}px;fill:#ccc}}\n", font);
+        file_ << fmt::format("text{{font-family:sans-serif;font-size:{:.2f}px;fill:#ccc}}\n", font_);
         file_ << ".home{fill:none;stroke:#7fff7f;stroke-width:0.25}\n.axis{stroke:#557;stroke-width:0.15}\n";
         for (size_t t = 0; t < kStarColours.size(); ++t) file_ << fmt::format(".s{}{{fill:{}}}\n", t, kStarColours[t]);
         file_ << "</style>\n";
-        file_ << fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"#05051a\"/>\n", x0_, -y1_, w, h);
-        Axes(f, font);
+        file_ << fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{:.2f}\" fill=\"#05051a\"/>\n", x0_, -y1_, w, h);
+        Axes(f);
         file_ << "<g>\n";
     }
     void system(const SystemRecord& s, bool home) {
@@ -177,18 +179,56 @@ public:
                              t >= 1 && t <= kStarTypes ? t : 0);
         if (home) file_ << fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"1.1\" class=\"home\"/>\n", s.x, -s.y);
     }
-    void finish(const SectorFacts& f) {
+    void finish() {
         file_ << "</g>\n";
-        Legend(f);
+        for (const LegendItem& item : legend_) {
+            if (item.type == 0) {
+                file_ << fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"{:.2f}\" class=\"home\"/>", item.x,
+                                     item.y, font_ * 0.5);
+            } else {
+                file_ << fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"{:.2f}\" class=\"s{}\"/>", item.x,
+                                     item.y, font_ * 0.4, item.type);
+            }
+            file_ << fmt::format("<text x=\"{:.2f}\" y=\"{:.2f}\">{}</text>\n", item.x + font_, item.y + font_ * 0.35,
+                                 HtmlEscape(item.label));
+        }
         file_ << "</svg>\n";
         file_.close();
     }
 
 private:
-    void Axes(const SectorFacts& f, double font) {
+    struct LegendItem {
+        size_t type;  // star type, 0 for the native-race ring
+        std::string label;
+        double x, y;
+    };
+
+    // The legend goes under the chart, in as many rows as the chart's width needs.
+    void LayOutLegend(const SectorFacts& f) {
+        std::vector<std::pair<size_t, std::string>> entries;
+        for (size_t t = 1; t < kStarColours.size(); ++t) {
+            if (f.primaries[t]) entries.push_back({t, PrimaryName(t)});
+        }
+        entries.push_back({0, "native race"});
+        const double row = font_ * 1.8;
+        double x = x0_ + font_, y = -y0_ + row;
+        for (const auto& [type, label] : entries) {
+            const double itemWidth = font_ * (2.5 + 0.6 * static_cast<double>(label.size()));
+            if (x + itemWidth > x1_ && x > x0_ + font_) {
+                x = x0_ + font_;
+                y += row;
+            }
+            legend_.push_back({type, label, x, y});
+            x += itemWidth;
+        }
+        legendHeight_ = (y - (-y0_)) + row * 0.7;
+    }
+
+    void Axes(const SectorFacts& f) {
         const int extent = std::max(f.maxX - f.minX, f.maxY - f.minY);
         const int step = extent <= 20 ? 2 : extent <= 60 ? 5 : extent <= 150 ? 10 : extent <= 400 ? 25 : 100;
         const int bottom = -(f.minY - 3), left = f.minX - 3;
+        const double font = font_;
         file_ << fmt::format("<line class=\"axis\" x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\"/>\n", left, bottom, f.maxX + 3, bottom);
         file_ << fmt::format("<line class=\"axis\" x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\"/>\n", left, bottom, left, -(f.maxY + 3));
         for (int x = (f.minX / step) * step; x <= f.maxX; x += step) {
@@ -201,25 +241,15 @@ private:
             file_ << fmt::format("<line class=\"axis\" x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\"/>\n", left - 1, -y, left, -y);
             file_ << fmt::format("<text x=\"{}\" y=\"{:.2f}\" text-anchor=\"end\">{}</text>\n", left - 1.3, -y + font / 3, y);
         }
-        file_ << fmt::format("<text x=\"{}\" y=\"{:.2f}\">X (parsecs)</text>\n", f.maxX - 6, bottom + 1 + 2 * font);
+        file_ << fmt::format("<text x=\"{}\" y=\"{:.2f}\" text-anchor=\"end\">X (parsecs)</text>\n", f.maxX + 3, bottom + 1 + 2.2 * font);
         file_ << fmt::format("<text x=\"{}\" y=\"{:.2f}\">Y (parsecs)</text>\n", left + 1, -(f.maxY + 3) - font / 2);
-    }
-    void Legend(const SectorFacts& f) {
-        double x = x0_ + 1;
-        const double y = -y0_ + 5;
-        for (size_t t = 1; t < kStarColours.size(); ++t) {
-            if (f.primaries[t] == 0) continue;
-            const std::string shown = PrimaryName(t);
-            file_ << fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"0.6\" class=\"s{}\"/>", x, y, t);
-            file_ << fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\">{}</text>\n", x + 1, y + 0.5, HtmlEscape(shown));
-            x += 2 + static_cast<double>(shown.size()) * 0.9;
-        }
-        file_ << fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"0.9\" class=\"home\"/>", x + 0.5, y);
-        file_ << fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\">native race</text>\n", x + 2, y + 0.5);
     }
 
     TextFile file_;
     int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+    double font_ = 1;
+    double legendHeight_ = 0;
+    std::vector<LegendItem> legend_;
 };
 
 void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, const std::string& chartPath,
@@ -241,7 +271,7 @@ void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, 
                            s.z, StarsOf(s), PlanetsOf(s), natives);
         chart.system(s, found != f.racesBySystem.end());
     }
-    chart.finish(f);
+    chart.finish();
 }
 
 void WriteRaces(TextFile& map, const SectorFacts& f) {
