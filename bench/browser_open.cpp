@@ -12,6 +12,7 @@
 #include "browser/browser_window.h"
 #include "browser/pictures/jpeg_loader.h"
 #include "browser/tharnex_library.h"
+#include "browser/world_pages.h"
 #include "ui/ui_services.h"
 
 namespace {
@@ -91,6 +92,21 @@ int main(int argc, char** argv) {
             steps.add(Ms(t));
         }
         steps.print(names[page]);
+    }
+    // The page model alone (records read and texts made, no widgets) on the Planets page.
+    {
+        BrowserSession& session = window.session();
+        session.setPage(PageKind::Planets);
+        Steps steps;
+        for (int32_t i = 0; i < 200; ++i) {
+            session.setIndex(PageKind::Planets, i * 16000);
+            const auto t = Clock::now();
+            const RecordOnShow shown = session.ShowCurrentRecord();
+            if (auto* p = std::get_if<PlanetOnShow>(&shown))
+                FillPlanetPage(p->planet, session.currentIndex(), session.base(), p->system, p->star, library);
+            steps.add(Ms(t));
+        }
+        steps.print("Planets model only");
     }
     for (const auto& m : ui.messages)
         std::fprintf(stderr, "%s: %s\n", m.caption.toUtf8().constData(), m.text.toUtf8().constData());

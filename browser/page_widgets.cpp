@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kEditWidth = 56;
+constexpr int kEditWidth = 74;
 
 QString Joined(const std::vector<std::string>& lines) {
     QStringList list;
@@ -24,21 +24,27 @@ QString Joined(const std::vector<std::string>& lines) {
 BrowserPage::BrowserPage(const QString& objectName, const QString& title, QWidget* parent) : QWidget(parent) {
     setObjectName(objectName + "Page");
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
+    outer->setContentsMargins(2, 2, 2, 2);
     group_ = new QGroupBox(title, this);
     group_->setObjectName(objectName);
     outer->addWidget(group_);
     grid_ = new QGridLayout(group_);
-    grid_->setHorizontalSpacing(6);
+    grid_->setHorizontalSpacing(3);
     grid_->setVerticalSpacing(2);
 }
 
 void BrowserPage::apply(const PageView& view) {
+    // Only changed texts are set: every set costs a relayout and a repaint.
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
-        e->setText(QString::fromStdString(view.box(e->objectName().toStdString())));
+        const QString text = QString::fromStdString(view.box(e->objectName().toStdString()));
+        if (e->text() == text) continue;
+        e->setText(text);
         e->setCursorPosition(0);  // long texts show their beginning
     }
-    for (QPlainTextEdit* m : findChildren<QPlainTextEdit*>()) m->setPlainText(Joined(view.lines(m->objectName().toStdString())));
+    for (QPlainTextEdit* m : findChildren<QPlainTextEdit*>()) {
+        const QString text = Joined(view.lines(m->objectName().toStdString()));
+        if (m->toPlainText() != text) m->setPlainText(text);
+    }
     for (const auto& [name, text] : view.boxes) {
         if (auto* label = findChild<QLabel*>(QString::fromStdString(name))) label->setText(QString::fromStdString(text));
     }
@@ -72,7 +78,9 @@ QPlainTextEdit* BrowserPage::addMemo(const char* name, const char* label, int ro
     m->setObjectName(name);
     m->setReadOnly(true);
     m->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m->setMinimumHeight(40);
+    m->setMinimumSize(120, 40);
+    // Lists take the room the boxes leave, not their own large default width.
+    m->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     grid_->addWidget(m, first, col * 2, rowSpan, colSpan * 2);
     return m;
 }
@@ -146,10 +154,11 @@ BrowserPage* MakePlanetPage(QWidget* parent) {
               {{"Edit28", "Avg Temperature"}, {"Edit29", "Ecc. Effects"}, {"Edit30", "Summer"}, {"Edit31", "Winter"},
                {"Edit32", "Day"}, {"Edit33", "Night"}, {"Edit34", "Equator"}, {"Edit35", "Polar"},
                {"Edit36", "Boiling Point"}, {"Edit38", "Satellites"}},
-              70);
+              60);
     p->addMemo("Memo1", "", 10, 2, 5);
     p->addEdit("Edit112", "Name", 0, 3, true);
-    p->addImage("Image1", 1, 3, 6, 1, QSize(150, 150));
+    p->addImage("Image1", 1, 3, 6, 1, QSize(120, 120));
+    p->grid()->setColumnStretch(7, 0);
     p->addMemo("Memo2", "Unusual Charac.", 7, 3, 7);
     p->addButton("Button11", "Go to Colony", 14, 3);
     return p;
@@ -269,6 +278,10 @@ BrowserPage* MakeColonyPage(QWidget* parent) {
 EmpireWindow::EmpireWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("TForm1");
     setWindowTitle("Empire Browser");
+    QFont f = font();
+    f.setBold(false);
+    f.setPointSize(8);
+    setFont(f);
     resize(440, 363);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -106,7 +106,9 @@ PageView FillPlanetPage(const PlanetRecord& p, int32_t index, const std::string&
         const auto width = BeltWidth(p.diameter);
         v.set("Edit5", width ? Fixed(*width, 3) + " A.U. width" : na);
         v.set("Edit3", Fixed(std::abs(p.orbit_radius * 0.1), 1) + " A.U.");
-        v.set("Edit23", std::to_string(library.orbit_calcul(p.orbit_radius, starMass)) + " days");
+        // A belt's radius is stored negative; its period is that of its distance.
+        const auto radius = static_cast<int16_t>(std::abs(static_cast<int>(p.orbit_radius)));
+        v.set("Edit23", std::to_string(library.orbit_calcul(radius, starMass)) + " days");
         for (const char* box : {"Edit24", "Edit6", "Edit7", "Edit8", "Edit26", "Edit27", "Edit29", "Edit30", "Edit31",
                                 "Edit32", "Edit33", "Edit34", "Edit35"})
             v.set(box, na);

@@ -16,6 +16,7 @@ namespace {
 
 // A damaged file could declare a picture of any size; nothing the browser shows comes near this.
 constexpr unsigned long long MaxPixels = 64ull * 1024 * 1024;
+constexpr size_t MaxFileBytes = 256u * 1024 * 1024;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -29,6 +30,7 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
     for (;;) {
         const size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
         bytes.insert(bytes.end(), chunk, chunk + got);
+        if (bytes.size() > MaxFileBytes) throw IoError("read picture", path, "the file is too large");
         if (got < sizeof chunk) break;
     }
     if (std::ferror(file.get())) throw IoError("read picture", path, errno);

@@ -160,8 +160,8 @@ public:
         calls.push_back("oxygen");
         return oxygen;
     }
-    int32_t orbit_calcul(int16_t, float mass) override {
-        calls.push_back("orbit " + std::to_string(mass).substr(0, 4));
+    int32_t orbit_calcul(int16_t radius, float mass) override {
+        calls.push_back("orbit " + std::to_string(radius) + " " + std::to_string(mass).substr(0, 4));
         return period;
     }
     TemperatureSwings temp_var(int16_t, uint8_t, int32_t, int16_t, const SystemRecord&, uint8_t star) override {

@@ -173,11 +173,16 @@ TEST_F(BrowserGuiTest, VersionThreeSectorIsUpgradedOnceAndShowsColoniesAndEmpire
     for (const auto& call : second.calls) EXPECT_NE(call.rfind("update_data", 0), 0u) << call;
 }
 
-TEST_F(BrowserGuiTest, EmpireInfosWithoutEmpireRecord) {
+TEST_F(BrowserGuiTest, EmptyColonyPageAndEmpireInfosWithoutEmpireRecord) {
     SmallSector s;
     s.empires.clear();
+    s.colonies.clear();
     s.write(base);
     ASSERT_TRUE(start(base));
+    tab(PageKind::Colony);
+    window->Button9->click();
+    for (const char* b : {"Edit120", "Edit121", "Edit125", "Edit131"}) EXPECT_TRUE(box(b).isEmpty()) << b;
+    EXPECT_TRUE(memo("Memo13").isEmpty());
     tab(PageKind::Aliens);
     button("Button10")->click();
     EXPECT_FALSE(window->empireWindow()->isVisible());

@@ -59,7 +59,7 @@ TEST_F(PlanetPageTest, PlanetBoxes) {
     };
     for (const auto& [box, text] : expected) EXPECT_EQ(v.box(box), text) << box;
     // Recomputations in their order, with the planet's own star.
-    EXPECT_EQ(lib.calls, (std::vector<std::string>{"gravity", "oxygen", "orbit 0.40", "temp_var 2", "magnetic free"}));
+    EXPECT_EQ(lib.calls, (std::vector<std::string>{"gravity", "oxygen", "orbit 10 0.40", "temp_var 2", "magnetic free"}));
     EXPECT_EQ(v.lines("Memo2"), std::vector<std::string>{"None"});
     EXPECT_FALSE(v.enabled.at("Button11"));
     EXPECT_EQ(v.picture("Image1"), "garden.jpg");
@@ -129,7 +129,7 @@ TEST_F(PlanetPageTest, StonyBeltShowsWidthAndReducedValues) {
     EXPECT_EQ(v.box("Edit38"), "0");
     EXPECT_EQ(v.lines("Memo2"), std::vector<std::string>{"Colony"});
     EXPECT_TRUE(v.enabled.at("Button11"));
-    EXPECT_EQ(lib.calls, std::vector<std::string>{"orbit 1.00"});
+    EXPECT_EQ(lib.calls, std::vector<std::string>{"orbit 25 1.00"});
     EXPECT_EQ(v.picture("Image1"), "ast.jpg");
 
     p.diameter = 12;  // a damaged width class
