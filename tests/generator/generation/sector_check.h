@@ -129,7 +129,7 @@ public:
     uint32_t uniform(uint32_t n) override { return n == 0 ? 0 : n - 1; }
 };
 
-// Production dice that fail at a chosen draw, as a disk would in the middle of a system.
+// Production dice that fail at a chosen draw: a step failing in the middle of a system.
 class FailingDice final : public Dice {
 public:
     FailingDice(uint64_t seed, int64_t failAt) : dice_(seed), failAt_(failAt) {}

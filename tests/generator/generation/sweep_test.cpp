@@ -261,7 +261,7 @@ TEST(Sweep, CancelStopsAfterTheCurrentCellWithWholeSystems) {
 }
 
 TEST(Sweep, FailureInsideASystemLeavesOnlyWholeSystems) {
-    // Fail at draws spread over the sweep: each must roll back exactly the unfinished system.
+    // Fail at draws spread over the sweep: the unfinished system must leave no record behind.
     for (int64_t failAt : {1, 2, 500, 4321, 20000}) {
         SCOPED_TRACE("fail at draw " + std::to_string(failAt));
         TempDir dir;
