@@ -26,12 +26,6 @@ void Ready() {
 
 }  // namespace
 
-std::string_view GameSystemName(uint8_t game_system) {
-    static constexpr std::string_view kNames[kGameSystemCount] = {"Standard", "Alternity", "Battlelords",
-                                                                  "Gurps", "SpaceMaster", "Fuzion"};
-    return game_system < kGameSystemCount ? kNames[game_system] : std::string_view{};
-}
-
 void tharnex_ini() {
     std::lock_guard lock(g_alienMutex);
     Ready();

@@ -130,6 +130,12 @@ std::string Format(const char* name, const Scale& s) {
 
 }  // namespace
 
+std::string_view GameSystemName(uint8_t game_system) {
+    static constexpr std::string_view kNames[kGameSystemCount] = {"Standard", "Alternity", "Battlelords",
+                                                                  "Gurps", "SpaceMaster", "Fuzion"};
+    return game_system < kGameSystemCount ? kNames[game_system] : std::string_view{};
+}
+
 void CheckGameSystem(uint8_t game_system) {
     if (game_system >= kGameSystemCount) {
         throw Error("Unknown game system " + std::to_string(game_system) + " (0 Standard .. 5 Fuzion)");
