@@ -194,6 +194,8 @@ void CreateSectorDialog::OKBtnClick() {
 void CreateSectorDialog::RunSweep(SweepParams& params) {
     sweeping_ = true;
     cancel_requested = false;
+    // OK would close the dialog under the running sweep; Cancel stays the way out.
+    OKBtn->setEnabled(false);
     std::optional<QString> failure;
     {
         WaitCursor hourglass;
@@ -206,6 +208,7 @@ void CreateSectorDialog::RunSweep(SweepParams& params) {
         }
     }
     sweeping_ = false;
+    OKBtn->setEnabled(true);
     // After the hourglass is gone: the finished systems stay, the message says why it stopped.
     if (failure) ui_.message(QStringLiteral("Error"), *failure);
 }

@@ -1,10 +1,14 @@
 #include "generator/utilities/sector_merger.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "common/bits.h"
 #include "common/checked.h"
@@ -56,21 +60,53 @@ void Shift(AlienRecord& a, const Offsets& o) {
     a.planet_id = a.planet_id >= 0 ? Shift32(a.planet_id, o.planets) : Shift32(a.planet_id, -o.planets);
 }
 
+// Reads a record file front to back in large blocks (one system call per block, not per
+// record); a trailing partial record is ignored like everywhere else.
 template <typename R>
-R ReadRecord(RecordFile<R>& file, int64_t n) {
-    auto r = file.read(n);
-    if (!r) throw IoError("read", file.path(), "record " + std::to_string(n) + " is past the end of the file");
-    return *r;
-}
+class SequentialReader {
+public:
+    explicit SequentialReader(const std::string& path) : path_(path), in_(path, std::ios::binary) {
+        if (!in_) throw IoError("open", path, errno);
+        in_.seekg(0, std::ios::end);
+        const auto bytes = static_cast<int64_t>(in_.tellg());
+        in_.seekg(0, std::ios::beg);
+        if (!in_ || bytes < 0) throw IoError("read the size of", path, errno ? errno : EIO);
+        remaining_ = bytes / static_cast<int64_t>(R::kSize);
+    }
+    // The next record, or false at the end.
+    bool next(R& r) {
+        if (at_ == filled_) {
+            if (remaining_ == 0) return false;
+            const int64_t n = std::min<int64_t>(remaining_, kBlockRecords);
+            buffer_.resize(static_cast<size_t>(n) * R::kSize);
+            in_.read(reinterpret_cast<char*>(buffer_.data()), static_cast<std::streamsize>(buffer_.size()));
+            if (!in_) throw IoError("read", path_, errno ? errno : EIO);
+            remaining_ -= n;
+            filled_ = static_cast<size_t>(n);
+            at_ = 0;
+        }
+        Decode(buffer_.data() + at_ * R::kSize, r);
+        ++at_;
+        return true;
+    }
+
+private:
+    static constexpr int64_t kBlockRecords = 4096;
+    std::string path_;
+    std::ifstream in_;
+    int64_t remaining_ = 0;  // records not yet read into the buffer
+    std::vector<uint8_t> buffer_;
+    size_t filled_ = 0, at_ = 0;
+};
 
 // Reads every record of the added file and applies the shift; with `target` the shifted
-// records are appended to it, without it the pass only proves that every shift fits.
+// records are appended to it, without it the pass only proves that every shift fits. The
+// count is taken once, before the loop.
 template <typename R>
 void CopyShifted(const std::string& addPath, const Offsets& o, RecordFile<R>* target) {
-    RecordFile<R> source(addPath, RawRecordFile::Mode::Read);
-    const int64_t n = source.count();
-    for (int64_t i = 0; i < n; ++i) {
-        R r = ReadRecord(source, i);
+    SequentialReader<R> source(addPath);
+    R r;
+    while (source.next(r)) {
         Shift(r, o);
         if (target) target->append(r);
     }
