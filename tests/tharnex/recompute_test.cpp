@@ -53,6 +53,13 @@ TEST(Recompute, DayAndNightSwings) {
     int32_t coldDay = 0, coldNight = 0;
     temp_var(coldDay, coldNight, 10, 6, 2000, -265, sys, 1);
     EXPECT_LE(coldNight, -265 + 273 - 3);
+    // The companion's light counts: a bright companion close by warms the day side more.
+    SystemRecord bright = sys;
+    bright.luminosity[1] = 50.0f;
+    bright.companion_distance[0] = 50;
+    int32_t brightDay = 0, brightNight = 0;
+    temp_var(brightDay, brightNight, 10, 3, 24, 15, bright, 1);
+    EXPECT_GT(brightDay, day);
     // Damaged inputs answer 0, never a crash.
     temp_var(day, night, 10, 3, 24, 15, sys, 7);
     EXPECT_EQ(day, 0);
