@@ -160,24 +160,23 @@ class IceSurface : public WorldSurface {
 public:
     IceSurface() : craters_(MakeCraters(41, 25, 0.02f, 0.10f, 0.2f)) {}
     float height(V3 p) const override {
-        const float lines = Lines(p);
-        return 0.06f * lines + 0.3f * CraterHeight(craters_, p) + 0.02f * Fbm(p * 10.0f, 43, 3);
+        return 0.3f * CraterHeight(craters_, p) + 0.02f * Fbm(p * 10.0f, 43, 3);
     }
     SurfaceSample sample(V3 p, float) const override {
         const float lines = Lines(p);
         const float chaos = SmoothStep(0.2f, 0.5f, Fbm(p * 2.2f, 45, 4));
         Color c = Mix(Color{0.90f, 0.93f, 0.97f}, Color{0.78f, 0.84f, 0.92f}, 0.5f + 0.5f * Fbm(p * 3.0f, 47, 3));
         c = Mix(c, Color{0.72f, 0.62f, 0.52f}, chaos * 0.6f);
-        c = Mix(c, Color{0.62f, 0.38f, 0.26f}, lines * 0.8f);
+        c = Mix(c, Color{0.68f, 0.46f, 0.32f}, lines * 0.65f);
         return {c};
     }
 
 private:
-    // Long crossing cracks stained rust-brown.
+    // Long crossing cracks stained rust-brown: the zero contours of smooth noise run on and on.
     static float Lines(V3 p) {
-        const float a = SmoothStep(0.90f, 0.985f, Ridged(Warp(p, 48, 1.0f, 0.15f, 2) * 2.2f, 49, 2));
-        const float b = SmoothStep(0.92f, 0.99f, Ridged(p * 4.5f + V3{3, 1, 2}, 51, 2));
-        return std::max(a, b * 0.7f);
+        const float a = 1 - SmoothStep(0.0f, 0.05f, std::fabs(Fbm(p * 1.4f, 48, 2)));
+        const float b = 1 - SmoothStep(0.0f, 0.035f, std::fabs(Fbm(p * 2.6f + V3{3, 1, 2}, 49, 2)));
+        return std::max(a, b * 0.6f);
     }
     std::vector<Crater> craters_;
 };
@@ -396,7 +395,7 @@ WorldLook MakeWorldLook(std::string_view type) {
         w.ring = dustyRing;
     } else if (type == "ice") {
         w.surface = std::make_unique<IceSurface>();
-        w.body.bump = 0.5f;
+        w.body.bump = 0.35f;
         w.ring = icyRing;
     } else if (type == "giant") {
         w.surface = std::make_unique<GiantSurface>();
