@@ -12,9 +12,11 @@
 #include <QTabBar>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 
 #include "browser/browser_window.h"
 #include "browser/page_widgets.h"
+#include "browser/tharnex_library.h"
 #include "common/errors.h"
 #include "fixture.h"
 #include "sector/notes.h"
@@ -398,6 +400,36 @@ TEST_F(BrowserGuiTest, CloseStoresTheBoundsAndSettingsApplyAtStart) {
     EXPECT_EQ(settings.readInt("Browser Settings", "Width", 0), 900);
     EXPECT_EQ(settings.readInt("Browser Settings", "Height", 0), 650);
     EXPECT_FALSE(window->isVisible());
+}
+
+// The binding to libtharnex on a small sector: logs land in their files and printing hands
+// the log's text to the print dialog.
+TEST_F(BrowserGuiTest, LibraryBindingWritesLogsAndPrints) {
+    SmallSector().write(base);
+    TharnexLibrary real;
+    ui.answers.push_back(ChosenFile{QString::fromStdString(base + ".sun"), 0});
+    BrowserWindow w(ui, real, [](const std::string&) { return QImage(1, 1, QImage::Format_RGB32); },
+                    dir.path() / "vandor.ini");
+    ASSERT_TRUE(w.FormCreate());
+    const std::string text = dir.file("system.log");
+    const std::string html = dir.file("race.html");
+    ui.answers.push_back(ChosenFile{QString::fromStdString(text), 0});
+    w.Button6->click();
+    w.TabSet->setCurrentIndex(PageSlot(PageKind::Aliens));
+    w.CheckBox1->setChecked(false);
+    ui.answers.push_back(ChosenFile{QString::fromStdString(html), 1});
+    w.Button6->click();
+    w.Button12->click();
+    for (const auto& m : ui.messages) {
+        if (m.text != "System printed") ADD_FAILURE() << m.caption.toStdString() << ": " << m.text.toStdString();
+    }
+    EXPECT_GT(std::filesystem::file_size(text), 0u);
+    ASSERT_GT(std::filesystem::file_size(html), 0u);
+    std::ifstream in(html);
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(page.find("<html"), std::string::npos);
+    ASSERT_EQ(ui.printed.size(), 1u);
+    EXPECT_FALSE(ui.printed[0].isEmpty());
 }
 
 }  // namespace
