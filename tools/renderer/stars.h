@@ -1,5 +1,5 @@
 #pragma once
-// Stars as glowing discs and the special objects of the Stars page.
+// Star pictures: stars as glowing discs, and the special objects of the Stars page.
 #include "tools/renderer/image.h"
 
 #include <cstdint>
