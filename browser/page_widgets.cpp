@@ -251,8 +251,7 @@ BrowserPage* MakeAlienPage(QWidget* parent) {
     p->addEdit("Edit95", "Hair", 9, 2);
     p->addMemo("Memo9", "", 10, 2, 3);
     p->addMemo("Memo11", "Eyes", 13, 2, 3);
-    p->addEdit("Edit85", "Pair Limbs", 0, 3)->setFixedWidth(36);
-    p->grid()->setColumnStretch(7, 0);
+    p->addEdit("Edit85", "Pair Limbs", 0, 3);
     p->addMemo("Memo6", "", 1, 3, 4);
     p->addMemo("Memo7", "Abilities", 5, 3, 8);
     p->addMemo("Memo10", "", 13, 3, 3);
