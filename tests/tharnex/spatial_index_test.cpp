@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "tharnex/spatial_index.h"
+
+using namespace tharnex;
+
+// The grid finds exactly what a look at every point finds, also when damaged coordinates spread
+// the points over the whole 16-bit range.
+TEST(SpatialGrid, FindsExactlyThePointsWithinTheRadius) {
+    std::mt19937 random(7);
+    for (int spread : {40, 65535}) {
+        std::uniform_int_distribution<int> coordinate(spread == 40 ? 0 : -32768, spread == 40 ? 40 : 32767);
+        std::vector<Point> points;
+        for (int i = 0; i < 3000; ++i) {
+            points.push_back({static_cast<int16_t>(coordinate(random)), static_cast<int16_t>(coordinate(random)),
+                              static_cast<int16_t>(coordinate(random))});
+        }
+        points.push_back({32767, 32767, 32767});
+        points.push_back({-32768, -32768, -32768});
+        const SpatialGrid grid(points, 8);
+        for (int q = 0; q < 50; ++q) {
+            const Point centre = points[static_cast<size_t>(q * 37) % points.size()];
+            for (double radius : {0.0, 3.5, 12.0, spread == 40 ? 30.0 : 9000.0}) {
+                std::set<uint32_t> found, expected;
+                grid.query(centre, radius, [&](uint32_t i, double d) {
+                    EXPECT_NEAR(d, Distance(centre, points[i]), 1e-9);
+                    EXPECT_TRUE(found.insert(i).second) << "visited twice";
+                });
+                for (uint32_t i = 0; i < points.size(); ++i) {
+                    if (Distance(centre, points[i]) <= radius) expected.insert(i);
+                }
+                EXPECT_EQ(found, expected) << "spread " << spread << " radius " << radius;
+            }
+        }
+    }
+    const std::vector<Point> none;
+    SpatialGrid empty(none, 8);
+    int visits = 0;
+    empty.query({0, 0, 0}, 100.0, [&](uint32_t, double) { ++visits; });
+    EXPECT_EQ(visits, 0);
+}
