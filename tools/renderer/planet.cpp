@@ -56,7 +56,7 @@ Color ShadeSurface(const Body& body, const View& view, const Ring* ring, V3 n) {
     const V3 p = ToBody(body, n);
     const float h = body.surface->height(p);
     V3 shading = n;
-    if (body.bump > 0) {
+    if (body.bump > 0 && !body.surface->level(h)) {
         const V3 t1 = Normalize(Cross(V3{0.31f, 1.0f, 0.17f}, n));
         const V3 t2 = Cross(n, t1);
         // About a pixel: finer steps only pick up relief the picture cannot show.

@@ -18,6 +18,8 @@ public:
     virtual ~WorldSurface() = default;
     // Relief used to shade slopes; a smooth world returns 0.
     virtual float height(V3) const { return 0; }
+    // Whether the ground at this height is flat (open water), so its slope need not be sampled.
+    virtual bool level(float) const { return false; }
     virtual SurfaceSample sample(V3 p, float height) const = 0;
 };
 

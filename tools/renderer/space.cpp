@@ -62,9 +62,9 @@ Color Stars(float x, float y, uint32_t seed, float density) {
 
 Color SpaceBackground(float x, float y, uint32_t seed, float density) {
     const V3 p{x / 90.0f, y / 90.0f, static_cast<float>(seed % 97)};
-    const float dust = Clamp01(Fbm(p, seed + 7, 4) * 0.5f + 0.25f);
+    const float dust = Clamp01(Fbm(p, seed + 7, 3) * 0.5f + 0.25f);
     const Color tint = Mix(Color{0.010f, 0.012f, 0.030f}, Color{0.030f, 0.015f, 0.040f},
-                           Clamp01(Fbm(p * 0.7f, seed + 9, 2) + 0.5f));
+                           Clamp01(Noise(p * 0.7f, seed + 9) * 1.5f + 0.5f));
     return tint * (0.4f + dust) + Stars(x, y, seed, density);
 }
 

@@ -70,6 +70,8 @@ public:
         return std::max(e, s_.seaLevel);
     }
 
+    bool level(float h) const override { return h <= s_.seaLevel; }
+
     SurfaceSample sample(V3 p, float e) const override {
         SurfaceSample out;
         const float lat = std::fabs(p.y);
