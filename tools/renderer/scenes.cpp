@@ -30,8 +30,8 @@ Image SphereWorld(const WorldLook& look, bool ringed, uint32_t seed) {
     view.cy = Half;
     view.radius = ringed ? 54.0f : 100.0f;
     const Ring* ring = ringed ? &look.ring : nullptr;
-    // The ring's fine bands need more than one sample per pixel.
     const Backdrop space(W, W, [&](float x, float y) { return SpaceBackground(x, y, seed); });
+    // The ring's fine bands need more than one sample per pixel.
     return Render(W, W, ringed ? 2 : 1, [&](float x, float y) {
         return PaintPlanet(x, y, look.body, view, ring, space.at(x, y));
     });
