@@ -166,37 +166,51 @@ struct PendingSystem {
     std::exception_ptr error;
 };
 
+// Generates the systems of one batch of occupied cells on worker threads while the caller's
+// thread gathers the next batch and writes the previous one, always in cell order.
 class BatchGenerator {
 public:
     BatchGenerator(const Tables& tables, const SweepParams& params, uint64_t seed, int threads)
         : tables_(tables), params_(params), seed_(seed), threads_(threads) {}
+    ~BatchGenerator() { join(); }
+    BatchGenerator(const BatchGenerator&) = delete;
+    BatchGenerator& operator=(const BatchGenerator&) = delete;
 
     void add(int64_t cell, int16_t x, int16_t y, int16_t z) {
-        if (used_ == pending_.size()) pending_.emplace_back();
-        PendingSystem& p = pending_[used_++];
+        Batch& b = batches_[gathering_];
+        if (b.used == b.systems.size()) b.systems.emplace_back();
+        PendingSystem& p = b.systems[b.used++];
         p.cell = cell;
         p.x = x;
         p.y = y;
         p.z = z;
     }
-    bool full() const { return used_ >= kBatchSystems; }
+    bool full() const { return batches_[gathering_].used >= kBatchSystems; }
 
-    // Generates the gathered systems and writes them in cell order; the first failure is
-    // rethrown after every system before it has been written.
-    void flush(LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
-        if (used_ == 0) return;
-        generateAll();
-        const size_t n = std::exchange(used_, 0);
-        for (size_t i = 0; i < n; ++i) {
-            PendingSystem& p = pending_[i];
-            for (const auto& [caption, text] : p.messages.messages) diagnostics.message(caption, text);
-            p.messages.messages.clear();
-            if (p.error) std::rethrow_exception(std::exchange(p.error, nullptr));
-            Count(result, AppendSystem(sector.files(), p.unit));
-        }
+    // Sends the gathered batch to the workers and writes the one they finished before.
+    void pass(LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
+        join();
+        const int finished = generating_;
+        start(gathering_);
+        if (finished >= 0) write(batches_[finished], sector, diagnostics, result);
+        gathering_ = 1 - gathering_;
+    }
+
+    // Writes everything still in hand.
+    void finish(LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
+        pass(sector, diagnostics, result);
+        join();
+        write(batches_[generating_], sector, diagnostics, result);
+        generating_ = -1;
     }
 
 private:
+    struct Batch {
+        std::vector<PendingSystem> systems;
+        size_t used = 0;
+        std::atomic<size_t> next{0};
+    };
+
     void generateOne(PendingSystem& p) {
         try {
             RandomDice dice(CellSeed(seed_, p.cell));
@@ -208,24 +222,43 @@ private:
         }
     }
 
-    void generateAll() {
-        const int workers = std::min<int>(threads_, static_cast<int>(used_));
-        std::atomic<size_t> next{0};
-        auto work = [&] {
-            for (size_t i = next++; i < used_; i = next++) generateOne(pending_[i]);
-        };
-        std::vector<std::thread> helpers;
-        for (int w = 1; w < workers; ++w) helpers.emplace_back(work);
-        work();
-        for (std::thread& t : helpers) t.join();
+    void start(int index) {
+        generating_ = index;
+        Batch& b = batches_[index];
+        b.next = 0;
+        const int workers = std::min<int>(threads_, static_cast<int>(b.used));
+        for (int w = 0; w < workers; ++w) {
+            workers_.emplace_back([this, &b] {
+                for (size_t i = b.next++; i < b.used; i = b.next++) generateOne(b.systems[i]);
+            });
+        }
+    }
+
+    void join() {
+        for (std::thread& t : workers_) t.join();
+        workers_.clear();
+    }
+
+    // The first failure is rethrown once every system before it is written.
+    static void write(Batch& b, LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
+        const size_t n = std::exchange(b.used, 0);
+        for (size_t i = 0; i < n; ++i) {
+            PendingSystem& p = b.systems[i];
+            for (const auto& [caption, text] : p.messages.messages) diagnostics.message(caption, text);
+            p.messages.messages.clear();
+            if (p.error) std::rethrow_exception(std::exchange(p.error, nullptr));
+            Count(result, AppendSystem(sector.files(), p.unit));
+        }
     }
 
     const Tables& tables_;
     const SweepParams& params_;
     uint64_t seed_;
     int threads_;
-    std::vector<PendingSystem> pending_;
-    size_t used_ = 0;
+    Batch batches_[2];
+    int gathering_ = 0;    // batch receiving cells
+    int generating_ = -1;  // batch in the workers' hands, or -1
+    std::vector<std::thread> workers_;
 };
 
 int ThreadsFor(const SweepParams& params) {
@@ -265,10 +298,10 @@ SweepResult SweepSector(const SweepParams& params, Diagnostics& diagnostics, Swe
 
     VisitCells(block, cells, monitor, result, [&](int64_t cell, int16_t x, int16_t y, int16_t z) {
         batch.add(cell, x, y, z);
-        if (batch.full()) batch.flush(sector, diagnostics, result);
+        if (batch.full()) batch.pass(sector, diagnostics, result);
     });
     // Also after a cancel: every occupied cell visited gets its system.
-    batch.flush(sector, diagnostics, result);
+    batch.finish(sector, diagnostics, result);
     sector.close();
     return result;
 }
