@@ -54,8 +54,9 @@ Color PaintStar(const StarStyle& s, float x, float y, float cx, float cy, float 
         const V3 foot{std::cos(a0), std::sin(a0), 0};
         const float along = sx * foot.x + sy * foot.y;
         const float across = -sx * foot.y + sy * foot.x;
-        const float loop = std::hypot(across / 0.22f, (along - 1.0f) / 0.28f);
-        const float arc = std::exp(-std::pow((loop - 1) / 0.16f, 2.0f)) * (along > 0.98f ? 1.0f : 0.0f);
+        const float loop = std::hypot(across / 0.18f, (along - 1.0f) / 0.36f);
+        const float arc = std::exp(-std::pow((loop - 1) / 0.22f, 2.0f)) * SmoothStep(1.0f, 1.02f, d) +
+                          0.25f * SmoothStep(1.0f, 0.6f, loop) * SmoothStep(1.0f, 1.03f, d);
         colour += Color{1.0f, 0.35f, 0.15f} * (arc * (0.8f + 0.4f * Fbm(V3{sx * 9, sy * 9, 1}, seed + 9, 3)));
     }
     return colour;
