@@ -12,7 +12,7 @@ float Surface(const RockShape& rock, V3 local, bool detail) {
     const V3 dir = Normalize(local);
     float r = 1 + rock.lumpiness * Fbm(dir * 1.1f, rock.seed, 3) * 0.55f;
     if (!detail) return r + 0.08f;  // room for the finer relief below
-    r += 0.05f * Fbm(dir * 4.5f, rock.seed + 1, 2);
+    r += 0.03f * Fbm(dir * 4.5f, rock.seed + 1, 2);
     if (!rock.craters.empty()) r += 0.5f * CraterHeight(rock.craters, dir);
     return r;
 }
@@ -52,7 +52,7 @@ RockShape MakeRock(float cx, float cy, float radius, float z, uint32_t seed, flo
     rock.axisY = {c1.y, c2.y, c3.y};
     rock.axisZ = {c1.z, c2.z, c3.z};
     const float grey = rng.range(0.50f, 0.68f);
-    rock.tint = Color{grey, grey * rng.range(0.88f, 0.96f), grey * rng.range(0.78f, 0.9f)};
+    rock.tint = Color{grey, grey * rng.range(0.93f, 0.98f), grey * rng.range(0.86f, 0.94f)};
     if (radius > 12) rock.craters = MakeCraters(seed * 3 + 1, radius > 40 ? 45 : 15, 0.05f, 0.35f, 0.22f);
     return rock;
 }
@@ -90,6 +90,6 @@ RockHit TraceRock(const RockShape& rock, float x, float y, V3 light) {
     const float diffuse = std::max(0.0f, Dot(n, light));
     hit.coverage = found ? 1.0f : Clamp01(1 - nearest / pixel);
     hit.z = rock.z + q.z * rock.radius;
-    hit.colour = rock.tint * grain * (0.02f + 1.1f * diffuse);
+    hit.colour = rock.tint * grain * (0.015f + 1.2f * std::pow(diffuse, 1.2f));
     return hit;
 }

@@ -79,7 +79,17 @@ Image AsteroidBelt(bool ringed, uint32_t seed) {
         const float y = 190.0f - 120.0f * t + spread;
         rocks.push_back(MakeRock(x, y, radius, radius * 4, Hash(seed, static_cast<uint32_t>(i)), 0.45f));
     }
-    if (ringed) rocks.push_back(MakeRock(Half, Half, 30.0f, 200, 91, 0.35f));
+    // Dust-sized boulders far along the band.
+    for (int i = 0; i < 40; ++i) {
+        const float t = rng.range(0.0f, 1.0f);
+        const float spread = (rng.uniform() + rng.uniform() - 1.0f) * 40.0f;
+        rocks.push_back(MakeRock(t * W, 190.0f - 120.0f * t + spread, rng.range(1.0f, 2.6f), 0,
+                                 Hash(seed, static_cast<uint32_t>(100 + i)), 0.3f));
+    }
+    if (ringed)
+        rocks.push_back(MakeRock(Half, Half, 30.0f, 200, 91, 0.35f));
+    else
+        rocks.push_back(MakeRock(212.0f, 214.0f, 40.0f, 300, 93, 0.45f));  // close by, at the front
     std::sort(rocks.begin(), rocks.end(), [](const RockShape& a, const RockShape& b) { return a.z < b.z; });
     const View view{Half, Half, 30.0f, View{}.light};
     const Ring ring{1.55f, 2.9f, Color{0.66f, 0.62f, 0.56f}, Color{0.48f, 0.45f, 0.42f}, 0.8f, 15};
