@@ -9,6 +9,7 @@
 #include "common/math.h"
 #include "sector/tables.h"
 #include "sector/text.h"
+#include "tharnex/derived.h"
 
 namespace {
 
@@ -60,16 +61,6 @@ std::string WorldPicture(int type, bool ringed) {
         if (row.type == type) name = row.file;
     }
     return ringed ? "ring_" + name : name;
-}
-
-std::optional<int64_t> BoilingPoint(double pressure) {
-    if (!(pressure > 0)) return -273;
-    // 1 / (ln p * (-2/10101) + 1/373) rearranged so that 1 atm gives exactly 373 K.
-    const long double denominator = 10101.0L - 746.0L * std::log(static_cast<long double>(pressure));
-    if (!(denominator > 0)) return std::nullopt;
-    const long double kelvin = 373.0L * 10101.0L / denominator;
-    if (kelvin > 1e15L) return std::nullopt;
-    return Trunc(kelvin - 273.0L);
 }
 
 std::string WaterText(int water_type, int atmosphere_comp, int water_pct, uint8_t flags) {
@@ -147,25 +138,20 @@ PageView FillPlanetPage(const PlanetRecord& p, int32_t index, const std::string&
         v.set("Edit26", Fixed(p.eccentricity * 0.001, 3));
         v.set("Edit27", std::to_string(p.axial_tilt) + kDegrees);
 
-        const int64_t eccSwing = Trunc(p.eccentricity * 0.03L);
-        const int64_t summer = Round(p.axial_tilt * 0.6L);
-        const int64_t winter = Round(p.axial_tilt * 2.0L / 3.0L);
-        v.set("Edit29", "+/- " + Celsius(eccSwing));
-        v.set("Edit30", "+" + Celsius(summer));
-        v.set("Edit31", "-" + Celsius(winter));
+        const tharnex::SeasonalSwings seasons = tharnex::SeasonalSwingsOf(p.eccentricity, p.axial_tilt, p.diameter);
+        v.set("Edit29", "+/- " + Celsius(seasons.eccentricity));
+        v.set("Edit30", "+" + Celsius(seasons.summer));
+        v.set("Edit31", "-" + Celsius(seasons.winter));
         v.set("Edit32", "+" + Celsius(std::abs(static_cast<int64_t>(swings.day))));
         v.set("Edit33", "-" + Celsius(std::abs(static_cast<int64_t>(swings.night))));
         if (p.planet_type == 3 || p.planet_type == 20) {
             v.set("Edit34", "NA");
             v.set("Edit35", "NA");
         } else {
-            const long double size = p.diameter / 3000.0L + 3.0L;
-            const int64_t equator = Round((p.axial_tilt * 0.3L + size * 1.5L) * 0.5L);
-            const int64_t polar = Round((p.axial_tilt + size * 6.0L) * 0.5L);
-            v.set("Edit34", "+" + Celsius(equator));
-            v.set("Edit35", "-" + Celsius(polar));
+            v.set("Edit34", "+" + Celsius(seasons.equator));
+            v.set("Edit35", "-" + Celsius(seasons.polar));
         }
-        const auto boiling = BoilingPoint(p.pressure);
+        const auto boiling = tharnex::BoilingPoint(p.pressure);
         v.set("Edit36", boiling ? Celsius(*boiling) : na);
         v.set("Edit38", std::to_string(p.moon_count));
     }

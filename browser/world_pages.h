@@ -15,10 +15,6 @@ inline bool IsBeltOrRing(int type) { return type >= 15 && type <= 19; }
 // Picture file of a planet or moon type; ringed worlds get the "ring_" prefix.
 std::string WorldPicture(int type, bool ringed);
 
-// Boiling point of water in whole degrees C at a pressure in atmospheres; nullopt when the
-// pressure is beyond the formula's range.
-std::optional<int64_t> BoilingPoint(double pressure);
-
 // Water type name with the qualification for liquid under a foreign atmosphere.
 std::string WaterText(int water_type, int atmosphere_comp, int water_pct, uint8_t flags);
 

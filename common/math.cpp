@@ -19,6 +19,10 @@ long double CheckedInteger(long double value) {
 
 // llrint in the default rounding mode rounds halves to even like nearbyint, without the
 // floating-point environment save and restore that makes nearbyintl slow.
+void ThrowNotAnInteger(double value) {
+    throw RangeError("Range check error: " + std::to_string(value) + " is not a representable integer");
+}
+
 int64_t Round(long double value) { return std::llrint(CheckedInteger(value)); }
 
 int64_t Trunc(long double value) { return static_cast<int64_t>(CheckedInteger(value)); }

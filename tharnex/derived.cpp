@@ -17,13 +17,15 @@ SeasonalSwings SeasonalSwingsOf(uint16_t eccentricity, uint8_t axial_tilt, int32
     return s;
 }
 
-int32_t BoilingPoint(float pressure) {
-    if (!(pressure > 0) || !std::isfinite(pressure)) return -273;
+std::optional<int32_t> BoilingPoint(float pressure) {
+    if (!(pressure > 0)) return -273;
+    if (!std::isfinite(pressure)) return std::nullopt;
     // 1 / (ln p * (-2/10101) + 1/373) K, rearranged so that 1 atm gives exactly 373 K.
     const long double denominator = 10101.0L - 746.0L * std::log(static_cast<long double>(pressure));
-    if (!(denominator > 0)) return -273;  // beyond any pressure a world holds
-    const long double celsius = 373.0L * 10101.0L / denominator - 273.0L;
-    return static_cast<int32_t>(Trunc(std::min(celsius, 1e9L)));
+    if (!(denominator > 0)) return std::nullopt;  // beyond any pressure a world holds
+    const long double kelvin = 373.0L * 10101.0L / denominator;
+    if (kelvin > 1e9L) return std::nullopt;
+    return static_cast<int32_t>(Trunc(kelvin - 273.0L));
 }
 
 }  // namespace tharnex

@@ -2,6 +2,7 @@
 // Temperature figures a planet's page and its log both show, derived from the stored fields.
 // One definition for every display.
 #include <cstdint>
+#include <optional>
 
 #include "sector/records.h"
 
@@ -16,8 +17,9 @@ struct SeasonalSwings {
 };
 SeasonalSwings SeasonalSwingsOf(uint16_t eccentricity, uint8_t axial_tilt, int32_t diameter);
 
-// Boiling point of water in degrees C at a surface pressure in atm; -273 without atmosphere.
-int32_t BoilingPoint(float pressure);
+// Boiling point of water in degrees C at a surface pressure in atm; -273 without atmosphere,
+// nothing for pressures beyond the formula's range.
+std::optional<int32_t> BoilingPoint(float pressure);
 
 // Belts and rings (types 15..19) show a width instead of a diameter and no body values.
 inline bool IsBeltOrRing(int type) { return type >= 15 && type <= 19; }

@@ -220,7 +220,8 @@ void AddPlanet(Document& doc, SectorFiles& files, const PlanetRecord& p, int64_t
     doc.field("Night", Signed("-", night));
     doc.field("Equator", giant ? "NA" : Signed("+", swings.equator));
     doc.field("Polar", giant ? "NA" : Signed("-", swings.polar));
-    doc.field("Boiling Point", std::to_string(BoilingPoint(p.pressure)) + kDegrees + "C");
+    const std::optional<int32_t> boiling = BoilingPoint(p.pressure);
+    doc.field("Boiling Point", boiling ? std::to_string(*boiling) + kDegrees + "C" : "N/A");
     doc.field("Satellites", std::to_string(p.moon_count));
 
     doc.line("Unusual characteristics:");

@@ -8,7 +8,6 @@
 #include "common/diagnostics.h"
 #include "common/dice.h"
 #include "common/math.h"
-#include "generator/physics/fast_rounding.h"
 
 namespace {
 

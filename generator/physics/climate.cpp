@@ -9,7 +9,6 @@
 #include "common/diagnostics.h"
 #include "common/dice.h"
 #include "common/math.h"
-#include "generator/physics/fast_rounding.h"
 #include "generator/physics/atmosphere.h"
 
 namespace {

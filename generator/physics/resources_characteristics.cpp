@@ -9,7 +9,6 @@
 #include "common/math.h"
 #include "generator/physics/orbital_elements.h"
 #include "generator/physics/orbits_bodies.h"
-#include "generator/physics/fast_rounding.h"
 
 namespace {
 

@@ -74,6 +74,7 @@ TEST(Derived, BoilingPointAndSeasons) {
     EXPECT_EQ(BoilingPoint(0.0f), -273);
     EXPECT_LT(BoilingPoint(0.5f), 100);
     EXPECT_GT(BoilingPoint(5.0f), 100);
+    EXPECT_FALSE(BoilingPoint(1e30f));
     const SeasonalSwings s = SeasonalSwingsOf(100, 25, 12000);
     EXPECT_EQ(s.eccentricity, 3);
     EXPECT_EQ(s.summer, 15);
