@@ -32,19 +32,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vandor-screens OUTDIR\n");
         return 2;
     }
-    QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     if (!out.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    // The launcher's start-up makes "data" and "log" in the working directory: keep them
-    // out of the caller's way.
+    // The launcher's start-up makes "data" and "log" and writes its settings: a scratch program
+    // directory keeps them away from the caller's and from the real vandor.ini; it borrows the
+    // real pictures.
     const QString work = out.filePath(QStringLiteral(".screens-work"));
     QDir().mkpath(work);
     QDir::setCurrent(work);
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(ProgramDirectory() / "pictures",
+                                              std::filesystem::path(work.toStdString()) / "pictures", ec);
 
     ScriptedUiServices ui;
-    LauncherWindow launcher(ui, LauncherEnvironment{ProgramDirectory(), [](const QString&, const QString&) {}});
+    LauncherWindow launcher(ui, LauncherEnvironment{work.toStdString(), [](const QString&, const QString&) {}});
     launcher.PrepareAlienLog();
     launcher.PrepareAlienGenerator();
     bool ok = Save(&launcher, out);
