@@ -7,8 +7,6 @@
 #include "common/checked.h"
 
 namespace {
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9e3779b97f4a7c15ull);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -25,28 +23,10 @@ uint64_t RandomDice::ClockSeed() {
     return static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
-uint64_t RandomDice::next() {
-    const uint64_t result = Rotl(state_[1] * 5, 7) * 9;
-    const uint64_t t = state_[1] << 17;
-    state_[2] ^= state_[0];
-    state_[3] ^= state_[1];
-    state_[1] ^= state_[2];
-    state_[0] ^= state_[3];
-    state_[2] ^= t;
-    state_[3] = Rotl(state_[3], 45);
-    return result;
-}
-
-// Lemire's multiply-shift: unbiased enough for dice of at most 2^32 faces, and fast.
-uint32_t RandomDice::uniform(uint32_t n) {
-    if (n == 0) return 0;
-    return static_cast<uint32_t>(((next() >> 32) * static_cast<uint64_t>(n)) >> 32);
-}
-
-uint16_t RandomDice::roll(uint16_t sides, uint16_t count) {
+uint16_t RandomDice::rollMany(uint16_t sides, uint16_t count) {
     if (sides == 0) return 0;
     uint32_t sum = 0;
-    for (uint16_t i = 0; i < count; ++i) sum += uniform(sides) + 1;
+    for (uint16_t i = 0; i < count; ++i) sum += draw(sides) + 1;
     return checked_cast<uint16_t>(sum);
 }
 

@@ -20,11 +20,28 @@ class RandomDice final : public Dice {
 public:
     explicit RandomDice(uint64_t seed);
     static uint64_t ClockSeed();
-    uint16_t roll(uint16_t sides, uint16_t count) override;
-    uint32_t uniform(uint32_t n) override;
+    uint16_t roll(uint16_t sides, uint16_t count) override {
+        if (count == 1) return sides == 0 ? 0 : static_cast<uint16_t>(draw(sides) + 1);
+        return rollMany(sides, count);
+    }
+    uint32_t uniform(uint32_t n) override { return draw(n); }
 
 private:
-    uint64_t next();
+    // Lemire's multiply-shift over the high 32 bits: fast, and the same on every platform.
+    uint32_t draw(uint32_t n) { return static_cast<uint32_t>(((next() >> 32) * static_cast<uint64_t>(n)) >> 32); }
+    uint64_t next() {
+        const uint64_t result = Rotl(state_[1] * 5, 7) * 9;
+        const uint64_t t = state_[1] << 17;
+        state_[2] ^= state_[0];
+        state_[3] ^= state_[1];
+        state_[1] ^= state_[2];
+        state_[0] ^= state_[3];
+        state_[2] ^= t;
+        state_[3] = Rotl(state_[3], 45);
+        return result;
+    }
+    static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    uint16_t rollMany(uint16_t sides, uint16_t count);
     uint64_t state_[4];
 };
 
