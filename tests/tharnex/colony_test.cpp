@@ -111,7 +111,9 @@ TEST(Colonies, HomeworldsSettlementsContactsAndTotals) {
     EXPECT_EQ(colonies[2].world_id, 3);
     for (const ColonyRecord& c : colonies) {
         EXPECT_NE(c.world_id == 6 && c.world_kind == 1, true) << "the far system is out of reach";
-        if (c.colony_type != 8) EXPECT_EQ(c.race_id, 0);
+        if (c.colony_type != 8) {
+            EXPECT_EQ(c.race_id, 0);
+        }
     }
     // The two homes lie within reach of each other: one contact.
     const auto contacts = s.read<ContactRecord>();

@@ -177,7 +177,9 @@ TEST(AlienLog, EveryRuleSetShowsItsOwnBlock) {
         EXPECT_TRUE(Contains(log, c.attribute)) << int(c.game);
         EXPECT_TRUE(Contains(log, c.typical)) << int(c.game) << "\n" << log;
         for (const Case& other : cases) {
-            if (other.game != c.game) EXPECT_FALSE(Contains(log, other.heading)) << int(c.game);
+            if (other.game != c.game) {
+                EXPECT_FALSE(Contains(log, other.heading)) << int(c.game);
+            }
         }
     }
     // Scales hold at the extremes: a huge, slow-witted race stays inside each range.
