@@ -160,11 +160,12 @@ BrowserWindow::BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoa
 
     ButtonPanel = new QWidget(this);
     ButtonPanel->setObjectName("ButtonPanel");
-    ButtonPanel->setFixedWidth(96);
+    // Wide enough for "Alien log output:" and the "System info" check box on one line.
+    ButtonPanel->setFixedWidth(116);
     ButtonPanel->setAutoFillBackground(true);
     ButtonPanel->setBackgroundRole(QPalette::Window);
     auto* panel = new QVBoxLayout(ButtonPanel);
-    panel->setContentsMargins(6, 6, 6, 6);
+    panel->setContentsMargins(5, 6, 5, 6);
     panel->setSpacing(4);
     auto button = [this](const char* name, const char* text) {
         auto* b = new QPushButton(text, ButtonPanel);

@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "sector/text.h"
@@ -29,6 +32,8 @@ BrowserPage::BrowserPage(const QString& objectName, const QString& title, QWidge
     group_->setObjectName(objectName);
     outer->addWidget(group_);
     grid_ = new QGridLayout(group_);
+    // Thin margins: the pages hold many boxes and every box must show its whole text.
+    grid_->setContentsMargins(4, 2, 4, 2);
     grid_->setHorizontalSpacing(3);
     grid_->setVerticalSpacing(2);
 }
@@ -53,7 +58,7 @@ void BrowserPage::apply(const PageView& view) {
     }
 }
 
-QLineEdit* BrowserPage::addEdit(const char* name, const char* label, int row, int col, bool editable) {
+QLineEdit* BrowserPage::makeEdit(const char* name, const char* label, bool editable, QLabel** labelOut) {
     auto* l = new QLabel(QString::fromUtf8(label), group_);
     auto* e = new QLineEdit(group_);
     e->setObjectName(name);
@@ -61,9 +66,32 @@ QLineEdit* BrowserPage::addEdit(const char* name, const char* label, int row, in
     if (editable) e->setMaxLength(static_cast<int>(kRenameLength));
     e->setMinimumWidth(kEditWidth);
     l->setBuddy(e);
+    *labelOut = l;
+    return e;
+}
+
+QLineEdit* BrowserPage::addEdit(const char* name, const char* label, int row, int col, bool editable) {
+    QLabel* l = nullptr;
+    QLineEdit* e = makeEdit(name, label, editable, &l);
     grid_->addWidget(l, row, col * 2);
     grid_->addWidget(e, row, col * 2 + 1);
     grid_->setColumnStretch(col * 2 + 1, 1);
+    return e;
+}
+
+QLineEdit* BrowserPage::addWideEdit(const char* name, const char* label, int row, int col, int boxSpan) {
+    QLabel* l = nullptr;
+    QLineEdit* e = makeEdit(name, label, false, &l);
+    grid_->addWidget(l, row, col * 2);
+    grid_->addWidget(e, row, col * 2 + 1, 1, boxSpan);
+    return e;
+}
+
+QLineEdit* BrowserPage::addEditIn(QGridLayout* into, const char* name, const char* label, int row, int col) {
+    QLabel* l = nullptr;
+    QLineEdit* e = makeEdit(name, label, false, &l);
+    into->addWidget(l, row, col * 2);
+    into->addWidget(e, row, col * 2 + 1);
     return e;
 }
 
@@ -128,10 +156,38 @@ void AddColumn(BrowserPage* page, int col, int firstRow, std::initializer_list<E
     if (fixedWidth > 0) page->grid()->setColumnStretch(col * 2 + 1, 0);
 }
 
+// Makes a box wide enough for sample, the widest text it is expected to show.
+void Fit(BrowserPage* page, const char* box, const char* sample) {
+    auto* e = page->findChild<QLineEdit*>(box);
+    if (!e) return;
+    const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+    // Two pixels of inner margin on each side, one spare for rounding.
+    const int width = e->fontMetrics().horizontalAdvance(QString::fromUtf8(sample)) + 2 * frame + 5;
+    e->setMinimumWidth(std::max(width, e->minimumWidth()));
+}
+
+// The same for a list, leaving room for its scroll bar.
+void FitList(BrowserPage* page, const char* memo, const char* sample) {
+    auto* m = page->findChild<QPlainTextEdit*>(memo);
+    if (!m) return;
+    const int margin = static_cast<int>(2 * m->document()->documentMargin()) + 2 * m->frameWidth();
+    const int width = m->fontMetrics().horizontalAdvance(QString::fromUtf8(sample)) + margin +
+                      m->verticalScrollBar()->sizeHint().width() + 1;
+    m->setMinimumWidth(std::max(width, m->minimumWidth()));
+}
+
+void MakeEditable(BrowserPage* page, const char* box) {
+    if (auto* e = page->findChild<QLineEdit*>(box)) {
+        e->setReadOnly(false);
+        e->setMaxLength(static_cast<int>(kRenameLength));
+    }
+}
+
 }  // namespace
 
 BrowserPage* MakePlanetPage(QWidget* parent) {
     auto* p = new BrowserPage("Planet", "Planet", parent);
+    // Left: the body and, under it, its resources.
     AddColumn(p, 0, 0,
               {{"Edit1", "Planet"}, {"Edit118", "System Id"}, {"Edit2", "Type"}, {"Edit5", "Diameter"},
                {"Edit3", "Orbit Radius"}, {"Edit23", "Orbital Period"}, {"Edit24", "Rotation"}, {"Edit4", "Density"},
@@ -143,24 +199,40 @@ BrowserPage* MakePlanetPage(QWidget* parent) {
             if (l->buddy() == buddy) l->setObjectName("Label5");
         }
     }
-    AddColumn(p, 1, 0,
-              {{"Edit9", "Atmosphere"}, {"Edit10", "Pressure"}, {"Edit11", "Oxygen Pressure"}, {"Edit12", "Atmos Comp"},
-               {"Edit22", "Albedo"}, {"Edit18", "Water"}, {"Edit19", "%Water"}, {"Edit20", "%Ice"},
-               {"Edit21", "%Clouds"}});
-    p->addHeading("Mine. Ress.:", 9, 1);
-    AddColumn(p, 1, 10, {{"Edit13", "Metal"}, {"Edit14", "Radioactive"}, {"Edit15", "Precious"}, {"Edit16", "Crystal"},
+    p->addHeading("Mine. Ress.:", 15, 0);
+    AddColumn(p, 0, 16, {{"Edit13", "Metal"}, {"Edit14", "Radioactive"}, {"Edit15", "Precious"}, {"Edit16", "Crystal"},
                          {"Edit17", "Gems"}});
-    AddColumn(p, 2, 0,
+    // Middle: the atmosphere, whose two long texts run on under the picture, then the temperatures.
+    AddColumn(p, 1, 0,
+              {{"Edit9", "Atmosphere"}, {"Edit10", "Pressure"}, {"Edit11", "Oxygen Pressure"}, {"Edit22", "Albedo"},
+               {"Edit19", "%Water"}, {"Edit20", "%Ice"}, {"Edit21", "%Clouds"}});
+    p->addWideEdit("Edit12", "Atmos Comp", 7, 1, 3);
+    p->addWideEdit("Edit18", "Water", 8, 1, 3);
+    AddColumn(p, 1, 9,
               {{"Edit28", "Avg Temperature"}, {"Edit29", "Ecc. Effects"}, {"Edit30", "Summer"}, {"Edit31", "Winter"},
                {"Edit32", "Day"}, {"Edit33", "Night"}, {"Edit34", "Equator"}, {"Edit35", "Polar"},
-               {"Edit36", "Boiling Point"}, {"Edit38", "Satellites"}},
-              60);
-    p->addMemo("Memo1", "", 10, 2, 5);
-    p->addEdit("Edit112", "Name", 0, 3, true);
-    p->addImage("Image1", 1, 3, 6, 1, QSize(120, 120));
-    p->grid()->setColumnStretch(7, 0);
-    p->addMemo("Memo2", "Unusual Charac.", 7, 3, 7);
-    p->addButton("Button11", "Go to Colony", 14, 3);
+               {"Edit36", "Boiling Point"}, {"Edit38", "Satellites"}});
+    // Right: name, picture, characteristics and the moons beside the satellite count.
+    p->addEdit("Edit112", "Name", 0, 2, true);
+    p->grid()->setColumnStretch(5, 0);
+    p->addImage("Image1", 1, 2, 6, 1, QSize(120, 120));
+    p->addMemo("Memo2", "Unusual Charac.", 9, 2, 5);
+    p->addButton("Button11", "Go to Colony", 14, 2);
+    p->addMemo("Memo1", "", 15, 2, 6);
+
+    Fit(p, "Edit2", "Carbonaceous  ");
+    Fit(p, "Edit5", "10.000 A.U. width");
+    Fit(p, "Edit3", "-3276.8 A.U.");
+    Fit(p, "Edit23", "9999999 days");
+    Fit(p, "Edit24", "32767 hours");
+    Fit(p, "Edit8", "999.99 km/s");
+    Fit(p, "Edit37", "9999.999 gauss");
+    Fit(p, "Edit10", "899.999 atm");
+    Fit(p, "Edit32", "+32767 \xC2\xB0" "C");
+    Fit(p, "Edit18", "Ice Sheets of atmosphere related chemical mix");
+    Fit(p, "Edit12", "Hydrogen Peroxyde/Hydrogen Sulfide");
+    FitList(p, "Memo2", "Corrosive Atmosphere");
+    FitList(p, "Memo1", "Carbonaceous [99999]");
     return p;
 }
 
@@ -170,29 +242,27 @@ BrowserPage* MakeMoonPage(QWidget* parent) {
               {{"Edit39", "Moon"}, {"Edit113", "Name"}, {"Edit117", "Planet Id"}, {"Edit40", "Type"},
                {"Edit41", "Orbit Radius"}, {"Edit42", "Density"}, {"Edit43", "Diameter"}, {"Edit44", "Gravity"},
                {"Edit45", "Mass"}, {"Edit46", "Esc Vel"}});
-    if (auto* name = p->findChild<QLineEdit*>("Edit113")) {
-        name->setReadOnly(false);
-        name->setMaxLength(static_cast<int>(kRenameLength));
-    }
-    AddColumn(p, 1, 0,
-              {{"Edit47", "Atmosphere"}, {"Edit48", "Pressure"}, {"Edit49", "Oxygen Pressure"}, {"Edit50", "Atmos Comp"},
-               {"Edit60", "Albedo"}, {"Edit56", "Water"}, {"Edit57", "%Water"}, {"Edit58", "%Ice"},
-               {"Edit59", "%Clouds"}, {"Edit61", "Avg Temperature"}});
+    MakeEditable(p, "Edit113");
     p->addHeading("Mine. Ress.:", 10, 0);
     AddColumn(p, 0, 11, {{"Edit51", "Metal"}, {"Edit52", "Radioactive"}, {"Edit53", "Precious"}, {"Edit54", "Crystal"},
                          {"Edit55", "Gems"}});
-    p->addImage("Image2", 0, 2, 8, 1, QSize(150, 150));
-    p->grid()->setRowStretch(16, 1);
+    // The picture heads the atmosphere column, so that its long compositions have the page's width.
+    p->addImage("Image2", 0, 1, 7, 1, QSize(150, 150));
+    AddColumn(p, 1, 7,
+              {{"Edit47", "Atmosphere"}, {"Edit48", "Pressure"}, {"Edit49", "Oxygen Pressure"}, {"Edit50", "Atmos Comp"},
+               {"Edit60", "Albedo"}, {"Edit56", "Water"}, {"Edit57", "%Water"}, {"Edit58", "%Ice"},
+               {"Edit59", "%Clouds"}, {"Edit61", "Avg Temperature"}});
+    p->grid()->setRowStretch(17, 1);
+    Fit(p, "Edit41", "999999 thousands kms");
+    Fit(p, "Edit56", "Ice Sheets of atmosphere related chemical mix");
+    Fit(p, "Edit50", "Hydrogen Peroxyde/Hydrogen Sulfide");
     return p;
 }
 
 BrowserPage* MakeStarPage(QWidget* parent) {
     auto* p = new BrowserPage("Star", "Star", parent);
     AddColumn(p, 0, 0, {{"Edit62", "System"}, {"Edit114", "Name"}});
-    if (auto* name = p->findChild<QLineEdit*>("Edit114")) {
-        name->setReadOnly(false);
-        name->setMaxLength(static_cast<int>(kRenameLength));
-    }
+    MakeEditable(p, "Edit114");
     AddColumn(p, 1, 0, {{"Edit63", "X"}, {"Edit66", "Y"}});
     AddColumn(p, 2, 0, {{"Edit64", "Z"}, {"Edit69", "Age"}});
     struct StarColumn {
@@ -222,6 +292,7 @@ BrowserPage* MakeStarPage(QWidget* parent) {
         p->addMemo(s.memo, "", 10, c, 6);
     }
     p->addButton("Button14", "&Save", 16, 0);
+    Fit(p, "Edit69", "25.5 billions years");
     return p;
 }
 
@@ -233,28 +304,55 @@ BrowserPage* MakeAlienPage(QWidget* parent) {
                {"Edit88", "Reproduction method"}, {"Edit90", "Body cover"}, {"Edit86", "Diet"}, {"Edit92", "Mass"},
                {"Edit93", "Size"}, {"Edit100", "Lifespan"}, {"Edit89", "Government"}, {"Edit119", "Faith"},
                {"Edit99", "Psi power"}});
-    if (auto* name = p->findChild<QLineEdit*>("Edit111")) {
-        name->setReadOnly(false);
-        name->setMaxLength(static_cast<int>(kRenameLength));
+    MakeEditable(p, "Edit111");
+    // The one long label wraps, so that the boxes of its column keep their width.
+    if (auto* method = p->findChild<QLineEdit*>("Edit88")) {
+        for (QLabel* l : p->findChildren<QLabel*>()) {
+            if (l->buddy() == method) l->setWordWrap(true);
+        }
     }
-    AddColumn(p, 1, 0,
-              {{"Edit98", "Tech Level"}, {"Edit116", "Spatial Age"}, {"Edit97", "Militancy"},
-               {"Edit107", "Determination"}, {"Edit106", "Racial tolerance"}, {"Edit105", "Progressivness"},
-               {"Edit108", "Loyalty"}, {"Edit104", "Social cohesion"}, {"Edit96", "Art"},
-               {"Edit115", "Individualism"}, {"Edit103", "Body"}, {"Edit102", "Mind"}, {"Edit101", "Speed"}},
-              36);
-    p->addButton("Button10", "Empire Infos", 14, 1);
-    p->addEdit("Edit109", "Body color", 0, 2);
-    p->addEdit("Edit94", "Pattern", 1, 2);
-    p->addMemo("Memo8", "", 2, 2, 3);
-    p->addMemo("Memo12", "Body char.", 5, 2, 4);
-    p->addEdit("Edit95", "Hair", 9, 2);
-    p->addMemo("Memo9", "", 10, 2, 3);
-    p->addMemo("Memo11", "Eyes", 13, 2, 3);
-    p->addEdit("Edit85", "Pair Limbs", 0, 3);
-    p->addMemo("Memo6", "", 1, 3, 4);
-    p->addMemo("Memo7", "Abilities", 5, 3, 8);
-    p->addMemo("Memo10", "", 13, 3, 3);
+    // Looks and senses in two columns; the character scores in a block of their own under them.
+    p->addEdit("Edit109", "Body color", 0, 1);
+    p->addEdit("Edit94", "Pattern", 1, 1);
+    p->addMemo("Memo8", "", 2, 1, 3);
+    p->addMemo("Memo12", "Body char.", 5, 1, 3);
+    p->addEdit("Edit95", "Hair", 8, 1);
+    p->addMemo("Memo9", "", 9, 1, 2);
+    p->addMemo("Memo11", "Eyes", 11, 1, 3);
+    p->addEdit("Edit85", "Pair Limbs", 0, 2);
+    p->addMemo("Memo6", "", 1, 2, 4);
+    p->addMemo("Memo7", "Abilities", 5, 2, 6);
+    p->addMemo("Memo10", "", 11, 2, 3);
+
+    auto* scores = new QGridLayout;
+    scores->setHorizontalSpacing(3);
+    scores->setVerticalSpacing(2);
+    const EditRow columns[2][7] = {
+        {{"Edit98", "Tech Level"}, {"Edit116", "Spatial Age"}, {"Edit97", "Militancy"}, {"Edit107", "Determination"},
+         {"Edit106", "Racial tolerance"}, {"Edit105", "Progressivness"}, {"Edit108", "Loyalty"}},
+        {{"Edit104", "Social cohesion"}, {"Edit96", "Art"}, {"Edit115", "Individualism"}, {"Edit103", "Body"},
+         {"Edit102", "Mind"}, {"Edit101", "Speed"}, {nullptr, nullptr}},
+    };
+    for (int c = 0; c < 2; ++c) {
+        for (int r = 0; r < 7 && columns[c][r].name; ++r) {
+            p->addEditIn(scores, columns[c][r].name, columns[c][r].label, r, c)->setFixedWidth(36);
+        }
+    }
+    auto* empire = new QPushButton("Empire Infos", p->group());
+    empire->setObjectName("Button10");
+    scores->addWidget(empire, 6, 2, 1, 2);
+    scores->setColumnStretch(4, 1);
+    p->grid()->addLayout(scores, 14, 2, 7, 4);
+
+    Fit(p, "Edit91", "Totally alien");
+    Fit(p, "Edit84", "Silicon non-crystalline");
+    Fit(p, "Edit88", "External budding");
+    Fit(p, "Edit90", "Cellulose-skinned");
+    Fit(p, "Edit89", "Computer Oligarchy");
+    Fit(p, "Edit119", "Philosophical atheism (H)");
+    Fit(p, "Edit94", "Randomly motted");
+    FitList(p, "Memo7", "Ultrasonic communication");
+    FitList(p, "Memo6", "1 -Dual-purpose arm/legs");
     return p;
 }
 
@@ -271,6 +369,11 @@ BrowserPage* MakeColonyPage(QWidget* parent) {
                {"Edit133", "Crime"}});
     p->addMemo("Memo13", "Facilities", 0, 2, 10);
     p->grid()->setRowStretch(11, 1);
+    Fit(p, "Edit136", "Exotic natural resource");
+    Fit(p, "Edit137", "Exotic natural resource");
+    FitList(p, "Memo13", "Military Academy");
+    // The list spans a column pair of its own; the boxes' stretching columns would starve it.
+    if (auto* facilities = p->findChild<QPlainTextEdit*>("Memo13")) p->grid()->setColumnMinimumWidth(4, facilities->minimumWidth());
     return p;
 }
 

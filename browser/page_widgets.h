@@ -24,12 +24,18 @@ public:
 
     // Builders; col counts label+box column pairs.
     QLineEdit* addEdit(const char* name, const char* label, int row, int col, bool editable = false);
+    // A box whose label sits in column pair col and whose box spans boxSpan grid columns from there.
+    QLineEdit* addWideEdit(const char* name, const char* label, int row, int col, int boxSpan);
+    // A box placed in a nested grid of the group box, at grid columns col*2 and col*2+1.
+    QLineEdit* addEditIn(QGridLayout* into, const char* name, const char* label, int row, int col);
     QPlainTextEdit* addMemo(const char* name, const char* label, int row, int col, int rowSpan, int colSpan = 1);
     QLabel* addImage(const char* name, int row, int col, int rowSpan, int colSpan, QSize size);
     QPushButton* addButton(const char* name, const char* text, int row, int col);
     QLabel* addHeading(const char* text, int row, int col);
 
 private:
+    QLineEdit* makeEdit(const char* name, const char* label, bool editable, QLabel** labelOut);
+
     QGroupBox* group_;
     QGridLayout* grid_;
 };
