@@ -311,6 +311,13 @@ void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& nat
                  std::vector<int32_t>& subjugated_planets, std::vector<int32_t>& moons, std::vector<int32_t>& spare,
                  std::vector<int32_t>& independent_colonies, const std::string& base, const std::string& col_file,
                  const std::string& con_file, const std::string& aln_file) {
+    // The worlds are marked last: make sure they can be before .col and .con are rewritten, so a
+    // missing or read-only sector leaves nothing behind.
+    for (const char* e : {ext::Pln, ext::Mon}) {
+        if (e == ext::Mon && RecordCount(base + e, 1) == 0) continue;  // a sector may have no moons
+        RawRecordFile check(1, base + e, RawRecordFile::Mode::ReadWrite);
+        check.close();
+    }
     const std::vector<AlienRecord> races = ReadAll<AlienRecord>(aln_file);
     const size_t n = races.size();
     for (auto* a : {&economic_power, &native_population, &trade_bonus, &independent_population, &captive_population,

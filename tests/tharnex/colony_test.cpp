@@ -204,3 +204,12 @@ TEST(Colonies, ManyRacesKeepEveryLinkAndCodeInRange) {
     for (int32_t v : t.captive_planets) captiveTotal += v;
     EXPECT_EQ(captiveTotal, static_cast<int64_t>(captive));
 }
+
+TEST(Colonies, MissingSectorIsAnErrorAndLeavesNothingBehind) {
+    TempDir dir;
+    Sector s;
+    s.base = dir.file("absent");
+    EXPECT_THROW(RunColonies(s), IoError);
+    EXPECT_FALSE(std::filesystem::exists(s.base + ".col"));
+    EXPECT_FALSE(std::filesystem::exists(s.base + ".con"));
+}
