@@ -19,13 +19,14 @@ QString ToQtFilter(const QString& filter) {
 
 namespace {
 std::optional<ChosenFile> RunChooser(bool save, const QString& title, const QString& filter,
-                                     const QString& defaultExt, const QString& initialDir) {
+                                     const QString& defaultExt, const QString& initialDir, const QString& fileName) {
     QFileDialog dialog(QApplication::activeWindow(), title, initialDir);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = ToQtFilter(filter).split(";;");
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(defaultExt);
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     ChosenFile chosen;
     chosen.path = dialog.selectedFiles().front();
@@ -41,13 +42,15 @@ void QtUiServices::message(const QString& caption, const QString& text) {
 }
 
 std::optional<ChosenFile> QtUiServices::chooseOpen(const QString& title, const QString& filter,
-                                                   const QString& defaultExt, const QString& initialDir) {
-    return RunChooser(false, title, filter, defaultExt, initialDir);
+                                                   const QString& defaultExt, const QString& initialDir,
+                                                   const QString& fileName) {
+    return RunChooser(false, title, filter, defaultExt, initialDir, fileName);
 }
 
 std::optional<ChosenFile> QtUiServices::chooseSave(const QString& title, const QString& filter,
-                                                   const QString& defaultExt, const QString& initialDir) {
-    return RunChooser(true, title, filter, defaultExt, initialDir);
+                                                   const QString& defaultExt, const QString& initialDir,
+                                                   const QString& fileName) {
+    return RunChooser(true, title, filter, defaultExt, initialDir, fileName);
 }
 
 bool QtUiServices::printText(const QString& title, const QString& text) {

@@ -17,11 +17,14 @@ public:
     virtual ~UiServices() = default;
     // A modal box with the caption ("Error", "Info") and one OK button.
     virtual void message(const QString& caption, const QString& text) = 0;
-    // filter uses the "Label (*.ext)|*.ext|Label2 (*.x)|*.x" form; nullopt = cancelled.
+    // filter uses the "Label (*.ext)|*.ext|Label2 (*.x)|*.x" form; fileName, when given, is
+    // offered in the name field; nullopt = cancelled.
     virtual std::optional<ChosenFile> chooseOpen(const QString& title, const QString& filter,
-                                                 const QString& defaultExt, const QString& initialDir) = 0;
+                                                 const QString& defaultExt, const QString& initialDir,
+                                                 const QString& fileName = QString()) = 0;
     virtual std::optional<ChosenFile> chooseSave(const QString& title, const QString& filter,
-                                                 const QString& defaultExt, const QString& initialDir) = 0;
+                                                 const QString& defaultExt, const QString& initialDir,
+                                                 const QString& fileName = QString()) = 0;
     // Shows the print dialog and prints the plain text; false when the user cancels.
     virtual bool printText(const QString& title, const QString& text) = 0;
 };
@@ -31,9 +34,9 @@ class QtUiServices final : public UiServices {
 public:
     void message(const QString& caption, const QString& text) override;
     std::optional<ChosenFile> chooseOpen(const QString& title, const QString& filter, const QString& defaultExt,
-                                         const QString& initialDir) override;
+                                         const QString& initialDir, const QString& fileName = QString()) override;
     std::optional<ChosenFile> chooseSave(const QString& title, const QString& filter, const QString& defaultExt,
-                                         const QString& initialDir) override;
+                                         const QString& initialDir, const QString& fileName = QString()) override;
     bool printText(const QString& title, const QString& text) override;
 };
 
@@ -47,15 +50,16 @@ public:
     struct ChooserCall {
         QString title, filter, defaultExt, initialDir;
         bool save;
+        QString fileName;
     };
     void message(const QString& caption, const QString& text) override { messages.push_back({caption, text}); }
     std::optional<ChosenFile> chooseOpen(const QString& title, const QString& filter, const QString& defaultExt,
-                                         const QString& initialDir) override {
-        return next({title, filter, defaultExt, initialDir, false});
+                                         const QString& initialDir, const QString& fileName = QString()) override {
+        return next({title, filter, defaultExt, initialDir, false, fileName});
     }
     std::optional<ChosenFile> chooseSave(const QString& title, const QString& filter, const QString& defaultExt,
-                                         const QString& initialDir) override {
-        return next({title, filter, defaultExt, initialDir, true});
+                                         const QString& initialDir, const QString& fileName = QString()) override {
+        return next({title, filter, defaultExt, initialDir, true, fileName});
     }
     bool printText(const QString&, const QString& text) override {
         printed.push_back(text);

@@ -11,15 +11,16 @@ namespace {
 
 const QString kColonyStarFilter = QStringLiteral("Star Files (*.sun)|*.sun");
 const QString kColonyLogFilter = QStringLiteral("Logfiles (*.log)|*.log");
+const QString kColonyFileName = QStringLiteral("ColonyLog");
 const QString kMergeFilter = QStringLiteral("Star files (*.sun)|*.sun");
 
 std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // Runs a chooser; on confirmation the name less its extension goes into `base` and the field.
 bool ChooseInto(UiServices& ui, bool save, const QString& filter, const QString& ext, const QString& dir,
-                QString& base, QLineEdit* field) {
-    const auto chosen = save ? ui.chooseSave(QStringLiteral("Save to"), filter, ext, dir)
-                             : ui.chooseOpen(QStringLiteral("Open"), filter, ext, dir);
+                QString& base, QLineEdit* field, const QString& fileName = QString()) {
+    const auto chosen = save ? ui.chooseSave(QStringLiteral("Save to"), filter, ext, dir, fileName)
+                             : ui.chooseOpen(QStringLiteral("Open"), filter, ext, dir, fileName);
     if (!chosen) return false;
     base = WithoutExtension(chosen->path);
     field->setText(base);
@@ -49,11 +50,13 @@ ColoniesReportDialog::ColoniesReportDialog(UiServices& ui, QWidget* parent) : QD
 }
 
 void ColoniesReportDialog::Edit1Click() {
-    ChooseInto(ui_, false, kColonyStarFilter, QStringLiteral("sun"), ChooserDirectory("data"), ReportSectorBase, Edit1);
+    ChooseInto(ui_, false, kColonyStarFilter, QStringLiteral("sun"), ChooserDirectory("data"), ReportSectorBase, Edit1,
+               kColonyFileName);
 }
 
 void ColoniesReportDialog::Edit3Click() {
-    ChooseInto(ui_, true, kColonyLogFilter, QStringLiteral("log"), ChooserDirectory("log"), ReportOutputBase, Edit3);
+    ChooseInto(ui_, true, kColonyLogFilter, QStringLiteral("log"), ChooserDirectory("log"), ReportOutputBase, Edit3,
+               kColonyFileName);
 }
 
 void ColoniesReportDialog::OKBtnClick() {

@@ -68,6 +68,8 @@ TEST_F(LauncherTest, ColoniesReportWritesTheChosenLog) {
     dialog->OKBtn->click();
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(ReadText(root / "log" / "colonies.log").starts_with("   Colonies owned by Race [     0 ]\n"));
+    ASSERT_EQ(ui.chooserCalls.size(), 2u);
+    for (const auto& call : ui.chooserCalls) EXPECT_EQ(call.fileName, "ColonyLog");
 
     // A sector that is gone: the input/output error in a box.
     fs::remove(sector + ".col");
