@@ -1,6 +1,7 @@
 // The browser program: opens a sector and shows its planets, moons, systems, races and colonies.
 #include <QApplication>
 
+#include "common/std_streams.h"
 #include "browser/browser_window.h"
 #include "browser/pictures/jpeg_loader.h"
 #include "browser/tharnex_library.h"
@@ -8,6 +9,7 @@
 #include "ui/ui_services.h"
 
 int main(int argc, char** argv) {
+    EnsureStandardStreams();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quillon Browser");
     QtUiServices ui;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/std_streams.h"
 #include "common/errors.h"
 #include "generator/generation/sweep.h"
 #include "sector/settings.h"
@@ -194,6 +195,7 @@ void CheckDirectory(const std::string& base) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    EnsureStandardStreams();
     Options o;
     CLI::App app{"Generates a star sector: one system per occupied one-parsec cell of a cube or square."};
     app.add_option("BASE", o.base, "sector base name: path of the files without extension")->required();
