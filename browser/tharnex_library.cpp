@@ -66,9 +66,5 @@ std::pair<std::string, std::string> TharnexLibrary::print_starlog(const std::str
 
 void TharnexLibrary::main_alienlog(const std::string& base, uint16_t race, uint8_t game_system, LogOutput output,
                                    const std::string& file) {
-    std::ofstream log(file, std::ios::binary | std::ios::trunc);
-    if (!log) throw IoError("open for writing", file, errno);
-    tharnex::main_alienlog(base, race, game_system, static_cast<uint8_t>(output), log);
-    log.close();
-    if (!log) throw IoError("write", file, errno);
+    tharnex::write_alienlog(base, race, game_system, static_cast<uint8_t>(output), file);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 
@@ -73,7 +74,9 @@ void main_starlog(const std::string& base, const std::string& log_file, int32_t 
     WriteFile(log_file, RenderFor(doc, output));
 }
 
-void main_alienlog(const std::string& base, uint16_t race, uint8_t game_system, uint8_t output, std::ostream& log) {
+namespace {
+
+std::string AlienLogText(const std::string& base, uint16_t race, uint8_t game_system, uint8_t output) {
     CheckGameSystem(game_system);
     CheckOutputKind(output, false);
     SectorFiles files(base);
@@ -85,10 +88,27 @@ void main_alienlog(const std::string& base, uint16_t race, uint8_t game_system, 
     doc.field("Sector", sector.empty() ? "(unnamed)" : sector);
     doc.field("Rule set", std::string(GameSystemName(game_system)));
     AddRaceFull(doc, files, *record, race, game_system);
-    const std::string text = RenderFor(doc, output);
+    return RenderFor(doc, output);
+}
+
+}  // namespace
+
+void main_alienlog(const std::string& base, uint16_t race, uint8_t game_system, uint8_t output, std::ostream& log) {
+    const std::string text = AlienLogText(base, race, game_system, output);
+    errno = 0;
     log.write(text.data(), static_cast<std::streamsize>(text.size()));
     log.flush();
-    if (!log) throw IoError("write", fmt::format("alien {} log", KindWord(output)), "the log stream refused the text");
+    if (!log) {
+        const int cause = errno;
+        throw IoError("write", fmt::format("the alien {} log", KindWord(output)),
+                      cause != 0 ? std::string(std::strerror(cause)) : "the output stream failed");
+    }
+}
+
+void write_alienlog(const std::string& base, uint16_t race, uint8_t game_system, uint8_t output,
+                    const std::string& log_file) {
+    if (log_file.empty()) throw Error("No log file name was given");
+    WriteFile(log_file, AlienLogText(base, race, game_system, output));
 }
 
 }  // namespace tharnex

@@ -55,6 +55,9 @@ void main_starlog(const std::string& base, const std::string& log_file, int32_t 
 // the caller closes the stream.
 void main_alienlog(const std::string& base, uint16_t race, uint8_t game_system, uint8_t output,
                    std::ostream& log);
+// The same log written to log_file (created or replaced); a failure names the file and its cause.
+void write_alienlog(const std::string& base, uint16_t race, uint8_t game_system, uint8_t output,
+                    const std::string& log_file);
 
 // Sector report: writes map_base + ".map" with the chosen sections (a short report even with
 // none), and with `systems` also map_base + ".svg", a star chart of the sector.

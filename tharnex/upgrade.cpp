@@ -35,12 +35,19 @@ void SetAsidePartialTail(const BlockFile& fd, const std::string& path, size_t re
     if (tail == 0) return;
     std::vector<uint8_t> bytes(static_cast<size_t>(tail));
     fd.readAt(bytes.data(), bytes.size(), size - tail);
-    const std::string aside = path + ".partial";
+    // A free name, so an earlier piece set aside is never replaced.
+    std::string aside = path + ".partial";
+    for (int n = 2; std::filesystem::exists(aside); ++n) aside = path + ".partial." + std::to_string(n);
     std::ofstream out(aside, std::ios::binary | std::ios::trunc);
     if (!out) throw IoError("create", aside, errno);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) throw IoError("write", aside, errno);
+    if (!out) {
+        const int cause = errno != 0 ? errno : EIO;
+        std::error_code ignored;
+        std::filesystem::remove(aside, ignored);  // no empty or cut side file is left behind
+        throw IoError("write", aside, cause);
+    }
     fd.truncate(size - tail);
 }
 

@@ -31,6 +31,16 @@ constexpr int kExitBadArguments = 2;
 constexpr int kExitInterrupted = 130;
 
 volatile std::sig_atomic_t gInterrupted = 0;
+
+// Messages and progress never stop the work: a closed or full stream only loses the text.
+// Returns false when the text did not reach the stream.
+bool Say(std::FILE* stream, std::string_view text) noexcept {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    const bool flushed = std::fflush(stream) == 0;
+    const bool ok = written && flushed && !std::ferror(stream);
+    std::clearerr(stream);
+    return ok;
+}
 extern "C" void OnInterrupt(int) { gInterrupted = 1; }
 
 // Physics messages, each kind once with its count, in the order they first came.
@@ -45,7 +55,7 @@ public:
     void print() const {
         for (const auto& key : order_) {
             const int64_t n = counts_.at(key);
-            fmt::print(stderr, "{}: {} ({} {})\n", key.first, key.second, n, n == 1 ? "time" : "times");
+            Say(stderr, fmt::format("{}: {} ({} {})\n", key.first, key.second, n, n == 1 ? "time" : "times"));
         }
     }
 
@@ -74,12 +84,12 @@ public:
     void finish(int64_t cellsDone, int64_t systems) {
         if (quiet_) return;
         draw(cellsDone, systems);
-        std::fputc('\n', stderr);
+        Say(stderr, "\n");
         drawn_ = false;
     }
     // Ends the bar's line so a message starts on a line of its own.
     void breakLine() {
-        if (drawn_) std::fputc('\n', stderr);
+        if (drawn_) Say(stderr, "\n");
         drawn_ = false;
     }
 
@@ -90,9 +100,9 @@ private:
         constexpr int kWidth = 40;
         const double share = total_ > 0 ? static_cast<double>(cellsDone) / static_cast<double>(total_) : 1.0;
         const int filled = static_cast<int>(share * kWidth);
-        fmt::print(stderr, "\r[{}{}] {:3d}%  {} systems", std::string(static_cast<size_t>(filled), '#'),
-                   std::string(static_cast<size_t>(kWidth - filled), ' '), static_cast<int>(share * 100), systems);
-        std::fflush(stderr);
+        Say(stderr, fmt::format("\r[{}{}] {:3d}%  {} systems", std::string(static_cast<size_t>(filled), '#'),
+                                std::string(static_cast<size_t>(kWidth - filled), ' '), static_cast<int>(share * 100),
+                                systems));
     }
     bool quiet_;
     bool drawn_ = false;
@@ -227,10 +237,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        fmt::print(stderr, "vandor-cli: {}\nRun with --help for the options.\n", e.what());
+        Say(stderr, fmt::format("vandor-cli: {}\nRun with --help for the options.\n", e.what()));
         return kExitBadArguments;
     } catch (const ArgumentError& e) {
-        fmt::print(stderr, "vandor-cli: {}\n", e.message);
+        Say(stderr, fmt::format("vandor-cli: {}\n", e.message));
         return kExitBadArguments;
     }
 
@@ -247,16 +257,20 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         progress.breakLine();
         diagnostics.print();
-        fmt::print(stderr, "vandor-cli: {}\n", e.what());
+        Say(stderr, fmt::format("vandor-cli: {}\n", e.what()));
         return kExitFailed;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     progress.finish(result.cells, result.systems);
-    std::fflush(stderr);
     diagnostics.print();
-    if (result.cancelled) fmt::print(stderr, "vandor-cli: interrupted; every system written so far is whole\n");
-    fmt::print("systems: {}, planets: {}, moons: {}, races: {}, cells: {}, seconds: {:.2f}\n", result.systems,
-               result.planets, result.moons, result.races, result.cells, seconds);
+    if (result.cancelled) Say(stderr, "vandor-cli: interrupted; every system written so far is whole\n");
+    const std::string summary = fmt::format("systems: {}, planets: {}, moons: {}, races: {}, cells: {}, seconds: {:.2f}\n",
+                                            result.systems, result.planets, result.moons, result.races, result.cells,
+                                            seconds);
+    if (!Say(stdout, summary)) {
+        Say(stderr, "vandor-cli: the sector is written, but its summary could not be written to standard output\n");
+        return kExitFailed;
+    }
     return result.cancelled ? kExitInterrupted : kExitOk;
 }

@@ -51,18 +51,6 @@ bool EnsureLog(UiServices& ui, QLineEdit* field, const QString& filter, ChosenLo
     return !log.path.isEmpty() || ChooseLog(ui, field, filter, log);
 }
 
-// An output text file opened for writing (created or emptied).
-std::ofstream OpenLogFile(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw IoError("create", path, errno);
-    return out;
-}
-
-void CloseLogFile(std::ofstream& out, const std::string& path) {
-    out.close();
-    if (!out) throw IoError("write", path, errno ? errno : EIO);
-}
-
 QFormLayout* Form() {
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -169,10 +157,8 @@ void AlienLogDialog::OKBtnClick() {
     if (!EnsureLog(ui_, Edit2, kAlienLogFilter, log_)) return;
     ReportingErrors(ui_, [this] {
         const auto race = checked_cast<uint16_t>(ReadLeadingInt(Edit3->text()));
-        const std::string path = Local(log_.path);
-        std::ofstream out = OpenLogFile(path);
-        tharnex::main_alienlog(Local(Edit1->text()), race, SelectedGameSystem(ComboBox1), log_.outputKind, out);
-        CloseLogFile(out, path);
+        tharnex::write_alienlog(Local(Edit1->text()), race, SelectedGameSystem(ComboBox1), log_.outputKind,
+                                Local(log_.path));
     });
 }
 
@@ -304,10 +290,7 @@ void AlienGeneratorDialog::OKBtnClick() {
         tharnex::main_alien(static_cast<int16_t>(*temperature), composition, worldType, static_cast<float>(gravity),
                             true, base, 0, totAlDisable, 100);
 
-        const std::string path = Local(log_.path);
-        std::ofstream out = OpenLogFile(path);
-        tharnex::main_alienlog(base, 0, gameSystem, log_.outputKind, out);
-        CloseLogFile(out, path);
+        tharnex::write_alienlog(base, 0, gameSystem, log_.outputKind, Local(log_.path));
     });
     if (!ok) return;
     ui_.message(QStringLiteral("Info"), QStringLiteral("Alien Logfile Done"));

@@ -129,6 +129,20 @@ TEST(StarLog, RefusesWhatItCannotWriteWithoutCreatingAFile) {
     EXPECT_THROW(main_starlog(s.base, dir.file("no/such/dir.log"), 0, kStandard, kOutputText), IoError);
 }
 
+TEST(AlienLog, AFailedFileWriteNamesTheFileAndTheCause) {
+    TempDir dir;
+    const Sector s = SmallSector(dir);
+    s.write();
+    write_alienlog(s.base, 0, kStandard, kOutputHtml, dir.file("zor.html"));
+    EXPECT_EQ(ReadText(dir.file("zor.html")), AlienLog(s, 0, kStandard, kOutputHtml));
+    try {
+        write_alienlog(s.base, 0, kStandard, kOutputText, "/dev/full");
+        ADD_FAILURE() << "a write to a full device succeeded";
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot write \"/dev/full\": No space left on device");
+    }
+}
+
 TEST(AlienLog, ShowsTheRacePageAndItsHomeWorld) {
     TempDir dir;
     Sector s = SmallSector(dir);

@@ -19,13 +19,15 @@ struct CliRun {
     std::string out, err;
 };
 
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
 CliRun RunCli(const TempDir& dir, const std::string& args) {
     const std::string out = (dir.path() / "stdout.txt").string();
     const std::string err = (dir.path() / "stderr.txt").string();
     const std::string command = std::string(VANDOR_CLI) + " " + args + " >" + out + " 2>" + err;
     const int status = std::system(command.c_str());
     CliRun r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.code = ExitCode(status);
     r.out = Bytes(out);
     r.err = Bytes(err);
     return r;
@@ -141,6 +143,33 @@ TEST(Cli, AppendOntoADamagedSector) {
     const Sector s = ReadSector(dir.base());
     for (size_t n = static_cast<size_t>(before.systems); n < s.systems.size(); ++n) {
         EXPECT_GE(s.systems[n].first_planet[0], before.planets);
+    }
+}
+TEST(Cli, ClosedOrFullStandardStreamsNeverReachTheSector) {
+    TempDir dir;
+    const std::string ini = Ini(dir);
+    const std::string args = " --size 24 --density 30 --seed 9" + ini + " ";
+    ASSERT_EQ(RunCli(dir, "--quiet" + args + dir.base("ref")).code, 0);
+    struct Case {
+        const char* name;
+        const char* redirections;  // progress bar on, so standard error is written to all along
+        int code;
+    };
+    const Case cases[] = {
+        {"closed_err", ">/dev/null 2>&-", 0},
+        {"closed_out_err", ">&- 2>&-", 0},
+        {"closed_in", "</dev/null <&- >/dev/null 2>/dev/null", 0},
+        {"full_err", ">/dev/null 2>/dev/full", 0},
+        {"full_out", ">/dev/full 2>/dev/null", 1},  // the summary line was lost
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = dir.base(c.name);
+        const std::string command = std::string(VANDOR_CLI) + args + base + " " + c.redirections;
+        EXPECT_EQ(ExitCode(std::system(command.c_str())), c.code);
+        for (const char* extension : {".sun", ".pln", ".mon", ".aln", ".nam"}) {
+            EXPECT_TRUE(Bytes(base + extension) == Bytes(dir.base("ref") + extension)) << extension << " differs";
+        }
     }
 }
 #endif
