@@ -1,57 +1,67 @@
 #include "sector/notes.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "common/atomic_file.h"
 #include "common/errors.h"
 #include "sector/text.h"
 
 namespace {
-bool IsValidUtf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        for (size_t k = 1; k < len; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        }
-        i += len;
-    }
-    return true;
+
+// The notes file's bytes; none when it is missing. Only a regular file is opened (a pipe in its
+// place would block for ever); what exists but cannot be read is an error, so an append never
+// drops the old notes.
+std::string ReadBytes(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return {};
+    if (status.type() != std::filesystem::file_type::regular) throw IoError("read", path, "not a regular file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw IoError("read", path, errno);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw IoError("read", path, errno);
+    return bytes;
 }
 
-void Write(const std::string& path, const std::vector<std::string>& lines, std::ios::openmode mode) {
-    std::ofstream out(path, std::ios::binary | mode);
-    if (!out) throw IoError("write", path, errno);
-    for (const auto& line : lines) out << line << "\r\n";
-    out.flush();
-    if (!out) throw IoError("write", path, errno);
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
 }
+
 }  // namespace
 
 std::vector<std::string> ReadNotes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::string all;
+    try {
+        all = ReadBytes(path);
+    } catch (const IoError&) {
+        return {};  // unreadable notes show as none
+    }
     std::vector<std::string> lines;
-    if (!in) return lines;
-    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t start = 0;
     while (start < all.size()) {
         size_t end = all.find('\n', start);
-        const bool last = end == std::string::npos;
-        if (last) end = all.size();
-        std::string line = all.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(IsValidUtf8(line) ? line : Cp1252ToUtf8(line));
+        if (end == std::string::npos) end = all.size();
+        std::string_view line(all.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(IsValidUtf8(line) ? std::string(line) : Cp1252ToUtf8(line));
         start = end + 1;
     }
     return lines;
 }
 
+// Both write a new file and rename it over the notes, so a failure keeps the old notes whole.
 void WriteNotes(const std::string& path, const std::vector<std::string>& lines) {
-    Write(path, lines, std::ios::trunc);
+    WriteFileAtomically(path, Joined(lines));
 }
 
 void AppendNotes(const std::string& path, const std::vector<std::string>& lines) {
-    Write(path, lines, std::ios::app);
+    WriteFileAtomically(path, ReadBytes(path) + Joined(lines));
 }

@@ -212,5 +212,6 @@ void Decode(const uint8_t* in, NameRecord& r);
 inline int16_t& OrbitRadius(SystemRecord& s, int star, int orbit) { return s.orbit_radius[orbit - 1][star - 1]; }
 inline int16_t OrbitRadius(const SystemRecord& s, int star, int orbit) { return s.orbit_radius[orbit - 1][star - 1]; }
 
-// Absolute value of a race's planet_id (records from elsewhere may store it negative).
-inline int32_t HomePlanet(const AlienRecord& a) { return a.planet_id < 0 ? -a.planet_id : a.planet_id; }
+// Absolute value of a race's planet_id (records from elsewhere may store it negative), as a
+// wider integer so the most negative value has one too; readers find no planet that far.
+inline int64_t HomePlanet(const AlienRecord& a) { return a.planet_id < 0 ? -int64_t{a.planet_id} : a.planet_id; }

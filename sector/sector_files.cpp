@@ -175,3 +175,8 @@ void SectorAppender::close() {
     mon.close();
     aln.close();
 }
+
+std::string ReplaceSectorQuestion(const std::string& base) {
+    return "Sector " + std::filesystem::path(base).filename().string() +
+           " already exists. Replace it? Its names, notes and colonies will be lost.";
+}

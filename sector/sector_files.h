@@ -37,6 +37,8 @@ void EnsureSectorForAppend(const std::string& base, const std::string& sectorNam
 
 // True when at least one file of the set exists.
 bool SectorExists(const std::string& base);
+// What a program asks (or refuses with) before a new sector would replace an existing one.
+std::string ReplaceSectorQuestion(const std::string& base);
 
 struct RecordCounts {
     int64_t systems = 0, planets = 0, moons = 0, aliens = 0;

@@ -32,38 +32,60 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 }  // namespace
 
+namespace {
+// One code point of well-formed UTF-8 at text[i]: no overlong forms, no surrogates, nothing past
+// U+10FFFF (so "C1 81" never sneaks in as "A"). Sets len; false when the bytes are not UTF-8.
+bool DecodeUtf8(std::string_view text, size_t i, char32_t& cp, size_t& len) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    char32_t least;
+    if (b < 0x80) {
+        cp = b;
+        len = 1;
+        return true;
+    } else if ((b & 0xE0) == 0xC0) {
+        cp = b & 0x1F;
+        len = 2;
+        least = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        cp = b & 0x0F;
+        len = 3;
+        least = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        cp = b & 0x07;
+        len = 4;
+        least = 0x10000;
+    } else {
+        return false;
+    }
+    if (i + len > text.size()) return false;
+    for (size_t k = 1; k < len; ++k) {
+        const auto c = static_cast<uint8_t>(text[i + k]);
+        if ((c & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    return cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+    char32_t cp;
+    size_t len;
+    for (size_t i = 0; i < text.size(); i += len) {
+        if (!DecodeUtf8(text, i, cp, len)) return false;
+    }
+    return true;
+}
+
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<uint8_t>(utf8[i]);
-        char32_t cp;
-        size_t len;
-        if (b < 0x80) {
-            cp = b;
-            len = 1;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            len = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
-            len = 4;
-        } else {
-            return std::nullopt;
-        }
-        if (i + len > utf8.size()) return std::nullopt;
-        for (size_t k = 1; k < len; ++k) {
-            const auto c = static_cast<uint8_t>(utf8[i + k]);
-            if ((c & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (c & 0x3F);
-        }
+    char32_t cp;
+    size_t len;
+    for (size_t i = 0; i < utf8.size(); i += len) {
+        if (!DecodeUtf8(utf8, i, cp, len)) return std::nullopt;
         const auto byte = ToByte(cp);
         if (!byte) return std::nullopt;
         out += static_cast<char>(*byte);
-        i += len;
     }
     return out;
 }

@@ -8,6 +8,8 @@
 // UTF-8 -> Windows-1252; nullopt when a character has no Windows-1252 form or the text is
 // not valid UTF-8.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
+// Well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
+bool IsValidUtf8(std::string_view text);
 // Windows-1252 -> UTF-8 (the five unassigned bytes become U+FFFD).
 std::string Cp1252ToUtf8(std::string_view cp1252);
 // Cuts a record string to the capacity of its field.

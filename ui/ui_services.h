@@ -17,6 +17,8 @@ public:
     virtual ~UiServices() = default;
     // A modal box with the caption ("Error", "Info") and one OK button.
     virtual void message(const QString& caption, const QString& text) = 0;
+    // A Yes/No question with No as the default button; true for Yes.
+    virtual bool ask(const QString& caption, const QString& text) = 0;
     // filter uses the "Label (*.ext)|*.ext|Label2 (*.x)|*.x" form; fileName, when given, is
     // offered in the name field; nullopt = cancelled.
     virtual std::optional<ChosenFile> chooseOpen(const QString& title, const QString& filter,
@@ -33,6 +35,7 @@ public:
 class QtUiServices final : public UiServices {
 public:
     void message(const QString& caption, const QString& text) override;
+    bool ask(const QString& caption, const QString& text) override;
     std::optional<ChosenFile> chooseOpen(const QString& title, const QString& filter, const QString& defaultExt,
                                          const QString& initialDir, const QString& fileName = QString()) override;
     std::optional<ChosenFile> chooseSave(const QString& title, const QString& filter, const QString& defaultExt,
@@ -41,7 +44,7 @@ public:
 };
 
 // Scripted answers for tests: every call is recorded; choosers take the next queued answer
-// (none queued = cancelled), printing answers `printAccepted`.
+// (none queued = cancelled), questions answer `askAnswer`, printing answers `printAccepted`.
 class ScriptedUiServices final : public UiServices {
 public:
     struct Message {
@@ -53,6 +56,10 @@ public:
         QString fileName;
     };
     void message(const QString& caption, const QString& text) override { messages.push_back({caption, text}); }
+    bool ask(const QString& caption, const QString& text) override {
+        questions.push_back({caption, text});
+        return askAnswer;
+    }
     std::optional<ChosenFile> chooseOpen(const QString& title, const QString& filter, const QString& defaultExt,
                                          const QString& initialDir, const QString& fileName = QString()) override {
         return next({title, filter, defaultExt, initialDir, false, fileName});
@@ -68,6 +75,8 @@ public:
 
     std::deque<std::optional<ChosenFile>> answers;
     std::vector<Message> messages;
+    std::vector<Message> questions;
+    bool askAnswer = false;
     std::vector<ChooserCall> chooserCalls;
     std::vector<QString> printed;
     bool printAccepted = true;

@@ -15,9 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/std_streams.h"
+#include "common/dice.h"
 #include "common/errors.h"
+#include "common/std_streams.h"
 #include "generator/generation/sweep.h"
+#include "sector/sector_files.h"
 #include "sector/settings.h"
 #include "sector/text.h"
 
@@ -28,7 +30,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitBadArguments = 2;
-constexpr int kExitInterrupted = 130;
+constexpr int kExitInterrupted = 128;  // plus the signal: 130 for Ctrl+C, 143 for SIGTERM
 
 volatile std::sig_atomic_t gInterrupted = 0;
 
@@ -41,7 +43,7 @@ bool Say(std::FILE* stream, std::string_view text) noexcept {
     std::clearerr(stream);
     return ok;
 }
-extern "C" void OnInterrupt(int) { gInterrupted = 1; }
+extern "C" void OnInterrupt(int signal) { gInterrupted = signal; }
 
 // Physics messages, each kind once with its count, in the order they first came.
 class CountingDiagnostics final : public Diagnostics {
@@ -125,6 +127,8 @@ struct Options {
     int jobs = 0;
     std::string ini;
     bool quiet = false;
+    bool force = false;
+    bool progress = false;
 };
 
 struct ArgumentError {
@@ -159,8 +163,11 @@ SweepParams ToSweepParams(const Options& o) {
     if (!name) throw ArgumentError{"--name: the text has characters a sector name cannot store"};
     if (name->size() > kSectorNameLength) throw ArgumentError{"--name: at most 50 characters"};
 
-    if (o.base.empty()) throw ArgumentError{"BASE: the base name is empty"};
-    const fs::path base(o.base);
+    std::string baseName = o.base;
+    // A sector's .sun file names its sector too.
+    if (baseName.size() > 4 && baseName.ends_with(".sun")) baseName.resize(baseName.size() - 4);
+    if (baseName.empty()) throw ArgumentError{"BASE: the base name is empty"};
+    const fs::path base(baseName);
     if (!base.has_filename()) throw ArgumentError{"BASE: \"" + o.base + "\" names a directory, not a sector"};
 
     const std::vector<int32_t> origin = ParseOrigin(o.origin);
@@ -181,13 +188,14 @@ SweepParams ToSweepParams(const Options& o) {
     p.origin_y = origin[1];
     p.origin_z = origin[2];
     p.density = o.density;
-    p.base_name = o.base;
+    p.base_name = baseName;
     p.last_cell = o.size - 1;
     p.tot_al_disable = o.tot_al_disable;
     p.sector_name = *name;
     p.max_spatial_age = static_cast<uint8_t>(o.max_spatial_age);
     p.sector_2d = o.flat;
-    p.seed = seed;
+    // A clock seed is drawn here so the summary can name it and the sector can be made again.
+    p.seed = seed ? *seed : RandomDice::ClockSeed();
     p.threads = o.jobs;
     p.settings_path = o.ini.empty() ? DefaultSettingsPath() : fs::path(o.ini);
     return p;
@@ -221,6 +229,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 99))
         ->capture_default_str();
     app.add_flag("--append", o.append, "append to the sector instead of starting it afresh");
+    app.add_flag("--force", o.force, "replace an existing sector (its names, notes and colonies are lost)");
     app.add_flag("--gaia", o.gaia, "the Gaia switch of star generation");
     app.add_flag("--tot-al-disable", o.tot_al_disable, "no native race looks totally alien");
     app.add_flag("--2d", o.flat, "sweep one layer (a square) instead of a cube");
@@ -228,7 +237,11 @@ int main(int argc, char** argv) {
     app.add_option("--jobs", o.jobs, "threads generating systems (default: one per processor); the files do not depend on it")
         ->check(CLI::Range(1, 16));
     app.add_option("--ini", o.ini, "settings file (default: vandor.ini beside the program)")->check(CLI::ExistingFile);
-    app.add_flag("--quiet", o.quiet, "no progress bar");
+    app.add_flag("--quiet", o.quiet, "no progress bar (there is none either when standard error is not a terminal)");
+    app.add_flag("--progress", o.progress, "draw the progress bar even when standard error is not a terminal");
+    app.footer(
+        "Exit status: 0 done; 1 the sector could not be written (nothing half-written is left) or the summary "
+        "could not be printed; 2 bad arguments; 130 or 143 interrupted by SIGINT or SIGTERM after a whole system.");
 
     SweepParams params;
     try {
@@ -244,11 +257,18 @@ int main(int argc, char** argv) {
         return kExitBadArguments;
     }
 
+    if (!o.append && !o.force && SectorExists(params.base_name)) {
+        Say(stderr, fmt::format("vandor-cli: sector {} already exists; --force replaces it (its names, notes and "
+                                "colonies will be lost), --append adds to it\n",
+                                params.base_name));
+        return kExitFailed;
+    }
+
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
 
     CountingDiagnostics diagnostics;
-    ProgressBar progress(o.quiet);
+    ProgressBar progress(o.quiet || (!o.progress && !::isatty(STDERR_FILENO)));
     const auto started = std::chrono::steady_clock::now();
     SweepResult result;
     try {
@@ -265,12 +285,12 @@ int main(int argc, char** argv) {
     progress.finish(result.cells, result.systems);
     diagnostics.print();
     if (result.cancelled) Say(stderr, "vandor-cli: interrupted; every system written so far is whole\n");
-    const std::string summary = fmt::format("systems: {}, planets: {}, moons: {}, races: {}, cells: {}, seconds: {:.2f}\n",
-                                            result.systems, result.planets, result.moons, result.races, result.cells,
-                                            seconds);
+    const std::string summary =
+        fmt::format("systems: {}, planets: {}, moons: {}, races: {}, cells: {}, seconds: {:.2f}, seed: {}\n",
+                    result.systems, result.planets, result.moons, result.races, result.cells, seconds, *params.seed);
     if (!Say(stdout, summary)) {
         Say(stderr, "vandor-cli: the sector is written, but its summary could not be written to standard output\n");
         return kExitFailed;
     }
-    return result.cancelled ? kExitInterrupted : kExitOk;
+    return result.cancelled ? kExitInterrupted + gInterrupted : kExitOk;
 }

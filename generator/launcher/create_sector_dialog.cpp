@@ -12,6 +12,7 @@
 #include "common/errors.h"
 #include "generator/generation/sweep.h"
 #include "generator/launcher/form_building.h"
+#include "sector/sector_files.h"
 #include "sector/text.h"
 
 namespace {
@@ -184,6 +185,10 @@ void CreateSectorDialog::OKBtnClick() {
     // A typed "-5" would not fit the byte: no space age is the nearest meaning.
     params.max_spatial_age = static_cast<uint8_t>(std::clamp<int64_t>(*age, 0, 255));
 
+    if (sizeOk && params.new_file && SectorExists(params.base_name) &&
+        !ui_.ask(QStringLiteral("Confirm"), QString::fromStdString(ReplaceSectorQuestion(params.base_name)))) {
+        sizeOk = false;
+    }
     if (sizeOk) {
         params.last_cell = static_cast<int32_t>(*size - 1);
         RunSweep(params);

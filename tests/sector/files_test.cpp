@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include "sector/record_file.h"
 #include "sector/sector_files.h"
 #include "temp_dir.h"
+#include "tests/support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -143,4 +145,22 @@ TEST(Notes, CrLfOnDiskBothEndingsRead) {
     Touch(path, "a\nb\r\n\xE9t\xE9");  // LF endings and an old Windows-1252 line
     EXPECT_EQ(ReadNotes(path), (std::vector<std::string>{"a", "b", "été"}));
     EXPECT_TRUE(ReadNotes(dir.file("missing.cmt")).empty());
+}
+
+TEST(Notes, AFailedSaveKeepsTheOldNotesAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.file("n.cmt");
+    WriteNotes(path, {"keep me"});
+    EXPECT_TRUE(FailsWithIoErrorUnderFileSizeLimit(4, [&] { WriteNotes(path, {"new notes"}); }));
+    EXPECT_TRUE(FailsWithIoErrorUnderFileSizeLimit(4, [&] { AppendNotes(path, {"more"}); }));
+    EXPECT_EQ(ReadNotes(path), (std::vector<std::string>{"keep me"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+}
+
+TEST(Notes, APipeInPlaceOfTheNotesNeverBlocks) {
+    TempDir dir;
+    const std::string path = dir.file("p.cmt");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_TRUE(ReadNotes(path).empty());
+    EXPECT_THROW(AppendNotes(path, {"x"}), IoError);
 }

@@ -33,4 +33,12 @@ TEST(Text, Windows1252AtTheEdges) {
     EXPECT_FALSE(Utf8ToCp1252("\xFF"));
     EXPECT_EQ(Utf8ToCp1252("plain")->size(), 5u);
     EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
+    // Malformed UTF-8 is refused, never read as another character.
+    for (const char* bad : {"\xC1\x81", "\xC0\xAF", "\xE0\x80\xAF", "\xF0\x80\x80\xAF", "\xED\xA0\x80",
+                            "\xF4\x90\x80\x80", "\xC3", "\x80"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Utf8ToCp1252(bad));
+        EXPECT_FALSE(IsValidUtf8(bad));
+    }
+    EXPECT_TRUE(IsValidUtf8("\xC2\x80 \xEF\xBF\xBD \xF4\x8F\xBF\xBF"));
 }

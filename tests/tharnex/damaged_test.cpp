@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 
 #include "fixture.h"
@@ -29,7 +30,7 @@ TEST(DamagedSector, NoOperationCrashesOrReadsOutsideAFile) {
     s.planets[2].diameter = 999;                // belt width class out of range
     s.planets[3].system_id = 1000;              // a planet of no system
     s.moons[0].moon_type = 0;
-    s.races[0].planet_id = -4000000;            // home world past the end
+    s.races[0].planet_id = INT32_MIN;           // home world past the end, with no positive twin
     s.races[1].limb_pairs = 200;
     s.races[1].appearance = 99;
     s.races[1].tech_level = 0;

@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <fstream>
 
 #include "fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tharnex/tharnex.h"
 
 using namespace tharnex;
@@ -62,22 +58,7 @@ TEST(Upgrade, APieceThatCannotBeSetAsideLeavesNoSideFileAndNoCut) {
     std::ofstream(s.base + ".mon", std::ios::app | std::ios::binary).write("half", 4);
     const auto before = ReadText(s.base + ".mon");
     // A file-size limit of 0 makes the first byte of the side file fail, as a full disk would.
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit none{0, 0};
-        setrlimit(RLIMIT_FSIZE, &none);
-        try {
-            update_data(s.base, 5);
-        } catch (const IoError&) {
-            _exit(0);
-        }
-        _exit(1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failure is reported";
+    EXPECT_TRUE(FailsWithIoErrorUnderFileSizeLimit(0, [&] { update_data(s.base, 5); }));
     EXPECT_FALSE(std::filesystem::exists(s.base + ".mon.partial"));
     EXPECT_EQ(ReadText(s.base + ".mon"), before);
 }

@@ -82,7 +82,7 @@ TEST(Cli, SweepPrintsOneSummaryLineThatMatchesTheFiles) {
     EXPECT_TRUE(r.err.empty()) << "--quiet: " << r.err;
     std::smatch m;
     const std::regex line(
-        R"(^systems: (\d+), planets: (\d+), moons: (\d+), races: (\d+), cells: (\d+), seconds: \d+\.\d\d\n$)");
+        R"(^systems: (\d+), planets: (\d+), moons: (\d+), races: (\d+), cells: (\d+), seconds: \d+\.\d\d, seed: 3\n$)");
     ASSERT_TRUE(std::regex_match(r.out, m, line)) << r.out;
     const RecordCounts counts = CountRecords(dir.base());
     EXPECT_EQ(std::stoll(m[1]), counts.systems);
@@ -148,11 +148,11 @@ TEST(Cli, AppendOntoADamagedSector) {
 TEST(Cli, ClosedOrFullStandardStreamsNeverReachTheSector) {
     TempDir dir;
     const std::string ini = Ini(dir);
-    const std::string args = " --size 24 --density 30 --seed 9" + ini + " ";
+    const std::string args = " --progress --size 24 --density 30 --seed 9" + ini + " ";
     ASSERT_EQ(RunCli(dir, "--quiet" + args + dir.base("ref")).code, 0);
     struct Case {
         const char* name;
-        const char* redirections;  // progress bar on, so standard error is written to all along
+        const char* redirections;  // with the progress bar standard error is written to all along
         int code;
     };
     const Case cases[] = {
@@ -171,5 +171,35 @@ TEST(Cli, ClosedOrFullStandardStreamsNeverReachTheSector) {
             EXPECT_TRUE(Bytes(base + extension) == Bytes(dir.base("ref") + extension)) << extension << " differs";
         }
     }
+}
+
+TEST(Cli, AnExistingSectorIsReplacedOnlyWithForce) {
+    TempDir dir;
+    const std::string ini = Ini(dir);
+    const std::string base = dir.base();
+    ASSERT_EQ(RunCli(dir, "--quiet --size 4 --density 50 --seed 1" + ini + " " + base).code, 0);
+    std::ofstream(base + ".cmt") << "campaign notes\r\n";
+    const std::string systems = Bytes(base + ".sun");
+
+    const CliRun refused = RunCli(dir, "--quiet --size 4 --density 50 --seed 2" + ini + " " + base);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("already exists"), std::string::npos) << refused.err;
+    EXPECT_TRUE(Bytes(base + ".sun") == systems);
+    EXPECT_EQ(Bytes(base + ".cmt"), "campaign notes\r\n");
+
+    // --force replaces it; a .sun file given as BASE names the same sector.
+    ASSERT_EQ(RunCli(dir, "--quiet --force --size 4 --density 50 --seed 2" + ini + " " + base + ".sun").code, 0);
+    ASSERT_EQ(RunCli(dir, "--quiet --size 4 --density 50 --seed 2" + ini + " " + dir.base("fresh")).code, 0);
+    EXPECT_TRUE(Bytes(base + ".sun") == Bytes(dir.base("fresh") + ".sun"));
+    EXPECT_EQ(Bytes(base + ".cmt"), "");
+    EXPECT_FALSE(fs::exists(base + ".sun.sun"));
+}
+
+TEST(Cli, SigtermEndsAfterAWholeSystem) {
+    TempDir dir;
+    const std::string command = "timeout --preserve-status -s TERM 0.5 " + std::string(VANDOR_CLI) +
+                                " --quiet --size 200 --density 8" + Ini(dir) + " " + dir.base() + " >/dev/null 2>&1";
+    EXPECT_EQ(ExitCode(std::system(command.c_str())), 143);
+    ExpectSectorInvariants(ReadSector(dir.base()));
 }
 #endif
