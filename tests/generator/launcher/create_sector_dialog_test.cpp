@@ -2,8 +2,10 @@
 
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 
 #include "launcher_fixture.h"
+#include "sector/notes.h"
 #include "sector/sector_files.h"
 
 namespace {
@@ -93,6 +95,28 @@ TEST_F(CreateSectorTest, FlatSectorSweepsOneLayer) {
     dialog->CheckBox3->setChecked(false);
     dialog->OKBtn->click();
     EXPECT_EQ(Systems().size(), 50u);
+}
+
+TEST_F(CreateSectorTest, AnExistingSectorIsReplacedOnlyAfterAYes) {
+    dialog->Edit7->setText("3");
+    dialog->Edit6->setText("100");
+    dialog->OKBtn->click();
+    std::ofstream(root / "sec.cmt") << "campaign\r\n";
+    EXPECT_TRUE(ui.questions.empty()) << "a new sector needs no question";
+
+    ui.askAnswer = false;  // the default button
+    dialog->Edit7->setText("2");
+    dialog->OKBtn->click();
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].text,
+              "Sector sec already exists. Replace it? Its names, notes and colonies will be lost.");
+    EXPECT_EQ(Systems().size(), 27u);
+    EXPECT_EQ(ReadNotes((root / "sec.cmt").string()), std::vector<std::string>{"campaign"});
+
+    ui.askAnswer = true;
+    dialog->OKBtn->click();
+    EXPECT_EQ(Systems().size(), 8u);
+    EXPECT_TRUE(ReadNotes((root / "sec.cmt").string()).empty());
 }
 
 TEST_F(CreateSectorTest, CancelStopsAfterTheCurrentCellAndLeavesAReadableSector) {
