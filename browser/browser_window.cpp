@@ -460,7 +460,7 @@ void BrowserWindow::Button6Click() {
     if (!session_.isOpen()) return;
     auto chosen = ui_.chooseSave("Save Log file", kLogFilter, "log", Directory("../log", "log"));
     if (!chosen) return;
-    const LogOutput kind = chosen->filterIndex == 1 ? LogOutput::Html : LogOutput::Text;
+    const LogOutput kind = IsHtmlLog(*chosen, 1) ? LogOutput::Html : LogOutput::Text;
     const std::string file = chosen->path.toStdString();
     try {
         WaitCursor wait;

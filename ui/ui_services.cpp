@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,6 +18,21 @@ QString ToQtFilter(const QString& filter) {
     return labels.join(";;");
 }
 
+QString FilterSuffix(const QString& qtFilter) {
+    const int star = qtFilter.indexOf(QStringLiteral("*."));
+    if (star < 0) return {};
+    int end = star + 2;
+    while (end < qtFilter.size() && qtFilter[end].isLetterOrNumber()) ++end;
+    return qtFilter.mid(star + 2, end - star - 2);
+}
+
+bool IsHtmlLog(const ChosenFile& chosen, int htmlFilterIndex) {
+    const QString suffix = QFileInfo(chosen.path).suffix().toLower();
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) return true;
+    if (suffix == QLatin1String("log") || suffix == QLatin1String("txt")) return false;
+    return chosen.filterIndex == htmlFilterIndex;
+}
+
 namespace {
 std::optional<ChosenFile> RunChooser(bool save, const QString& title, const QString& filter,
                                      const QString& defaultExt, const QString& initialDir, const QString& fileName) {
@@ -26,6 +42,13 @@ std::optional<ChosenFile> RunChooser(bool save, const QString& title, const QStr
     const QStringList filters = ToQtFilter(filter).split(";;");
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(defaultExt);
+    if (save) {
+        // A name typed without an extension gets the chosen filter's, not always the first one's.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosenFilter) {
+            const QString suffix = FilterSuffix(chosenFilter);
+            if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+        });
+    }
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     ChosenFile chosen;

@@ -87,6 +87,11 @@ private:
 
 // Converts "Label (*.ext)|*.ext|..." into the chooser's "Label (*.ext);;..." form.
 QString ToQtFilter(const QString& filter);
+// "html" for "Html files (*.html)"; empty when the filter names no extension.
+QString FilterSuffix(const QString& qtFilter);
+// Whether a chosen log file is to be HTML: a typed .html/.htm or .log/.txt extension decides,
+// otherwise the chosen filter does.
+bool IsHtmlLog(const ChosenFile& chosen, int htmlFilterIndex);
 
 // Hourglass for the lifetime of the object, restored on every exit path.
 class WaitCursor {

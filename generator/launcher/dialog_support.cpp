@@ -64,8 +64,6 @@ QString ChooserDirectory(const QString& name) {
 
 QString WithoutExtension(const QString& path) { return path.left(std::max<qsizetype>(0, path.size() - 4)); }
 
-uint8_t OutputKindOf(int filterIndex) { return filterIndex == 1 ? 2 : 0; }
-
 void ShowError(UiServices& ui, const std::exception& error) {
     ui.message(QStringLiteral("Error"), QString::fromUtf8(error.what()));
 }

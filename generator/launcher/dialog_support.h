@@ -38,9 +38,6 @@ QString ChooserDirectory(const QString& name);
 // A chosen file name less its last four characters (".sun", ".log" ...).
 QString WithoutExtension(const QString& path);
 
-// The log output kind of a save chooser's filter: the second filter is HTML.
-uint8_t OutputKindOf(int filterIndex);
-
 // Shows an operation's failure in an "Error" box.
 void ShowError(UiServices& ui, const std::exception& error);
 

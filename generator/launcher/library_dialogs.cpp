@@ -41,7 +41,7 @@ bool ChooseLog(UiServices& ui, QLineEdit* field, const QString& filter, ChosenLo
     const auto chosen = ui.chooseSave(QStringLiteral("Save to"), filter, QStringLiteral("log"), ChooserDirectory("log"));
     if (!chosen) return false;
     log.path = chosen->path;
-    log.outputKind = OutputKindOf(chosen->filterIndex);
+    log.outputKind = IsHtmlLog(*chosen, 1) ? tharnex::kOutputHtml : tharnex::kOutputText;
     field->setText(WithoutExtension(chosen->path));
     return true;
 }

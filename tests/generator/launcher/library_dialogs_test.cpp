@@ -134,4 +134,21 @@ TEST_F(LauncherTest, AlienLogListsTheGameSystems) {
     EXPECT_EQ(list->currentIndex(), 0);
 }
 
+TEST(LogChooser, ATypedExtensionWinsOverTheFilter) {
+    struct Case {
+        const char* path;
+        int filterIndex;
+        bool html;
+    };
+    const Case cases[] = {
+        {"x.html", 0, true}, {"x.HTM", 0, true}, {"x.log", 1, false}, {"x.txt", 1, false},
+        {"x", 1, true},      {"x", 0, false},    {"x.notes", 1, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsHtmlLog(ChosenFile{c.path, c.filterIndex}, 1), c.html) << c.path << " " << c.filterIndex;
+    }
+    EXPECT_EQ(FilterSuffix("Html log file (*.html)"), "html");
+    EXPECT_EQ(FilterSuffix("All files"), "");
+}
+
 }  // namespace
