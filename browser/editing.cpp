@@ -1,21 +1,34 @@
 #include "browser/editing.h"
 
+#include <cstring>
+
+#include "sector/byte_io.h"
 #include "sector/notes.h"
 #include "sector/record_file.h"
+#include "sector/record_layout.h"
 #include "sector/sector_files.h"
 #include "sector/text.h"
 
 namespace {
 
+// Only the name's bytes change; every other byte of the record stays as the file had it.
 template <typename R>
-RenameResult Rename(const std::string& base, int32_t index, const std::string& name) {
+RenameResult Rename(const std::string& base, int32_t index, size_t nameAt, size_t nameChars, const std::string& name) {
     try {
-        RecordFile<R> f(base + R::kExtension, RecordFile<R>::Mode::ReadWrite);
-        auto r = f.read(index);
-        if (!r) return RenameResult::NotRenamable;
-        r->name = name;
-        f.write(index, *r);
-        f.flush();
+        RawRecordFile f(R::kSize, base + R::kExtension, RawRecordFile::Mode::ReadWrite);
+        uint8_t old[R::kSize];
+        if (!f.read(index, old)) return RenameResult::NotRenamable;
+        uint8_t renamed[R::kSize];
+        std::memcpy(renamed, old, R::kSize);
+        std::memset(renamed + nameAt, 0, nameChars + 1);
+        byteio::PutString(renamed, nameAt, nameChars, name);
+        try {
+            f.write(index, renamed);
+        } catch (const IoError&) {
+            f.write(index, old);
+            return RenameResult::NotRenamable;
+        }
+        f.close();
         return RenameResult::Written;
     } catch (const IoError&) {
         return RenameResult::NotRenamable;
@@ -30,10 +43,10 @@ RenameResult RenameRecord(const std::string& base, PageKind page, int32_t index,
     if (!encoded) return RenameResult::Unencodable;
     const std::string name = CutTo(*encoded, kRenameLength);
     switch (page) {
-    case PageKind::Planets: return Rename<PlanetRecord>(base, index, name);
-    case PageKind::Moons: return Rename<MoonRecord>(base, index, name);
-    case PageKind::Stars: return Rename<SystemRecord>(base, index, name);
-    case PageKind::Aliens: return Rename<AlienRecord>(base, index, name);
+    case PageKind::Planets: return Rename<PlanetRecord>(base, index, at::planet::name, at::planet::name_chars, name);
+    case PageKind::Moons: return Rename<MoonRecord>(base, index, at::moon::name, at::moon::name_chars, name);
+    case PageKind::Stars: return Rename<SystemRecord>(base, index, at::system::name, at::system::name_chars, name);
+    case PageKind::Aliens: return Rename<AlienRecord>(base, index, at::alien::name, at::alien::name_chars, name);
     case PageKind::Colony: break;
     }
     return RenameResult::NotRenamable;

@@ -10,7 +10,7 @@
 #include "browser/browser_window.h"
 #include "browser/page_widgets.h"
 #include "browser/pictures/jpeg_loader.h"
-#include "browser/record_access.h"
+#include "sector/record_access.h"
 #include "browser/tharnex_library.h"
 #include "ui/ui_services.h"
 
@@ -21,7 +21,7 @@ constexpr int kScanLimit = 2000;
 // The first record of a page that shows most: a planet with moons, a system of several stars.
 int32_t Interesting(const std::string& base, PageKind kind) {
     if (kind == PageKind::Planets) {
-        RecordReader<PlanetRecord> pln(base);
+        RecordReader<PlanetRecord> pln(base + PlanetRecord::kExtension);
         for (int32_t i = 0; i < kScanLimit; ++i) {
             auto p = pln.read(i);
             if (!p) break;
@@ -29,7 +29,7 @@ int32_t Interesting(const std::string& base, PageKind kind) {
         }
     }
     if (kind == PageKind::Stars) {
-        RecordReader<SystemRecord> sun(base);
+        RecordReader<SystemRecord> sun(base + SystemRecord::kExtension);
         for (int32_t i = 0; i < kScanLimit; ++i) {
             auto s = sun.read(i);
             if (!s) break;

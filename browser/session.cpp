@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "browser/record_access.h"
+#include "sector/record_access.h"
 #include "sector/sector_files.h"
 #include "sector/text.h"
 
@@ -197,7 +197,7 @@ RecordOnShow BrowserSession::ShowCurrentRecord() {
 }
 
 std::optional<int32_t> BrowserSession::FindPlanetColony(int32_t planet) const {
-    RecordReader<ColonyRecord> col(base_);
+    RecordReader<ColonyRecord> col(base_ + ColonyRecord::kExtension);
     const int64_t n = col.count();
     for (int64_t k = 0; k < n; ++k) {
         auto c = col.read(k);

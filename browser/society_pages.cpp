@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "browser/record_access.h"
+#include "sector/record_access.h"
 #include "common/bits.h"
 #include "sector/tables.h"
 #include "sector/text.h"
@@ -159,7 +159,7 @@ std::optional<PageView> FillEmpireWindow(int32_t race, const std::string& base) 
     v.set("Edit10", std::to_string(e->subjects_population) + " millions");
     v.set("Edit13", std::to_string(e->independent_population) + " millions");
     auto& relations = v.list("Memo1");
-    RecordReader<ContactRecord> con(base);
+    RecordReader<ContactRecord> con(base + ContactRecord::kExtension);
     const int64_t n = con.count();
     for (int64_t k = 0; k < n; ++k) {
         auto c = con.read(k);

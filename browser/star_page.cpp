@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "browser/record_access.h"
+#include "sector/record_access.h"
 #include "common/bits.h"
 #include "common/errors.h"
 #include "sector/sector_files.h"
+#include "sector/system_unit.h"
 #include "sector/tables.h"
 #include "sector/text.h"
 
@@ -84,7 +85,7 @@ PageView FillStarPage(const SystemRecord& s, int32_t index, const std::string& b
     }
 
     // Planet lists; a damaged first_planet or planet_count stops at the end of .pln.
-    RecordReader<PlanetRecord> pln(base);
+    RecordReader<PlanetRecord> pln(base + PlanetRecord::kExtension);
     for (int i = 0; i < kMaxStars; ++i) {
         auto& lines = v.list(kStarBoxes[i].list);
         const int stars = std::min<int>(s.star_count, kMaxStars);
@@ -105,21 +106,52 @@ PageView FillStarPage(const SystemRecord& s, int32_t index, const std::string& b
 
 namespace {
 
-struct CopiedPlanet {
-    PlanetRecord planet;
-    std::vector<MoonRecord> moons;
-    std::optional<AlienRecord> race;
-};
-
-IoError Missing(const std::string& path, int64_t n) {
-    return IoError("read record " + std::to_string(n), path, "record past the end of the file");
-}
-
-template <typename R>
-R MustRead(RecordReader<R>& file, const std::string& base, int64_t n) {
-    auto r = file.read(n);
-    if (!r) throw Missing(base + R::kExtension, n);
-    return *r;
+// The system with its planets, moons and native races, numbered within the unit. The copy
+// carries no colonies: their marks and race links are cleared.
+SystemUnit ReadCopy(const std::string& base, int32_t index) {
+    RecordReader<SystemRecord> sun(base + SystemRecord::kExtension);
+    RecordReader<PlanetRecord> pln(base + PlanetRecord::kExtension);
+    RecordReader<MoonRecord> mon(base + MoonRecord::kExtension);
+    RecordReader<AlienRecord> aln(base + AlienRecord::kExtension);
+    SystemUnit unit;
+    unit.system = ReadRequired(sun, index);
+    SystemRecord& system = unit.system;
+    system.alien_id = -1;
+    system.reserved = 0;
+    const int stars = std::min<int>(system.star_count, kMaxStars);
+    int32_t first = 0;
+    for (int i = 0; i < kMaxStars; ++i) {
+        const int64_t sourceFirst = system.first_planet[i];
+        system.first_planet[i] = first;
+        if (i >= stars) continue;
+        for (int j = 0; j < system.planet_count[i]; ++j) {
+            PlanetRecord p = ReadRequired(pln, sourceFirst + j);
+            const int32_t planet = static_cast<int32_t>(unit.planets.size());
+            const int64_t sourceMoon = p.first_moon;
+            p.system_id = 0;
+            p.colony_alien_id = -1;
+            ClearBit(p.flags, kColonyBit);
+            ClearFlag(p.characteristics, kHighPopulation);
+            p.first_moon = static_cast<int32_t>(unit.moons.size());
+            for (int m = 0; m < p.moon_count; ++m) {
+                MoonRecord moon = ReadRequired(mon, sourceMoon + m);
+                ClearBit(moon.flags, kColonyBit);
+                moon.planet_id = planet;
+                unit.moons.push_back(moon);
+            }
+            if (TestFlag(p.characteristics, kIntelligentLife)) {
+                AlienRecord race = ReadRequired(aln, p.alien_id);
+                race.planet_id = planet;
+                p.alien_id = static_cast<int32_t>(unit.aliens.size());
+                unit.aliens.push_back(race);
+            } else {
+                p.alien_id = static_cast<int32_t>(unit.aliens.size());
+            }
+            unit.planets.push_back(p);
+        }
+        first += system.planet_count[i];
+    }
+    return unit;
 }
 
 }  // namespace
@@ -127,64 +159,12 @@ R MustRead(RecordReader<R>& file, const std::string& base, int64_t n) {
 void CopySystem(const std::string& sourceBase, int32_t index, const std::string& targetBase) {
     // Everything is read first, so that a copy into the open sector itself reads the
     // original records and never the ones it appends.
-    SystemRecord system;
-    std::vector<CopiedPlanet> planets;
-    {
-        RecordReader<SystemRecord> sun(sourceBase);
-        RecordReader<PlanetRecord> pln(sourceBase);
-        RecordReader<MoonRecord> mon(sourceBase);
-        RecordReader<AlienRecord> aln(sourceBase);
-        system = MustRead(sun, sourceBase, index);
-        const int stars = std::min<int>(system.star_count, kMaxStars);
-        for (int i = 0; i < stars; ++i) {
-            for (int j = 0; j < system.planet_count[i]; ++j) {
-                CopiedPlanet c;
-                c.planet = MustRead(pln, sourceBase, static_cast<int64_t>(system.first_planet[i]) + j);
-                for (int m = 0; m < c.planet.moon_count; ++m)
-                    c.moons.push_back(MustRead(mon, sourceBase, static_cast<int64_t>(c.planet.first_moon) + m));
-                if (TestFlag(c.planet.characteristics, kIntelligentLife))
-                    c.race = MustRead(aln, sourceBase, c.planet.alien_id);
-                planets.push_back(std::move(c));
-            }
-        }
-    }
+    const SystemUnit unit = ReadCopy(sourceBase, index);
 
     std::error_code ec;
     if (!std::filesystem::is_regular_file(targetBase + ext::Sun, ec)) EnsureSectorForAppend(targetBase, kNewSectorName);
 
     SectorAppender out(targetBase);
-    try {
-        const int32_t s0 = static_cast<int32_t>(out.sun.count());
-        const int32_t p0 = static_cast<int32_t>(out.pln.count());
-        system.alien_id = -1;
-        system.reserved = 0;
-        for (CopiedPlanet& c : planets) {
-            PlanetRecord& p = c.planet;
-            p.colony_alien_id = -1;
-            ClearBit(p.flags, kColonyBit);
-            ClearFlag(p.characteristics, kHighPopulation);
-            p.first_moon = static_cast<int32_t>(out.mon.count());
-            for (MoonRecord& m : c.moons) {
-                ClearBit(m.flags, kColonyBit);
-                m.planet_id = static_cast<int32_t>(out.pln.count());
-                out.mon.append(m);
-            }
-            if (c.race) {
-                c.race->planet_id = static_cast<int32_t>(out.pln.count());
-                p.alien_id = static_cast<int32_t>(out.aln.count());
-                out.aln.append(*c.race);
-            }
-            p.system_id = s0;
-            out.pln.append(p);
-        }
-        system.first_planet[0] = p0;
-        system.first_planet[1] = p0 + system.planet_count[0];
-        system.first_planet[2] = p0 + system.planet_count[0] + system.planet_count[1];
-        out.sun.append(system);
-        out.flush();
-    } catch (...) {
-        out.rollback();
-        throw;
-    }
+    AppendSystem(out, unit);
     out.close();
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
-#include "browser/record_access.h"
+#include "sector/record_access.h"
 #include "common/bits.h"
 #include "common/math.h"
 #include "sector/tables.h"
@@ -160,7 +160,7 @@ PageView FillPlanetPage(const PlanetRecord& p, int32_t index, const std::string&
     bool ringed = false;
     auto& moons = v.list("Memo1");
     if (!belt && p.moon_count > 0) {
-        RecordReader<MoonRecord> mon(base);
+        RecordReader<MoonRecord> mon(base + MoonRecord::kExtension);
         for (int k = 0; k < p.moon_count; ++k) {
             const int64_t n = static_cast<int64_t>(p.first_moon) + k;
             auto m = mon.read(n);

@@ -15,10 +15,11 @@
 #include "common/checked.h"
 #include "common/dice.h"
 #include "common/math.h"
+#include "sector/block_file.h"
 #include "sector/byte_io.h"
 #include "sector/record_file.h"
+#include "sector/record_layout.h"
 #include "sector/sector_files.h"
-#include "tharnex/block_file.h"
 #include "tharnex/colony_rules.h"
 #include "tharnex/sector_access.h"
 #include "tharnex/spatial_index.h"
@@ -33,10 +34,6 @@ constexpr int kHighPopulationFlag = 36;
 constexpr int kColonyBit = 4;
 constexpr size_t kRaceLimit = ColonyRecord::kIndependent;  // race numbers a colony can name
 constexpr int kCapitalFrom = 10;             // colonies before a race names a capital
-
-// Byte offsets of the fields the marking pass changes in place.
-constexpr size_t kPlanetSystem = 0, kPlanetColonyRace = 12, kPlanetFlags = 57, kPlanetCharacteristics = 58;
-constexpr size_t kMoonPlanet = 0, kMoonFlags = 35;
 
 struct RaceInfo {
     bool placed = false;       // home planet and system found
@@ -76,7 +73,7 @@ uint64_t SectorSeed(size_t systems, int64_t planets, size_t races) {
 
 std::vector<Point> ReadSystemPositions(const std::string& base) {
     std::vector<Point> positions;
-    RawStream sun(base + ext::Sun, SystemRecord::kSize);
+    RawRecordStream sun(base + ext::Sun, SystemRecord::kSize);
     positions.reserve(static_cast<size_t>(sun.count()));
     while (const uint8_t* bytes = sun.next()) {
         SystemRecord s;
@@ -89,11 +86,11 @@ std::vector<Point> ReadSystemPositions(const std::string& base) {
 std::vector<RaceInfo> PlaceRaces(const std::vector<AlienRecord>& races, const std::string& base,
                                  const std::vector<Point>& systems) {
     std::vector<RaceInfo> info(races.size());
-    Reader<PlanetRecord> pln(base + ext::Pln);
+    RecordReader<PlanetRecord> pln(base + ext::Pln);
     std::unordered_set<int64_t> homes;
     for (size_t r = 0; r < races.size() && r < kRaceLimit; ++r) {
         const int64_t home = HomePlanet(races[r]);
-        const auto planet = pln.get(home);
+        const auto planet = pln.read(home);
         if (!planet || planet->system_id < 0 || static_cast<size_t>(planet->system_id) >= systems.size()) continue;
         if (!homes.insert(home).second) continue;  // two races cannot share one home world
         RaceInfo& i = info[r];
@@ -167,9 +164,9 @@ std::vector<OptionHeap> GatherOptions(const std::string& base, const std::vector
     std::vector<OptionHeap> heaps(info.size());
     std::unordered_map<int64_t, uint32_t> moonHosts;  // planet -> system, for planets with moons in reach
     {
-        RawStream pln(base + ext::Pln, PlanetRecord::kSize);
+        RawRecordStream pln(base + ext::Pln, PlanetRecord::kSize);
         while (const uint8_t* bytes = pln.next()) {
-            const int32_t system = byteio::Get<int32_t>(bytes, kPlanetSystem);
+            const int32_t system = byteio::Get<int32_t>(bytes, at::planet::system_id);
             const auto [first, last] = cand.of(system);
             if (first == last) continue;
             PlanetRecord p;
@@ -182,9 +179,9 @@ std::vector<OptionHeap> GatherOptions(const std::string& base, const std::vector
         }
     }
     if (moonHosts.empty()) return heaps;
-    RawStream mon(base + ext::Mon, MoonRecord::kSize);
+    RawRecordStream mon(base + ext::Mon, MoonRecord::kSize);
     while (const uint8_t* bytes = mon.next()) {
-        const auto host = moonHosts.find(byteio::Get<int32_t>(bytes, kMoonPlanet));
+        const auto host = moonHosts.find(byteio::Get<int32_t>(bytes, at::moon::planet_id));
         if (host == moonHosts.end()) continue;
         MoonRecord m;
         Decode(bytes, m);
@@ -259,9 +256,9 @@ void MarkWorlds(const std::string& base, const std::vector<Settled>& colonies) {
         bool changed = false;
         for (size_t i = 0; i < n; ++i) {
             uint8_t* p = records + i * PlanetRecord::kSize;
-            uint8_t flags = p[kPlanetFlags];
+            uint8_t flags = p[at::planet::flags];
             std::array<uint8_t, 5> characteristics;
-            byteio::GetArray(p, kPlanetCharacteristics, characteristics);
+            byteio::GetArray(p, at::planet::characteristics, characteristics);
             int16_t link = -1;
             const auto mark = planets.find(first + static_cast<int64_t>(i));
             if (mark != planets.end()) {
@@ -273,11 +270,11 @@ void MarkWorlds(const std::string& base, const std::vector<Settled>& colonies) {
                 ClearBit(flags, kColonyBit);
                 ClearFlag(characteristics, kHighPopulationFlag);
             }
-            if (flags != p[kPlanetFlags] || link != byteio::Get<int16_t>(p, kPlanetColonyRace) ||
-                characteristics[4] != p[kPlanetCharacteristics + 4]) {
-                p[kPlanetFlags] = flags;
-                byteio::Put(p, kPlanetColonyRace, link);
-                byteio::PutArray(p, kPlanetCharacteristics, characteristics);
+            if (flags != p[at::planet::flags] || link != byteio::Get<int16_t>(p, at::planet::colony_alien_id) ||
+                characteristics[4] != p[at::planet::characteristics + 4]) {
+                p[at::planet::flags] = flags;
+                byteio::Put(p, at::planet::colony_alien_id, link);
+                byteio::PutArray(p, at::planet::characteristics, characteristics);
                 changed = true;
             }
         }
@@ -288,11 +285,11 @@ void MarkWorlds(const std::string& base, const std::vector<Settled>& colonies) {
         bool changed = false;
         for (size_t i = 0; i < n; ++i) {
             uint8_t* m = records + i * MoonRecord::kSize;
-            uint8_t flags = m[kMoonFlags];
+            uint8_t flags = m[at::moon::flags];
             if (moons.count(first + static_cast<int64_t>(i))) SetBit(flags, kColonyBit);
             else ClearBit(flags, kColonyBit);
-            if (flags != m[kMoonFlags]) {
-                m[kMoonFlags] = flags;
+            if (flags != m[at::moon::flags]) {
+                m[at::moon::flags] = flags;
                 changed = true;
             }
         }

@@ -236,7 +236,7 @@ void AddPlanet(Document& doc, SectorFiles& files, const PlanetRecord& p, int64_t
 
     for (int k = 0; k < p.moon_count; ++k) {
         const int64_t m = static_cast<int64_t>(p.first_moon) + k;
-        if (auto moon = files.mon.get(m)) {
+        if (auto moon = files.mon.read(m)) {
             AddMoon(doc, *moon, m);
         } else {
             doc.line(fmt::format("Moon {} is missing from the sector.", m));
@@ -244,7 +244,7 @@ void AddPlanet(Document& doc, SectorFiles& files, const PlanetRecord& p, int64_t
     }
 
     if (TestFlag(p.characteristics, kIntelligentLife)) {
-        if (auto race = files.aln.get(p.alien_id)) {
+        if (auto race = files.aln.read(p.alien_id)) {
             AddRaceSummary(doc, *race, p.alien_id, game_system);
         } else {
             doc.line(fmt::format("Native race {} is missing from the sector.", p.alien_id));
@@ -279,7 +279,7 @@ void AddRaceFull(Document& doc, SectorFiles& files, const AlienRecord& r, int64_
 
     doc.section("Home world");
     const int64_t home = HomePlanet(r);
-    const auto planet = files.pln.get(home);
+    const auto planet = files.pln.read(home);
     if (!planet) {
         doc.line(fmt::format("Planet {} is missing from the sector.", home));
     } else {
@@ -288,7 +288,7 @@ void AddRaceFull(Document& doc, SectorFiles& files, const AlienRecord& r, int64_
                                         pname.empty() ? "" : ", \"" + pname + "\""));
         if (planet->system_id < 0) {
             doc.field("System", "none (a world described by hand)");
-        } else if (const auto system = files.sun.get(planet->system_id)) {
+        } else if (const auto system = files.sun.read(planet->system_id)) {
             const std::string sname = Utf8(system->name);
             doc.field("System", sname.empty() ? std::to_string(planet->system_id)
                                               : fmt::format("{} \"{}\"", planet->system_id, sname));

@@ -14,10 +14,10 @@ struct SectorFiles {
     explicit SectorFiles(const std::string& base)
         : base(base), sun(base + ext::Sun), pln(base + ext::Pln), mon(base + ext::Mon), aln(base + ext::Aln) {}
     std::string base;
-    Reader<SystemRecord> sun;
-    Reader<PlanetRecord> pln;
-    Reader<MoonRecord> mon;
-    Reader<AlienRecord> aln;
+    RecordReader<SystemRecord> sun;
+    RecordReader<PlanetRecord> pln;
+    RecordReader<MoonRecord> mon;
+    RecordReader<AlienRecord> aln;
 };
 
 void AddStar(Document& doc, const SystemRecord& system, int star);

@@ -99,7 +99,7 @@ struct SectorFacts {
 };
 
 void ScanSystems(const std::string& base, SectorFacts& f) {
-    RawStream sun(base + ext::Sun, SystemRecord::kSize);
+    RawRecordStream sun(base + ext::Sun, SystemRecord::kSize);
     bool first = true;
     while (const uint8_t* bytes = sun.next()) {
         SystemRecord s;
@@ -115,7 +115,7 @@ void ScanSystems(const std::string& base, SectorFacts& f) {
 }
 
 void ScanBodies(const std::string& base, SectorFacts& f) {
-    RawStream pln(base + ext::Pln, PlanetRecord::kSize);
+    RawRecordStream pln(base + ext::Pln, PlanetRecord::kSize);
     while (const uint8_t* bytes = pln.next()) {
         const uint8_t type = bytes[15];  // planet_type
         ++f.planets;
@@ -123,7 +123,7 @@ void ScanBodies(const std::string& base, SectorFacts& f) {
         if (type >= 15 && type <= 18) ++f.belts;
         if (type == 19) ++f.rings;
     }
-    RawStream mon(base + ext::Mon, MoonRecord::kSize);
+    RawRecordStream mon(base + ext::Mon, MoonRecord::kSize);
     while (const uint8_t* bytes = mon.next()) {
         ++f.moons;
         if (bytes[5] == 19) ++f.rings;  // moon_type
@@ -133,11 +133,11 @@ void ScanBodies(const std::string& base, SectorFacts& f) {
 
 void LoadRaces(const std::string& base, SectorFacts& f) {
     f.races = ReadAll<AlienRecord>(base + ext::Aln);
-    Reader<PlanetRecord> pln(base + ext::Pln);
+    RecordReader<PlanetRecord> pln(base + ext::Pln);
     f.homes.resize(f.races.size());
     for (size_t r = 0; r < f.races.size(); ++r) {
         f.homes[r].planet = HomePlanet(f.races[r]);
-        if (const auto p = pln.get(f.homes[r].planet)) {
+        if (const auto p = pln.read(f.homes[r].planet)) {
             f.homes[r].system = p->system_id;
             f.racesBySystem[p->system_id].push_back(r);
         }
@@ -258,7 +258,7 @@ void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, 
     map << fmt::format("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n", "Id", "Name", "X", "Y", "Z", "Stars",
                        "Planets", "Native races");
     Chart chart(chartPath, f, title);
-    RawStream sun(base + ext::Sun, SystemRecord::kSize);
+    RawRecordStream sun(base + ext::Sun, SystemRecord::kSize);
     while (const uint8_t* bytes = sun.next()) {
         SystemRecord s;
         Decode(bytes, s);

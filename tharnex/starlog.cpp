@@ -27,7 +27,7 @@ void WriteFile(const std::string& path, const std::string& content) {
 
 Document SystemLog(const std::string& base, int32_t systemNumber, uint8_t game_system) {
     SectorFiles files(base);
-    const auto system = files.sun.get(systemNumber);
+    const auto system = files.sun.read(systemNumber);
     if (!system) {
         throw Error(fmt::format("System {} is not in the sector {} ({} systems)", systemNumber, base, files.sun.count()));
     }
@@ -49,7 +49,7 @@ Document SystemLog(const std::string& base, int32_t systemNumber, uint8_t game_s
         const int count = std::min<int>(system->planet_count[s], kMaxOrbits);
         for (int j = 0; j < count; ++j) {
             const int64_t number = static_cast<int64_t>(system->first_planet[s]) + j;
-            if (auto planet = files.pln.get(number)) {
+            if (auto planet = files.pln.read(number)) {
                 AddPlanet(doc, files, *planet, number, *system, i, game_system);
             } else {
                 doc.line(fmt::format("Planet {} is missing from the sector.", number));
@@ -80,7 +80,7 @@ std::string AlienLogText(const std::string& base, uint16_t race, uint8_t game_sy
     CheckGameSystem(game_system);
     CheckOutputKind(output, false);
     SectorFiles files(base);
-    const auto record = files.aln.get(race);
+    const auto record = files.aln.read(race);
     if (!record) throw Error(fmt::format("Race {} is not in the sector {} ({} races)", race, base, files.aln.count()));
     const std::string name = Utf8(record->name);
     Document doc(fmt::format("Alien log: {}", name.empty() ? "Race " + std::to_string(race) : name));

@@ -11,7 +11,7 @@
 #include "common/errors.h"
 #include "sector/records.h"
 #include "sector/sector_files.h"
-#include "tharnex/block_file.h"
+#include "sector/block_file.h"
 #include "tharnex/tharnex.h"
 
 namespace tharnex {

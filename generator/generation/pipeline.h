@@ -11,6 +11,7 @@
 #include "generator/physics/stars.h"
 #include "sector/records.h"
 #include "sector/sector_files.h"
+#include "sector/system_unit.h"
 
 // What every system of a sweep shares: chance, where messages go, the probability tables and
 // the switches of the Create Sector dialog.
@@ -24,34 +25,8 @@ struct GenerationContext {
     uint8_t max_spatial_age = 50;
 };
 
-// One system as generated: its records with numbers counted from 0 inside the unit, so it
-// can be built apart from the files (on any thread) and placed at their ends later.
-struct SystemUnit {
-    SystemRecord system;
-    std::vector<PlanetRecord> planets;
-    std::vector<MoonRecord> moons;
-    std::vector<AlienRecord> aliens;
-    void clear() {
-        system = SystemRecord{};
-        planets.clear();
-        moons.clear();
-        aliens.clear();
-    }
-};
-
-// Records a system added to each file.
-struct SystemCounts {
-    int64_t planets = 0;  // planets and belts
-    int64_t moons = 0;    // moons and rings
-    int64_t races = 0;
-};
-
 // Generates the system of cell (x, y, z) into unit (cleared first).
 void GenerateSystem(SystemUnit& unit, const GenerationContext& ctx, int16_t x, int16_t y, int16_t z);
-
-// Appends a unit to the open sector as one whole system: its record numbers are shifted to the
-// ends of the files, and on an error every file is rolled back to where the system began.
-SystemCounts AppendSystem(SectorAppender& files, const SystemUnit& unit);
 
 // Generates the system of cell (x, y, z) and appends it.
 SystemCounts GenerateSystem(SectorAppender& files, const GenerationContext& ctx, int16_t x, int16_t y,

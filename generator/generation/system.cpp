@@ -195,46 +195,6 @@ void GenerateSystem(SystemUnit& unit, const GenerationContext& ctx, int16_t x, i
     system.reserved = 0;
 }
 
-namespace {
-int32_t Shift(int64_t base, int64_t relative) { return checked_cast<int32_t>(base + relative); }
-}  // namespace
-
-SystemCounts AppendSystem(SectorAppender& files, const SystemUnit& unit) {
-    files.begin();
-    try {
-        const int64_t s = files.sun.count();
-        const int64_t p0 = files.pln.count();
-        const int64_t m0 = files.mon.count();
-        const int64_t a0 = files.aln.count();
-
-        for (PlanetRecord planet : unit.planets) {
-            planet.system_id = Shift(0, s);
-            planet.first_moon = Shift(m0, planet.first_moon);
-            planet.alien_id = Shift(a0, planet.alien_id);
-            files.pln.append(planet);
-        }
-        for (MoonRecord moon : unit.moons) {
-            moon.planet_id = Shift(p0, moon.planet_id);
-            files.mon.append(moon);
-        }
-        for (AlienRecord race : unit.aliens) {
-            race.planet_id = Shift(p0, race.planet_id);
-            files.aln.append(race);
-        }
-        SystemRecord system = unit.system;
-        for (int star = 1; star <= system.star_count; ++star) {
-            system.first_planet[star - 1] = Shift(p0, system.first_planet[star - 1]);
-        }
-        files.sun.append(system);
-        files.commit();
-    } catch (...) {
-        files.rollback();
-        throw;
-    }
-    return SystemCounts{static_cast<int64_t>(unit.planets.size()), static_cast<int64_t>(unit.moons.size()),
-                        static_cast<int64_t>(unit.aliens.size())};
-}
-
 SystemCounts GenerateSystem(SectorAppender& files, const GenerationContext& ctx, int16_t x, int16_t y, int16_t z) {
     SystemUnit unit;
     GenerateSystem(unit, ctx, x, y, z);

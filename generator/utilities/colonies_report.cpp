@@ -8,7 +8,7 @@
 #include "common/bits.h"
 #include "common/errors.h"
 #include "common/math.h"
-#include "sector/record_file.h"
+#include "sector/record_access.h"
 #include "sector/records.h"
 #include "sector/sector_files.h"
 #include "sector/tables.h"
@@ -36,13 +36,6 @@ private:
     std::string path_;
     std::ofstream out_;
 };
-
-template <typename R>
-R ReadRecord(RecordFile<R>& file, int64_t n) {
-    auto r = file.read(n);
-    if (!r) throw IoError("read", file.path(), "record " + std::to_string(n) + " is past the end of the file");
-    return *r;
-}
 
 // The name of a code that must lie in its table; anything else ends the report.
 std::string RequiredName(const NameTable& table, int code, const char* what) {
@@ -76,16 +69,13 @@ void WriteFacilities(ReportWriter& out, const ColonyRecord& colony) {
 
 void WriteColoniesReport(const std::string& sectorBase, const std::string& outputBase, int64_t race) {
     ReportWriter out(outputBase + ".log");
-    using Mode = RawRecordFile::Mode;
-    RecordFile<PlanetRecord> pln(SectorPath(sectorBase, ext::Pln), Mode::Read);
-    RecordFile<MoonRecord> mon(SectorPath(sectorBase, ext::Mon), Mode::Read);
-    RecordFile<ColonyRecord> col(SectorPath(sectorBase, ext::Col), Mode::Read);
+    RecordReader<PlanetRecord> pln(SectorPath(sectorBase, ext::Pln), true);
+    RecordReader<MoonRecord> mon(SectorPath(sectorBase, ext::Mon), true);
+    RecordReader<ColonyRecord> col(SectorPath(sectorBase, ext::Col), true);
     // Contacts and races take no part, but a sector without them is not whole.
-    RecordFile<ContactRecord> con(SectorPath(sectorBase, ext::Con), Mode::Read);
-    RecordFile<AlienRecord> aln(SectorPath(sectorBase, ext::Aln), Mode::Read);
-    RecordFile<SystemRecord> sun(SectorPath(sectorBase, ext::Sun), Mode::Read);
-    con.close();
-    aln.close();
+    RecordReader<ContactRecord>(SectorPath(sectorBase, ext::Con), true);
+    RecordReader<AlienRecord>(SectorPath(sectorBase, ext::Aln), true);
+    RecordReader<SystemRecord> sun(SectorPath(sectorBase, ext::Sun), true);
 
     std::vector<bool> controlled(kSystemMarks, false);
     int64_t controlledCount = 0;
@@ -97,7 +87,7 @@ void WriteColoniesReport(const std::string& sectorBase, const std::string& outpu
 
     const int64_t colonies = col.count();
     for (int64_t n = 0; n < colonies; ++n) {
-        const ColonyRecord colony = ReadRecord(col, n);
+        const ColonyRecord colony = ReadRequired(col, n);
         const bool owned = colony.allegiance_id == race;
         const bool independentOfRace = colony.race_id == race && colony.allegiance_id == ColonyRecord::kIndependent;
         if (!owned && !independentOfRace) continue;
@@ -105,12 +95,12 @@ void WriteColoniesReport(const std::string& sectorBase, const std::string& outpu
         PlanetRecord planet;
         int worldType = 0;
         if (colony.world_kind == 1) {
-            planet = ReadRecord(pln, colony.world_id);
+            planet = ReadRequired(pln, colony.world_id);
             worldType = planet.planet_type;
         } else {
-            const MoonRecord moon = ReadRecord(mon, colony.world_id);
+            const MoonRecord moon = ReadRequired(mon, colony.world_id);
             worldType = moon.moon_type;
-            planet = ReadRecord(pln, moon.planet_id);
+            planet = ReadRequired(pln, moon.planet_id);
         }
 
         out.line(fmt::format("{}{}", colony.world_kind == 1 ? "Colony: " : "Moon base: ", n));
@@ -152,7 +142,7 @@ void WriteColoniesReport(const std::string& sectorBase, const std::string& outpu
     out.line();
     for (int s = 0; s < kSystemMarks; ++s) {
         if (!controlled[s]) continue;
-        const SystemRecord system = ReadRecord(sun, s);
+        const SystemRecord system = ReadRequired(sun, s);
         out.line(fmt::format("{:6} {:5} {:5} {:5}    ", s, system.x, system.y, system.z));
     }
     out.close();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "browser/editing.h"
 #include "fixture.h"
@@ -35,6 +36,31 @@ TEST(RenameTest, WritesAtMostTwentyCharactersToThatRecordOnly) {
     EXPECT_EQ(Records<MoonRecord>(base)[1].name, "Moon");
     EXPECT_EQ(RenameRecord(base, PageKind::Aliens, 0, ""), RenameResult::Written);
     EXPECT_EQ(Records<AlienRecord>(base)[0].name, "");
+}
+
+// The patch writes the name's bytes and nothing else: a byte the codecs would not keep (a
+// padding byte some other program set) survives, and so does every other record.
+TEST(RenameTest, TouchesOnlyTheNameBytesOfTheFile) {
+    TempDir dir;
+    const std::string base = dir.file("s");
+    SmallSector().write(base);
+    const std::string path = base + ".pln";
+    auto bytesOf = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string before = bytesOf();
+    before[2 * PlanetRecord::kSize + 30] = '\xAB';  // padding after reserved
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
+    ASSERT_EQ(RenameRecord(base, PageKind::Planets, 2, "Xy"), RenameResult::Written);
+    const std::string after = bytesOf();
+    ASSERT_EQ(after.size(), before.size());
+    const size_t name = 2 * PlanetRecord::kSize + 63;  // length byte, then 20 characters
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (i >= name && i <= name + 20) continue;
+        EXPECT_EQ(after[i], before[i]) << "byte " << i;
+    }
+    EXPECT_EQ(after.substr(name, 4), std::string("\x02Xy\0", 4));
 }
 
 TEST(RenameTest, RefusalsLeaveTheFilesAlone) {

@@ -1,4 +1,4 @@
-#include "tharnex/block_file.h"
+#include "sector/block_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,6 @@
 
 #include "common/errors.h"
 
-namespace tharnex {
 namespace {
 constexpr size_t kBlockBytes = 1 << 20;
 }
@@ -72,4 +71,3 @@ int64_t EditRecords(const std::string& path, size_t recordSize,
     return records;
 }
 
-}  // namespace tharnex

@@ -5,8 +5,6 @@
 #include <functional>
 #include <string>
 
-namespace tharnex {
-
 class BlockFile {
 public:
     BlockFile(const std::string& path, bool writable);  // IoError when it cannot be opened
@@ -30,4 +28,3 @@ private:
 int64_t EditRecords(const std::string& path, size_t recordSize,
                     const std::function<bool(uint8_t* records, int64_t first, size_t count)>& edit);
 
-}  // namespace tharnex

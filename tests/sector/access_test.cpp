@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/bits.h"
+#include "common/errors.h"
+#include "sector/record_access.h"
+#include "sector/sector_files.h"
+#include "sector/system_unit.h"
+#include "temp_dir.h"
+
+namespace {
+// Three planets numbered 0..2 by diameter, and half a record of garbage after them.
+std::string ThreePlanetsAndATail(const TempDir& dir) {
+    const std::string path = dir.file("s.pln");
+    {
+        RecordFile<PlanetRecord> f(path, RecordFile<PlanetRecord>::Mode::Create);
+        for (int i = 0; i < 3; ++i) {
+            PlanetRecord p;
+            p.diameter = i;
+            f.append(p);
+        }
+    }
+    std::ofstream(path, std::ios::app | std::ios::binary) << std::string(PlanetRecord::kSize / 2, 'x');
+    return path;
+}
+}  // namespace
+
+TEST(RecordReader, AnswersNothingOutsideTheFile) {
+    TempDir dir;
+    const std::string path = ThreePlanetsAndATail(dir);
+    RecordReader<PlanetRecord> pln(path);
+    EXPECT_EQ(pln.count(), 3);
+    ASSERT_TRUE(pln.read(2));
+    EXPECT_EQ(pln.read(2)->diameter, 2);
+    for (int64_t n : {int64_t{-1}, int64_t{3}, int64_t{1} << 40}) EXPECT_FALSE(pln.read(n)) << n;
+
+    RecordReader<PlanetRecord> missing(dir.file("none.pln"));
+    EXPECT_EQ(missing.count(), 0);
+    EXPECT_FALSE(missing.read(0));
+    EXPECT_FALSE(ReadRecordAt<PlanetRecord>(dir.file("s"), 3));
+    EXPECT_EQ(ReadRecordAt<PlanetRecord>(dir.file("s"), 1)->diameter, 1);
+}
+
+TEST(RecordStream, WholeRecordsInOrderAndAMissingFileOnlyWhenAllowed) {
+    TempDir dir;
+    RecordStream<PlanetRecord> pln(ThreePlanetsAndATail(dir));
+    PlanetRecord p;
+    std::vector<int32_t> seen;
+    while (pln.next(p)) {
+        EXPECT_EQ(pln.index(), static_cast<int64_t>(seen.size()));
+        seen.push_back(p.diameter);
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{0, 1, 2}));
+
+    RecordStream<PlanetRecord> none(dir.file("none.pln"));
+    EXPECT_FALSE(none.next(p));
+    EXPECT_THROW(RecordStream<PlanetRecord>(dir.file("none.pln"), true), IoError);
+}
+
+// A unit built in memory has every planet link numbered within it, the stale ones of a planet
+// without moons or race included, and they all move; records read from a file move only the
+// links their counts and flags put in use. Race links move only when set, in both.
+TEST(ShiftLinks, UnitMovesEveryLinkAFileRecordOnlyThoseInUse) {
+    const LinkShift by{100, 200, 300, 40};
+    PlanetRecord bare;  // no moons, no race, no colony
+    bare.system_id = 1;
+    bare.first_moon = 5;
+    bare.alien_id = 6;
+    bare.colony_alien_id = -1;
+    PlanetRecord linked = bare;
+    linked.moon_count = 2;
+    SetFlag(linked.characteristics, 19);
+    SetBit(linked.flags, 4);
+    linked.colony_alien_id = 7;
+    struct Case {
+        const char* what;
+        PlanetRecord planet;
+        LinkScope scope;
+        int32_t system, moon, race;
+        int16_t colony;
+    };
+    const Case cases[] = {
+        {"bare, unit", bare, LinkScope::Unit, 101, 305, 46, -1},
+        {"bare, in use", bare, LinkScope::InUse, 101, 5, 6, -1},
+        {"linked, unit", linked, LinkScope::Unit, 101, 305, 46, 47},
+        {"linked, in use", linked, LinkScope::InUse, 101, 305, 46, 47},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        ShiftLinks(c.planet, by, c.scope);
+        EXPECT_EQ(c.planet.system_id, c.system);
+        EXPECT_EQ(c.planet.first_moon, c.moon);
+        EXPECT_EQ(c.planet.alien_id, c.race);
+        EXPECT_EQ(c.planet.colony_alien_id, c.colony);
+    }
+
+    SystemRecord s;
+    s.star_count = 1;
+    s.first_planet = {0, 3, 3};
+    s.alien_id = -1;
+    SystemRecord fromFile = s;
+    ShiftLinks(s, by, LinkScope::Unit);
+    ShiftLinks(fromFile, by, LinkScope::InUse);
+    EXPECT_EQ(s.first_planet, (std::array<int32_t, 3>{200, 3, 3}));
+    EXPECT_EQ(fromFile.first_planet, (std::array<int32_t, 3>{200, 203, 203}));
+    EXPECT_EQ(s.alien_id, -1);
+
+    AlienRecord home, negative;
+    home.planet_id = 2;
+    negative.planet_id = -2;
+    ShiftLinks(home, by, LinkScope::InUse);
+    ShiftLinks(negative, by, LinkScope::InUse);
+    EXPECT_EQ(home.planet_id, 202);
+    EXPECT_EQ(negative.planet_id, -202);
+
+    PlanetRecord wraps = linked;
+    wraps.colony_alien_id = 32767;  // one more would read as "no race"
+    EXPECT_THROW(ShiftLinks(wraps, LinkShift{0, 0, 0, 1}, LinkScope::InUse), RangeError);
+}
