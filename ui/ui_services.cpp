@@ -41,6 +41,13 @@ void QtUiServices::message(const QString& caption, const QString& text) {
     box.exec();
 }
 
+bool QtUiServices::ask(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<ChosenFile> QtUiServices::chooseOpen(const QString& title, const QString& filter,
                                                    const QString& defaultExt, const QString& initialDir,
                                                    const QString& fileName) {

@@ -27,6 +27,8 @@ public:
                                                  const QString& fileName = QString()) = 0;
     // Shows the print dialog and prints the plain text; false when the user cancels.
     virtual bool printText(const QString& title, const QString& text) = 0;
+    // A question with Yes and No buttons (No the default); true for Yes.
+    virtual bool ask(const QString& caption, const QString& text) = 0;
 };
 
 // Real dialogs.
@@ -38,6 +40,7 @@ public:
     std::optional<ChosenFile> chooseSave(const QString& title, const QString& filter, const QString& defaultExt,
                                          const QString& initialDir, const QString& fileName = QString()) override;
     bool printText(const QString& title, const QString& text) override;
+    bool ask(const QString& caption, const QString& text) override;
 };
 
 // Scripted answers for tests: every call is recorded; choosers take the next queued answer
@@ -65,12 +68,18 @@ public:
         printed.push_back(text);
         return printAccepted;
     }
+    bool ask(const QString& caption, const QString& text) override {
+        questions.push_back({caption, text});
+        return askAnswer;
+    }
 
     std::deque<std::optional<ChosenFile>> answers;
     std::vector<Message> messages;
     std::vector<ChooserCall> chooserCalls;
     std::vector<QString> printed;
     bool printAccepted = true;
+    std::vector<Message> questions;
+    bool askAnswer = false;
 
 private:
     std::optional<ChosenFile> next(ChooserCall call);
