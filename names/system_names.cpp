@@ -53,29 +53,42 @@ std::pair<int, int> StarOf(const SystemRecord& system, size_t planet) {
     return {1, static_cast<int>(planet)};
 }
 
-std::string Joined(const std::string& stem, const std::string& suffix) {
-    std::string name = stem + " " + suffix;
+// stem + " " + suffix, cut to the field: one allocation, as this runs for every world.
+std::string Joined(std::string_view stem, std::string_view suffix) {
+    std::string name;
+    name.reserve(stem.size() + 1 + suffix.size());
+    name.append(stem).append(1, ' ').append(suffix);
     if (name.size() > kNameLength) name.resize(kNameLength);
     return name;
 }
 
-void NameMoons(SystemRecords& r, const std::string& stem) {
-    std::vector<int> ordinal(r.planets.size() + 1, 0);  // the last counts moons of no planet
+// Moon numerals as generation gives them (at most 12 moons), without building them each time.
+constexpr std::array<std::string_view, 13> kNumerals = {"",    "I",   "II",   "III", "IV", "V",  "VI",
+                                                        "VII", "VIII", "IX", "X",  "XI", "XII"};
+
+void NameMoons(SystemRecords& r, std::string_view stem) {
+    std::array<int, 64> few{};      // moons counted per planet; the last slot for moons of no planet
+    std::vector<int> many;          // ... when a damaged system has more planets
+    const size_t slots = r.planets.size() + 1;
+    if (slots > few.size()) many.assign(slots, 0);
+    std::string numeral;
     for (MoonRecord& moon : r.moons) {
         const bool onPlanet = moon.planet_id >= 0 && static_cast<size_t>(moon.planet_id) < r.planets.size();
         const size_t parent = onPlanet ? static_cast<size_t>(moon.planet_id) : r.planets.size();
-        const std::string numeral = Roman(++ordinal[parent]);
+        const int n = many.empty() ? ++few[parent] : ++many[parent];
         if (!moon.name.empty()) continue;
+        const std::string_view roman =
+            n < static_cast<int>(kNumerals.size()) ? kNumerals[static_cast<size_t>(n)] : (numeral = Roman(n));
         if (!onPlanet) {
-            moon.name = Joined(stem, numeral);
+            moon.name = Joined(stem, roman);
             continue;
         }
         const std::string& planet = r.planets[parent].name;
-        if (planet.size() + 1 + numeral.size() <= kNameLength) {
-            moon.name = planet + " " + numeral;
+        if (planet.size() + 1 + roman.size() <= kNameLength) {
+            moon.name = Joined(planet, roman);
         } else {
             const auto [star, index] = StarOf(r.system, parent);
-            moon.name = Joined(Joined(stem, PlanetSuffix(star, index)), numeral);
+            moon.name = Joined(Joined(stem, PlanetSuffix(star, index)), roman);
         }
     }
 }
@@ -212,6 +225,7 @@ void NameSystemUnique(SystemRecords& r, const NamingKey& key, UsedNames& used) {
 }
 
 void ClaimNames(SystemRecords& r, const NamingKey& key, UsedNames& used) {
+    if (r.races.empty() && used.insert(r.system.name)) return;  // most systems: one look-up
     Claim claim;
     claim.system[0] = r.system.name;
     for (const AlienRecord& a : r.races) claim.races.push_back(a.name);
@@ -243,16 +257,18 @@ bool UsedNames::contains(std::string_view name) const {
     }
 }
 
-void UsedNames::add(std::string_view name) {
+void UsedNames::add(std::string_view name) { insert(name); }
+
+bool UsedNames::insert(std::string_view name) {
     if ((count_ + 1) * 2 > slots_.size()) grow();
     const uint64_t h = Hash(name);
     const size_t mask = slots_.size() - 1;
     for (size_t i = h & mask;; i = (i + 1) & mask) {
-        if (slots_[i] == h) return;
+        if (slots_[i] == h) return false;
         if (slots_[i] == 0) {
             slots_[i] = h;
             ++count_;
-            return;
+            return true;
         }
     }
 }

@@ -52,6 +52,7 @@ class UsedNames {
 public:
     bool contains(std::string_view name) const;
     void add(std::string_view name);
+    bool insert(std::string_view name);  // false when it was there already
     size_t size() const { return count_; }
 
 private:
