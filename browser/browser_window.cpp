@@ -506,12 +506,14 @@ void BrowserWindow::NameUnnamedClick() {
             ui_.message("Info", "Every system, planet, moon and race has a name");
             return;
         }
-        const QString question = QString("Name %1 systems, %2 planets, %3 moons and %4 races that have no name?\n"
-                                          "Names already given are kept.")
-                                     .arg(unnamed.systems)
-                                     .arg(unnamed.planets)
-                                     .arg(unnamed.moons)
-                                     .arg(unnamed.races);
+        const auto count = [](int64_t n, const char* one, const char* many) {
+            return QString("%1 %2").arg(n).arg(n == 1 ? one : many);
+        };
+        const QString question = QString("Name %1, %2, %3 and %4 that have no name?\nNames already given are kept.")
+                                     .arg(count(unnamed.systems, "system", "systems"))
+                                     .arg(count(unnamed.planets, "planet", "planets"))
+                                     .arg(count(unnamed.moons, "moon", "moons"))
+                                     .arg(count(unnamed.races, "race", "races"));
         if (!ui_.ask("Name unnamed", question)) return;
         WaitCursor wait;
         names::NameUnnamed(session_.base());

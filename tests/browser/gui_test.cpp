@@ -232,7 +232,7 @@ TEST_F(BrowserGuiTest, NameUnnamedAsksThenNamesOnlyTheEmptyNames) {
     window->NameUnnamedBtn->click();  // answered No
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0].caption, "Name unnamed");
-    EXPECT_TRUE(ui.questions[0].text.startsWith("Name 1 systems, 1 planets, 1 moons and 0 races"))
+    EXPECT_TRUE(ui.questions[0].text.startsWith("Name 1 system, 1 planet, 1 moon and 0 races that have no name?"))
         << ui.questions[0].text.toStdString();
     EXPECT_TRUE(Records<SystemRecord>(base)[1].name.empty());
 
