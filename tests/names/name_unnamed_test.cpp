@@ -1,7 +1,10 @@
 // "Name unnamed" on an existing sector: given names untouched, every empty one named, and a
 // second run finds nothing left.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -133,4 +136,29 @@ TEST(NameUnnamed, AMissingFileIsAnIoErrorAndChangesNothing) {
     fs::remove(base + ".mon");
     EXPECT_THROW(names::NameUnnamed(base), IoError);
     EXPECT_EQ(Bytes(base + ".sun"), sun);
+}
+
+// A write that fails part-way puts back every record already changed. Writes at or past the
+// file size limit fail (EFBIG) even inside a file, so a low limit fails the first write past
+// it after the early records were rewritten.
+TEST(NameUnnamed, AFailedWritePutsBackEveryChangedRecord) {
+    Dir dir;
+    const std::string base = MakeSector(dir);
+    std::string before[4];
+    const char* files[] = {".sun", ".pln", ".mon", ".aln"};
+    for (int i = 0; i < 4; ++i) before[i] = Bytes(base + files[i]);
+    ASSERT_GT(before[1].size(), 8192u);
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit low = old;
+    low.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    EXPECT_THROW(names::NameUnnamed(base), IoError);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Bytes(base + files[i]), before[i]) << files[i];
+    EXPECT_EQ(names::CountUnnamed(base).systems, 125);
 }
