@@ -3,6 +3,7 @@
 # by vandor-cli into a temporary directory, then removed.
 #   bench/sweep.sh            full run
 #   SIZE=60 bench/sweep.sh    a smaller block; DENSITY, SEED and TMPDIR may be set as well
+#   NAMES=1 bench/sweep.sh    with every system, planet, moon and race named
 # Prints: systems/s: N, MB/s: N, seconds: S, peak RSS MB: N
 set -euo pipefail
 
@@ -11,6 +12,8 @@ build="${BUILD_DIR:-$repo/build}"
 size="${SIZE:-200}"
 density="${DENSITY:-8}"
 seed="${SEED:-20261215}"
+names=()
+if [[ "${NAMES:-0}" == 1 ]]; then names=(--names); fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/vandor-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -27,7 +30,7 @@ cli="$build/bin/vandor-cli"
 # Default weights: an empty settings file, whatever lies beside the program.
 : >"$work/vandor.ini"
 /usr/bin/time -v -o "$work/time.txt" \
-    "$cli" --quiet --size "$size" --density "$density" --seed "$seed" --ini "$work/vandor.ini" \
+    "$cli" --quiet --size "$size" --density "$density" --seed "$seed" --ini "$work/vandor.ini" "${names[@]}" \
     "$work/bench" >"$work/summary.txt"
 
 systems="$(sed -n 's/^systems: \([0-9]*\),.*/\1/p' "$work/summary.txt")"

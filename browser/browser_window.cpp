@@ -23,6 +23,7 @@
 #include "browser/star_page.h"
 #include "browser/world_pages.h"
 #include "common/errors.h"
+#include "names/name_unnamed.h"
 #include "sector/settings.h"
 #include "ui/ui_services.h"
 
@@ -215,9 +216,11 @@ BrowserWindow::BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoa
     Button6 = button("Button6", "&Logfile");
     Button12 = button("Button12", "&Print");
     Button7 = button("Button7", "&Notes");
+    NameUnnamedBtn = button("NameUnnamedBtn", "Name unnamed");
     panel->addWidget(Button6);
     panel->addWidget(Button12);
     panel->addWidget(Button7);
+    panel->addWidget(NameUnnamedBtn);
     CheckBox2 = new QCheckBox("Graphics", ButtonPanel);
     CheckBox2->setObjectName("CheckBox2");
     CheckBox2->setChecked(true);
@@ -241,6 +244,7 @@ BrowserWindow::BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoa
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
     connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
     connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    connect(NameUnnamedBtn, &QPushButton::clicked, this, [this] { NameUnnamedClick(); });
     for (const char* name : {"Edit112", "Edit113", "Edit114", "Edit111"}) {
         auto* box = findChild<QLineEdit*>(name);
         connect(box, &QLineEdit::editingFinished, this, [this, box] { ChangeName4(box); });
@@ -492,6 +496,31 @@ void BrowserWindow::Button12Click() {
 
 void BrowserWindow::Button7Click() {
     if (session_.isOpen()) notes_->FormCreate(session_.base());
+}
+
+void BrowserWindow::NameUnnamedClick() {
+    if (!session_.isOpen()) return;
+    try {
+        const names::NamedCounts unnamed = names::CountUnnamed(session_.base());
+        if (unnamed.total() == 0) {
+            ui_.message("Info", "Every system, planet, moon and race has a name");
+            return;
+        }
+        const auto count = [](int64_t n, const char* one, const char* many) {
+            return QString("%1 %2").arg(n).arg(n == 1 ? one : many);
+        };
+        const QString question = QString("Name %1, %2, %3 and %4 that have no name?\nNames already given are kept.")
+                                     .arg(count(unnamed.systems, "system", "systems"))
+                                     .arg(count(unnamed.planets, "planet", "planets"))
+                                     .arg(count(unnamed.moons, "moon", "moons"))
+                                     .arg(count(unnamed.races, "race", "races"));
+        if (!ui_.ask("Name unnamed", question)) return;
+        WaitCursor wait;
+        names::NameUnnamed(session_.base());
+    } catch (const std::exception& e) {
+        ui_.message("Error", Text(e));
+    }
+    ShowCurrentRecord();
 }
 
 void BrowserWindow::Button10Click() {

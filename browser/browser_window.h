@@ -68,6 +68,7 @@ public:
     void Button6Click();   // &Logfile
     void Button12Click();  // &Print
     void Button7Click();   // &Notes
+    void NameUnnamedClick();  // Name unnamed
     void Button10Click();  // Empire Infos
     void Button11Click();  // Go to Colony
     void Button14Click();  // &Save (system copy)
@@ -88,6 +89,7 @@ public:
     QComboBox* ComboBox1;
     QCheckBox* CheckBox1;
     QPushButton *Button6, *Button12, *Button7;
+    QPushButton* NameUnnamedBtn;
     QCheckBox* CheckBox2;
     QTabBar* TabSet;
     QStackedWidget* Notebook;

@@ -123,6 +123,7 @@ struct Options {
     bool gaia = false;
     bool tot_al_disable = false;
     bool flat = false;
+    bool names = false;
     std::string seed;
     int jobs = 0;
     std::string ini;
@@ -194,6 +195,7 @@ SweepParams ToSweepParams(const Options& o) {
     p.sector_name = *name;
     p.max_spatial_age = static_cast<uint8_t>(o.max_spatial_age);
     p.sector_2d = o.flat;
+    p.names = o.names;
     // A clock seed is drawn here so the summary can name it and the sector can be made again.
     p.seed = seed ? *seed : RandomDice::ClockSeed();
     p.threads = o.jobs;
@@ -233,6 +235,7 @@ int main(int argc, char** argv) {
     app.add_flag("--gaia", o.gaia, "the Gaia switch of star generation");
     app.add_flag("--tot-al-disable", o.tot_al_disable, "no native race looks totally alien");
     app.add_flag("--2d", o.flat, "sweep one layer (a square) instead of a cube");
+    app.add_flag("--names", o.names, "name every system, planet, moon and race (default: left unnamed)");
     app.add_option("--seed", o.seed, "seed of the dice, a whole number 0..18446744073709551615 (default: the clock)");
     app.add_option("--jobs", o.jobs, "threads generating systems (default: one per processor); the files do not depend on it")
         ->check(CLI::Range(1, 16));

@@ -18,6 +18,8 @@
 #include "generator/generation/pipeline.h"
 #include "generator/life/race.h"
 #include "generator/physics/stars.h"
+#include "names/name_unnamed.h"
+#include "names/system_names.h"
 #include "sector/sector_files.h"
 #include "sector/settings.h"
 
@@ -157,6 +159,22 @@ void Count(SweepResult& result, const SystemCounts& counts) {
     result.races += counts.races;
 }
 
+// Naming draws from its own stream of the sweep's seed, never from the generation dice: a
+// sector named or not has the same systems.
+names::NamingKey NamingKeyOf(uint64_t seed, int64_t cell) { return {seed, static_cast<uint64_t>(cell)}; }
+
+names::SystemRecords RecordsOf(SystemUnit& unit) { return {unit.system, unit.planets, unit.moons, unit.aliens}; }
+
+void NameUnit(SystemUnit& unit, const names::NamingKey& key) {
+    names::SystemRecords records = RecordsOf(unit);
+    names::NameSystem(records, key);
+}
+
+void ClaimUnitNames(SystemUnit& unit, const names::NamingKey& key, names::UsedNames& used) {
+    names::SystemRecords records = RecordsOf(unit);
+    names::ClaimNames(records, key, used);
+}
+
 // A system waiting for, or done with, generation on a worker.
 struct PendingSystem {
     int64_t cell = 0;
@@ -171,7 +189,9 @@ struct PendingSystem {
 class BatchGenerator {
 public:
     BatchGenerator(const Tables& tables, const SweepParams& params, uint64_t seed, int threads)
-        : tables_(tables), params_(params), seed_(seed), threads_(threads) {}
+        : tables_(tables), params_(params), seed_(seed), threads_(threads) {
+        if (params.names && !params.new_file) names::AddSectorNames(params.base_name, used_);
+    }
     ~BatchGenerator() { join(); }
     BatchGenerator(const BatchGenerator&) = delete;
     BatchGenerator& operator=(const BatchGenerator&) = delete;
@@ -217,6 +237,7 @@ private:
             const GenerationContext ctx{dice, p.messages, tables_.stellar, tables_.aliens, params_.gaia,
                                         params_.tot_al_disable, params_.max_spatial_age};
             GenerateSystem(p.unit, ctx, p.x, p.y, p.z);
+            if (params_.names) NameUnit(p.unit, NamingKeyOf(seed_, p.cell));
         } catch (...) {
             p.error = std::current_exception();
         }
@@ -240,13 +261,15 @@ private:
     }
 
     // The first failure is rethrown once every system before it is written.
-    static void write(Batch& b, LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
+    void write(Batch& b, LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
         const size_t n = std::exchange(b.used, 0);
         for (size_t i = 0; i < n; ++i) {
             PendingSystem& p = b.systems[i];
             for (const auto& [caption, text] : p.messages.messages) diagnostics.message(caption, text);
             p.messages.messages.clear();
             if (p.error) std::rethrow_exception(std::exchange(p.error, nullptr));
+            // In cell order, so which of two equal names is drawn again does not depend on threads.
+            if (params_.names) ClaimUnitNames(p.unit, NamingKeyOf(seed_, p.cell), used_);
             Count(result, AppendSystem(sector.files(), p.unit));
         }
     }
@@ -255,6 +278,7 @@ private:
     const SweepParams& params_;
     uint64_t seed_;
     int threads_;
+    names::UsedNames used_;
     Batch batches_[2];
     int gathering_ = 0;    // batch receiving cells
     int generating_ = -1;  // batch in the workers' hands, or -1
@@ -316,8 +340,15 @@ SweepResult SweepSector(const SweepParams& params, Dice& dice, Diagnostics& diag
     LazySector sector(params, block.sectorName);
     SweepResult result;
     SystemUnit unit;
-    VisitCells(block, dice, monitor, result, [&](int64_t, int16_t x, int16_t y, int16_t z) {
+    names::UsedNames used;
+    if (params.names && !params.new_file) names::AddSectorNames(params.base_name, used);
+    const uint64_t namingSeed = params.seed.value_or(0);
+    VisitCells(block, dice, monitor, result, [&](int64_t cell, int16_t x, int16_t y, int16_t z) {
         GenerateSystem(unit, ctx, x, y, z);
+        if (params.names) {
+            NameUnit(unit, NamingKeyOf(namingSeed, cell));
+            ClaimUnitNames(unit, NamingKeyOf(namingSeed, cell), used);
+        }
         Count(result, AppendSystem(sector.files(), unit));
     });
     sector.close();

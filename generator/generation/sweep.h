@@ -30,6 +30,7 @@ struct SweepParams {
     bool sector_2d = false;        // one Z layer instead of a cube
     std::optional<uint64_t> seed;  // fixed seed; the clock otherwise
     int threads = 0;               // systems generated side by side; 0: one per processor
+    bool names = false;            // name every system, planet, moon and race
     std::filesystem::path settings_path;  // vandor.ini; empty: beside the program
 };
 
@@ -58,14 +59,17 @@ public:
 // seed and the cell. Systems are generated on params.threads threads and written in cell
 // order, so the files depend on the seed alone. Monitor and diagnostics are called on the
 // caller's thread only, messages in cell order.
+// With params.names every record is named from the seed and the cell, never from the dice, so
+// only the name fields differ from the same sweep without names; system and race names are
+// unique in the sector (names already in a sector appended to included).
 // Loads both probability tables from the settings file first: a weight that breaks their range
 // throws RangeError before any file is touched. IoError and RangeError from generation
 // propagate once every system before the failing cell is written; every system on disk is
 // whole. std::invalid_argument for a last_cell outside 0..199.
 SweepResult SweepSector(const SweepParams& params, Diagnostics& diagnostics, SweepMonitor& monitor);
 
-// The same on one thread with the caller's dice for everything (params.seed and
-// params.threads are ignored): for scripted tests.
+// The same on one thread with the caller's dice for everything (params.threads is ignored,
+// params.seed only seeds the names): for scripted tests.
 SweepResult SweepSector(const SweepParams& params, Dice& dice, Diagnostics& diagnostics, SweepMonitor& monitor);
 
 // Seed of the dice of the system in cell number cell (0-based, in visiting order).

@@ -89,6 +89,7 @@ CreateSectorDialog::CreateSectorDialog(UiServices& ui, std::filesystem::path set
     CheckBox3 = Named(new QCheckBox(QStringLiteral("New file"), this), "CheckBox3");
     CheckBox2 = Named(new QCheckBox(QStringLiteral("Tot. al disable"), this), "CheckBox2");
     CheckBox4 = Named(new QCheckBox(QStringLiteral("2D Sector"), this), "CheckBox4");
+    NamesBox = Named(new QCheckBox(QStringLiteral("Name systems and worlds"), this), "NamesBox");
     CheckBox3->setChecked(true);
     Gauge1 = Named(new QProgressBar(this), "Gauge1");
     Gauge1->setRange(0, 100);
@@ -122,6 +123,7 @@ CreateSectorDialog::CreateSectorDialog(UiServices& ui, std::filesystem::path set
     boxes->addWidget(CheckBox3, 0, 1);
     boxes->addWidget(CheckBox2, 1, 0);
     boxes->addWidget(CheckBox4, 1, 1);
+    boxes->addWidget(NamesBox, 2, 0, 1, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -162,6 +164,7 @@ void CreateSectorDialog::OKBtnClick() {
     params.gaia = CheckBox1->isChecked();
     params.tot_al_disable = CheckBox2->isChecked();
     params.sector_2d = CheckBox4->isChecked();
+    params.names = NamesBox->isChecked();
     params.settings_path = settingsPath_;
 
     auto size = ReadWholeInt(Edit7->text());

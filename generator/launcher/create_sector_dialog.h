@@ -30,6 +30,7 @@ public:
     QCheckBox* CheckBox3;      // new file
     QCheckBox* CheckBox2;      // tot. al disable
     QCheckBox* CheckBox4;      // 2D sector
+    QCheckBox* NamesBox;       // name systems and worlds; off by default
     QProgressBar* Gauge1;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;

@@ -221,6 +221,39 @@ TEST_F(BrowserGuiTest, RenamingWritesTheRecordOnShowOnly) {
     EXPECT_EQ(star->text(), QString::fromUtf8("Caf\xC3\xA9"));  // the stored name is back
 }
 
+TEST_F(BrowserGuiTest, NameUnnamedAsksThenNamesOnlyTheEmptyNames) {
+    SmallSector s;
+    s.systems[1].name.clear();
+    s.planets[6].name.clear();
+    s.moons[1].name.clear();
+    s.write(base);
+    ASSERT_TRUE(start(base));
+
+    window->NameUnnamedBtn->click();  // answered No
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].caption, "Name unnamed");
+    EXPECT_TRUE(ui.questions[0].text.startsWith("Name 1 system, 1 planet, 1 moon and 0 races that have no name?"))
+        << ui.questions[0].text.toStdString();
+    EXPECT_TRUE(Records<SystemRecord>(base)[1].name.empty());
+
+    ui.askAnswer = true;
+    window->NameUnnamedBtn->click();
+    const auto systems = Records<SystemRecord>(base);
+    const auto planets = Records<PlanetRecord>(base);
+    const auto moons = Records<MoonRecord>(base);
+    EXPECT_EQ(systems[0].name, "Sol");
+    EXPECT_FALSE(systems[1].name.empty());
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(planets[static_cast<size_t>(i)].name, "P" + std::to_string(i));
+    EXPECT_EQ(planets[6].name, systems[1].name + " b");
+    EXPECT_EQ(moons[0].name, "M0");
+    EXPECT_EQ(moons[1].name, "P0 II");
+    EXPECT_EQ(Records<AlienRecord>(base)[0].name, "Zorg");
+
+    window->NameUnnamedBtn->click();  // nothing left to name: no question
+    EXPECT_EQ(ui.questions.size(), 2u);
+    EXPECT_EQ(messages().back(), "Every system, planet, moon and race has a name");
+}
+
 TEST_F(BrowserGuiTest, NotesOkAndCancel) {
     SmallSector().write(base);
     std::filesystem::remove(base + ".cmt");

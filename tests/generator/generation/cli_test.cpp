@@ -96,6 +96,13 @@ TEST(Cli, SweepPrintsOneSummaryLineThatMatchesTheFiles) {
     ASSERT_FALSE(s.systems.empty());
     EXPECT_GE(s.systems.front().x, -3);
     EXPECT_GE(s.systems.front().z, 5);
+    for (const auto& system : s.systems) EXPECT_TRUE(system.name.empty()) << "names are off by default";
+
+    const CliRun named = RunCli(dir, "--quiet --size 6 --density 40 --seed 3 --names" + Ini(dir) + " " + dir.base("named"));
+    ASSERT_EQ(named.code, 0) << named.err;
+    const Sector n = ReadSector(dir.base("named"));
+    ASSERT_EQ(n.systems.size(), s.systems.size());
+    for (const auto& system : n.systems) EXPECT_FALSE(system.name.empty());
 }
 
 TEST(Cli, UnusableDirectoryExitsOneAndCreatesNothing) {

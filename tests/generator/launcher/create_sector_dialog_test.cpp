@@ -43,6 +43,19 @@ TEST_F(CreateSectorTest, DefaultsAndLimits) {
     }
     EXPECT_TRUE(dialog->CheckBox3->isChecked());
     EXPECT_FALSE(dialog->CheckBox1->isChecked() || dialog->CheckBox2->isChecked() || dialog->CheckBox4->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>(dialog, "NamesBox")->isChecked());
+}
+
+TEST_F(CreateSectorTest, NameSystemsAndWorldsNamesEverySystem) {
+    auto* names = Find<QCheckBox>(dialog, "NamesBox");
+    EXPECT_EQ(names->text(), "Name systems and worlds");
+    dialog->Edit7->setText("3");
+    dialog->Edit6->setText("100");
+    names->setChecked(true);
+    dialog->OKBtn->click();
+    const auto systems = Systems();
+    ASSERT_EQ(systems.size(), 27u);
+    for (const auto& s : systems) EXPECT_FALSE(s.name.empty());
 }
 
 TEST_F(CreateSectorTest, SizeOutsideOneTo200IsRefusedWithoutASweep) {
