@@ -29,8 +29,8 @@ namespace {
 
 constexpr int kGridCell = 8;                 // parsecs
 constexpr int kCrowdedPopulation = 45;       // population code from which a world is crowded
-constexpr int kHighPopulationFlag = 36;
-constexpr int kColonyBit = 4;
+constexpr int kHighPopulationFlag = characteristic::kHighPopulation;
+constexpr int kColonyBit = planet::kColonyBit;
 constexpr size_t kRaceLimit = ColonyRecord::kIndependent;  // race numbers a colony can name
 constexpr int kCapitalFrom = 10;             // colonies before a race names a capital
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "common/math.h"
+#include "display/texts.h"
 #include "tharnex/tharnex.h"
 
 namespace tharnex {
@@ -130,11 +131,7 @@ std::string Format(const char* name, const Scale& s) {
 
 }  // namespace
 
-std::string_view GameSystemName(uint8_t game_system) {
-    static constexpr std::string_view kNames[kGameSystemCount] = {"Standard", "Alternity", "Battlelords",
-                                                                  "Gurps", "SpaceMaster", "Fuzion"};
-    return game_system < kGameSystemCount ? kNames[game_system] : std::string_view{};
-}
+std::string_view GameSystemName(uint8_t game_system) { return display::GameSystemName(game_system); }
 
 void CheckGameSystem(uint8_t game_system) {
     if (game_system >= kGameSystemCount) {
