@@ -8,6 +8,7 @@
 #include "common/bits.h"
 #include "common/errors.h"
 #include "common/math.h"
+#include "display/text_file.h"
 #include "sector/record_file.h"
 #include "sector/records.h"
 #include "sector/sector_files.h"
@@ -17,25 +18,7 @@ namespace {
 
 constexpr int kSystemMarks = 65536;
 
-class ReportWriter {
-public:
-    explicit ReportWriter(std::string path) : path_(std::move(path)) {
-        out_.open(path_, std::ios::binary | std::ios::trunc);
-        if (!out_) throw IoError("create", path_, errno);
-    }
-    void line(const std::string& text = {}) {
-        out_ << text << '\n';
-        if (!out_) throw IoError("write", path_, errno);
-    }
-    void close() {
-        out_.close();
-        if (!out_) throw IoError("close", path_, errno);
-    }
-
-private:
-    std::string path_;
-    std::ofstream out_;
-};
+using ReportWriter = display::TextFile;
 
 template <typename R>
 R ReadRecord(RecordFile<R>& file, int64_t n) {

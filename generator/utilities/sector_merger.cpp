@@ -15,6 +15,7 @@
 #include "common/errors.h"
 #include "sector/notes.h"
 #include "sector/record_file.h"
+#include "sector/codes.h"
 #include "sector/records.h"
 #include "sector/sector_files.h"
 
@@ -22,8 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kIntelligentLife = 19;  // characteristic that makes a planet's alien_id meaningful
-constexpr int kColonyBit = 4;
+constexpr int kIntelligentLife = characteristic::kIntelligentLife;  // makes a planet's alien_id meaningful
+constexpr int kColonyBit = planet::kColonyBit;
 constexpr uint16_t kNoRace = 65535;
 
 // How far each kind of record number moves: the main sector's counts before the merge.
