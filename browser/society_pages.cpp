@@ -101,12 +101,12 @@ PageView FillColonyPage(const ColonyRecord& c, int32_t index, const std::string&
     PageView v;
     v.set("Edit120", std::to_string(index));
     int type = 0;
-    if (c.world_kind == 1) {
+    if (c.world_kind == world_kind::kPlanet) {
         if (auto p = ReadRecordAt<PlanetRecord>(base, c.world_id)) type = p->planet_type;
     } else if (auto m = ReadRecordAt<MoonRecord>(base, c.world_id)) {
         type = m->moon_type;
     }
-    v.set("Edit121", std::to_string(c.world_id) + (c.world_kind == 1 ? " (Planet)" : " (Moon)"));
+    v.set("Edit121", std::to_string(c.world_id) + (c.world_kind == world_kind::kPlanet ? " (Planet)" : " (Moon)"));
     v.set("Edit122", NameOf(PlanetTypeNames, type));
     v.set("Edit123", NameOf(ColonyClassNames, c.colony_type));
     v.set("Edit124", RaceLabel(base, c.race_id));

@@ -37,25 +37,39 @@ std::string_view WaterQualification(int atmosphere_comp, int water_pct, uint8_t 
     return TestBit(flags, planet::kTaintedBit) ? " of tainted liquid water" : " of atmosphere related chemical mix";
 }
 
-// Later rows win: one colour overrides the others, as the generator never sets two.
-std::string_view BodyColouring(const std::array<uint8_t, 2>& f) {
-    using namespace body_feature;
-    std::string_view colouring;
-    if (TestFlag(f, kTwoTone)) colouring = "Two-tone";
-    if (TestFlag(f, kOneColor)) colouring = "One color";
-    if (TestFlag(f, kMultiColor)) colouring = "Multi color";
-    return colouring;
+namespace {
+
+// Ladders of body_features flags: the last row whose flag is set gives the text.
+struct FlagText {
+    int flag;
+    std::string_view text;
+};
+constexpr std::array<FlagText, 3> kColourings{{
+    {body_feature::kTwoTone, "Two-tone"},
+    {body_feature::kOneColor, "One color"},
+    {body_feature::kMultiColor, "Multi color"},
+}};
+// One colour has no pattern, whatever else is set.
+constexpr std::array<FlagText, 4> kPatterns{{
+    {body_feature::kStriped, "Striped/Banded"},
+    {body_feature::kSpots, "Spots"},
+    {body_feature::kMotted, "Randomly motted"},
+    {body_feature::kOneColor, "One color"},
+}};
+
+template <size_t K>
+std::string_view LastSet(const std::array<FlagText, K>& ladder, const std::array<uint8_t, 2>& flags) {
+    std::string_view text;
+    for (const FlagText& row : ladder) {
+        if (TestFlag(flags, row.flag)) text = row.text;
+    }
+    return text;
 }
 
-std::string_view BodyPattern(const std::array<uint8_t, 2>& f) {
-    using namespace body_feature;
-    std::string_view pattern;
-    if (TestFlag(f, kStriped)) pattern = "Striped/Banded";
-    if (TestFlag(f, kSpots)) pattern = "Spots";
-    if (TestFlag(f, kMotted)) pattern = "Randomly motted";
-    if (TestFlag(f, kOneColor)) pattern = "One color";
-    return pattern;
-}
+}  // namespace
+
+std::string_view BodyColouring(const std::array<uint8_t, 2>& f) { return LastSet(kColourings, f); }
+std::string_view BodyPattern(const std::array<uint8_t, 2>& f) { return LastSet(kPatterns, f); }
 
 std::string_view GameSystemName(int game_system) {
     if (game_system < 0 || game_system >= game_system::kCount) return {};

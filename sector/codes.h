@@ -107,6 +107,11 @@ inline bool HasNativeRace(const std::array<uint8_t, 5>& characteristics) {
 // A planet or moon has a colony on it (flags byte).
 inline bool HasColony(uint8_t flags) { return TestBit(flags, planet::kColonyBit); }
 
+// world_kind of a colony: the file its world_id points into.
+namespace world_kind {
+enum Code : uint8_t { kPlanet = 1, kMoon = 2 };
+}  // namespace world_kind
+
 // facilities: flags 1..16 of a colony.
 namespace facility {
 enum Code : uint8_t {

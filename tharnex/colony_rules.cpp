@@ -94,6 +94,13 @@ uint16_t Gnp(int64_t thousands, uint8_t tech) {
     return static_cast<uint16_t>(std::clamp<int64_t>(Round(millions * (tech + 0.5L) * 0.5L), 1, 65535));
 }
 
+uint8_t TechOf(const AlienRecord& r) { return static_cast<uint8_t>(std::clamp<int>(r.tech_level, 1, 10)); }
+uint8_t GovernmentOf(const AlienRecord& r) {
+    return r.government >= 1 && r.government <= 25 ? r.government : 1;
+}
+
+}  // namespace
+
 uint16_t Power(uint16_t gnp, const AlienRecord& r, const std::array<uint8_t, 2>& facilities) {
     int64_t power = Round(gnp * r.militancy / 40.0L);
     if (TestFlag(facilities, facility::kMilitaryBase)) power += 50;
@@ -101,13 +108,6 @@ uint16_t Power(uint16_t gnp, const AlienRecord& r, const std::array<uint8_t, 2>&
     if (TestFlag(facilities, facility::kPlanetShield)) power += 200;
     return static_cast<uint16_t>(std::clamp<int64_t>(power, 0, 65535));
 }
-
-uint8_t TechOf(const AlienRecord& r) { return static_cast<uint8_t>(std::clamp<int>(r.tech_level, 1, 10)); }
-uint8_t GovernmentOf(const AlienRecord& r) {
-    return r.government >= 1 && r.government <= 25 ? r.government : 1;
-}
-
-}  // namespace
 
 WorldFacts FactsOf(const PlanetRecord& p) {
     WorldFacts w;
@@ -181,7 +181,7 @@ int64_t PopulationOf(const ColonyRecord& c) { return PopulationThousands(c.popul
 
 ColonyRecord MakeHomeworld(const AlienRecord& r, uint16_t race_id, Dice& dice) {
     ColonyRecord c;
-    c.world_kind = 1;
+    c.world_kind = world_kind::kPlanet;
     c.race_id = race_id;
     c.allegiance_id = race_id;
     c.colony_type = kHomeworld;

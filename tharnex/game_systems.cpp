@@ -116,6 +116,8 @@ const std::array<RuleSet, 5> kRuleSets{{
     {kSpaceMaster, {50.0, 20.0, 1, 100}, kSpaceMasterRules},
     {kFuzion, {5.0, 1.6, 1, 10}, kFuzionRules},
 }};
+// Every rule set but Standard derives its attributes here: a new rule set needs its row.
+static_assert(kRuleSets.size() == game_system::kCount - 1);
 
 int Derive(const AlienRecord& race, const AttributeRule& rule, const Scale& scale) {
     double z = Standardised(race, rule.first);
@@ -135,7 +137,9 @@ std::string_view GameSystemName(uint8_t game_system) { return display::GameSyste
 
 void CheckGameSystem(uint8_t game_system) {
     if (game_system >= kGameSystemCount) {
-        throw Error("Unknown game system " + std::to_string(game_system) + " (0 Standard .. 5 Fuzion)");
+        throw Error("Unknown game system " + std::to_string(game_system) + " (0 " + std::string(GameSystemName(0)) +
+                    " .. " + std::to_string(kGameSystemCount - 1) + " " +
+                    std::string(GameSystemName(kGameSystemCount - 1)) + ")");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "common/errors.h"
 #include "common/math.h"
 #include "display/text_file.h"
+#include "sector/codes.h"
 #include "sector/record_file.h"
 #include "sector/records.h"
 #include "sector/sector_files.h"
@@ -87,7 +88,7 @@ void WriteColoniesReport(const std::string& sectorBase, const std::string& outpu
 
         PlanetRecord planet;
         int worldType = 0;
-        if (colony.world_kind == 1) {
+        if (colony.world_kind == world_kind::kPlanet) {
             planet = ReadRecord(pln, colony.world_id);
             worldType = planet.planet_type;
         } else {
@@ -96,7 +97,7 @@ void WriteColoniesReport(const std::string& sectorBase, const std::string& outpu
             planet = ReadRecord(pln, moon.planet_id);
         }
 
-        out.line(fmt::format("{}{}", colony.world_kind == 1 ? "Colony: " : "Moon base: ", n));
+        out.line(fmt::format("{}{}", colony.world_kind == world_kind::kPlanet ? "Colony: " : "Moon base: ", n));
         out.line(fmt::format("world id  : {}", colony.world_id));
         out.line(fmt::format("system    : {}", planet.system_id));
         if (planet.system_id < 0 || planet.system_id >= kSystemMarks) {

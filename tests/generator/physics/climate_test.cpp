@@ -42,6 +42,8 @@ TEST(WaterPercent, SizeVolatilesAndHeatBands) {
     const std::vector<Case> cases = {
         {12750, 30, a70, 70}, {12750, 31, a70, 20}, {12750, 33, 50.5f / 71, 14}, {12750, 36, a70, 14},
         {12750, 45, a70, 7},  {12750, 51, a70, 3},  {12750, 61, a70, 0},          {12750, 20, 2.0f, 100},
+        // Both sides of every heat band.
+        {12750, 35, a70, 20}, {12750, 40, a70, 14}, {12750, 41, a70, 7}, {12750, 50, a70, 7}, {12750, 60, a70, 3},
         {6375, 20, 1.0f, 100}, {127500, 20, 1.0f, 0},
     };
     for (const auto& c : cases) {
@@ -272,6 +274,16 @@ TEST(RefineTerran, WaterThenTemperatureThenDenseAir) {
         {"arid", 3, 19, 36, {}, 8, 5, 19, 36},
         {"steppe", 3, 20, 20, {}, 9, 5, 20, 20},
         {"terran", 3, 70, 20, {}, 10, 5, 70, 20},
+        {"steppe up to 49", 3, 49, 20, {}, 9, 5, 49, 20},
+        {"terran from 50", 3, 50, 20, {}, 10, 5, 50, 20},
+        {"warm terran up to 70", 3, 70, 30, {}, 10, 5, 70, 30},
+        {"warm jungle from 71", 3, 71, 30, {}, 11, 5, 71, 30},
+        {"jungle up to 89", 3, 89, 26, {}, 11, 5, 89, 26},
+        {"no tundra at 5", 3, 60, 5, {}, 10, 5, 60, 5},
+        {"tundra down to -5", 3, 60, -5, {}, 23, 5, 60, -5},
+        {"no pre garden at 35", 3, 20, 35, {}, 9, 5, 20, 35},
+        {"dense air at 40 stays arid", 2, 19, 40, {}, 8, 5, 19, 40},
+        {"dense pre garden from 41", 2, 19, 41, {{50, 1}}, 22, 5, 51, 21},
         {"jungle", 3, 80, 26, {}, 11, 5, 80, 26},
         {"not warm enough for jungle", 3, 80, 25, {}, 10, 5, 80, 25},
         {"ocean", 3, 90, 20, {}, 12, 5, 90, 20},
