@@ -30,7 +30,7 @@ constexpr PictureRow kWorldPictures[] = {
     {13, "desert.jpg"}, {14, "glacier.jpg"}, {15, "ast.jpg"},    {16, "ast.jpg"},    {17, "ast.jpg"},
     {18, "blank.jpg"},  {19, "ring.jpg"},    {23, "tundra.jpg"},
 };
-static_assert(std::size(kWorldPictures) == 23);
+static_assert(std::size(kWorldPictures) == planet::kTypeCount);
 
 // Shared rows of both pages: resources and hydrosphere.
 void FillResources(PageView& v, const std::array<uint8_t, 5>& resources, const char* const (&boxes)[5]) {

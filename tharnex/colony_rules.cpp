@@ -119,9 +119,9 @@ WorldFacts FactsOf(const PlanetRecord& p) {
     w.pressure = p.pressure;
     w.water_pct = p.water_pct;
     for (uint8_t r : p.resources) w.resources += r;
-    w.semi_intelligent = TestFlag(p.characteristics, 20);
+    w.semi_intelligent = TestFlag(p.characteristics, characteristic::kSemiIntelligentLife);
     for (int c = 28; c <= 33; ++c) w.curiosity = w.curiosity || TestFlag(p.characteristics, c);
-    w.native_home = TestFlag(p.characteristics, 19);
+    w.native_home = HasNativeRace(p.characteristics);
     return w;
 }
 

@@ -286,7 +286,7 @@ void WriteSummary(TextFile& map, const SectorFacts& f) {
     if (f.primaries[0]) map << fmt::format("  {:<14} {:>9}\n", "unknown", f.primaries[0]);
     map << fmt::format("Planets and belts: {}\n", f.planets);
     map << "Planets by type:\n";
-    for (size_t t = 1; t <= 23; ++t) {
+    for (size_t t = 1; t <= static_cast<size_t>(planet::kTypeCount); ++t) {
         if (f.planetTypes[t] == 0) continue;
         map << fmt::format("  {:<14} {:>9}\n", Trimmed(NameOf(PlanetTypeNames, static_cast<int>(t))), f.planetTypes[t]);
     }

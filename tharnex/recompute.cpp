@@ -58,7 +58,7 @@ void temp_var(int32_t& day_swing, int32_t& night_swing, int16_t orbit_radius, ui
               int16_t temperature, const SystemRecord& system, uint8_t star) {
     day_swing = 0;
     night_swing = 0;
-    if (star < 1 || star > 3 || orbit_radius <= 0 || atmosphere < 1 || atmosphere > 6) return;
+    if (star < 1 || star > kMaxStars || orbit_radius <= 0 || atmosphere < 1 || atmosphere > atmosphere::kClassCount) return;
     const float lEff = EffectiveLuminosity(system, star);
     if (!(lEff > 0) || !std::isfinite(lEff)) return;
     try {
