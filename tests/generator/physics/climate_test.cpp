@@ -117,17 +117,9 @@ TEST(Climate, EarthLikeTerranSettlesInOnePass) {
     // surface, and the dice give 34 + 1 + 5 + 0 = 40 again.
     ScriptedDice dice{{25, 10}, {10, 5}, {20, 9}, {20, 7}};
     RecordingDiagnostics diag;
-    const auto c = Climate({.hz = {8, 1, 12},
-                            .orbit = 10,
-                            .escape_velocity = 1.12e6f,
-                            .atmosphere = 3,
-                            .diameter = 12750,
-                            .pressure = 1.0f,
-                            .gravity = 1.0f,
-                            .l_eff = 1.0f,
-                            .A = 1.0f,
-                            .type = 10},
-                           dice, diag);
+    const auto c = Climate({.hz = {8, 1, 12}, .orbit = 10, .escape_velocity = 1.12e6f, .atmosphere = 3,
+                            .diameter = 12750, .pressure = 1.0f, .gravity = 1.0f, .l_eff = 1.0f, .A = 1.0f,
+                            .type = 10}, dice, diag);
     EXPECT_EQ(c.temperature, 18);
     EXPECT_EQ(c.water_pct, 71);
     EXPECT_EQ(c.ice_pct, 1);
@@ -144,17 +136,8 @@ TEST(Climate, TinyBodyHoldsNoWaterAndIsRefined) {
     // The rock die alone sets the albedo (15 -> 44 deg C, twice), and the dry world is Arid.
     ScriptedDice dice{{25, 1}, {10, 10}, {20, 1}, {20, 1}, {25, 1}, {10, 10}, {20, 1}, {20, 1}};
     RecordingDiagnostics diag;
-    const auto c = Climate({.hz = {8, 1, 12},
-                            .orbit = 10,
-                            .escape_velocity = 1e4f,
-                            .atmosphere = 3,
-                            .diameter = 50,
-                            .pressure = 1.0f,
-                            .gravity = 0.01f,
-                            .l_eff = 1.0f,
-                            .A = 100.0f,
-                            .type = 10},
-                           dice, diag);
+    const auto c = Climate({.hz = {8, 1, 12}, .orbit = 10, .escape_velocity = 1e4f, .atmosphere = 3, .diameter = 50,
+                            .pressure = 1.0f, .gravity = 0.01f, .l_eff = 1.0f, .A = 100.0f, .type = 10}, dice, diag);
     EXPECT_EQ(c.water_pct, 0);
     EXPECT_EQ(c.cloud_pct, 0);
     EXPECT_EQ(c.ice_pct, 0);
@@ -169,17 +152,8 @@ TEST(Climate, IteratesUntilTwoTemperaturesAgree) {
     // An airless warm Chunk: only the rock die moves the albedo (start 30, then 11).
     ScriptedDice dice{{25, 1}, {10, 10}, {20, 1}, {80, 1}, {25, 1}, {10, 10}, {20, 1}, {80, 1}};
     RecordingDiagnostics diag;
-    const auto c = Climate({.hz = {8, 1, 12},
-                            .orbit = 5,
-                            .escape_velocity = 3e4f,
-                            .atmosphere = 6,
-                            .diameter = 500,
-                            .pressure = 0.0f,
-                            .gravity = 0.05f,
-                            .l_eff = 1.0f,
-                            .A = 0.0f,
-                            .type = 7},
-                           dice, diag);
+    const auto c = Climate({.hz = {8, 1, 12}, .orbit = 5, .escape_velocity = 3e4f, .atmosphere = 6, .diameter = 500,
+                            .pressure = 0.0f, .gravity = 0.05f, .l_eff = 1.0f, .A = 0.0f, .type = 7}, dice, diag);
     EXPECT_EQ(c.albedo, 11);
     EXPECT_EQ(c.temperature, Temperature(5, 6, 7, 11, 1.0f));
     EXPECT_EQ(c.water_pct, 0);
@@ -199,17 +173,8 @@ TEST(Climate, ColdChunkHasRareIce) {
         dice.add(80, 80);
     }
     RecordingDiagnostics diag;
-    const auto c = Climate({.hz = {8, 1, 12},
-                            .orbit = 9,
-                            .escape_velocity = 3e4f,
-                            .atmosphere = 6,
-                            .diameter = 500,
-                            .pressure = 0.0f,
-                            .gravity = 0.05f,
-                            .l_eff = 1.0f,
-                            .A = 0.0f,
-                            .type = 7},
-                           dice, diag);
+    const auto c = Climate({.hz = {8, 1, 12}, .orbit = 9, .escape_velocity = 3e4f, .atmosphere = 6, .diameter = 500,
+                            .pressure = 0.0f, .gravity = 0.05f, .l_eff = 1.0f, .A = 0.0f, .type = 7}, dice, diag);
     EXPECT_EQ(c.water_type, 2);
     EXPECT_EQ(c.water_pct, 0);
     EXPECT_EQ(dice.remaining(), 0u);
@@ -220,17 +185,9 @@ TEST(Climate, GiantsAndRingsSkipTheIteration) {
     for (const auto& [type, roll, albedo] : std::vector<std::tuple<uint8_t, uint32_t, uint8_t>>{
              {3, 1, 41}, {20, 20, 60}}) {
         ScriptedDice dice{{20, roll}};
-        const auto c = Climate({.hz = {8, 1, 12},
-                                .orbit = 50,
-                                .escape_velocity = 6e6f,
-                                .atmosphere = 1,
-                                .diameter = 140000,
-                                .pressure = 900.0f,
-                                .gravity = 2.5f,
-                                .l_eff = 1.0f,
-                                .A = 0.0f,
-                                .type = type},
-                               dice, diag);
+        const auto c = Climate({.hz = {8, 1, 12}, .orbit = 50, .escape_velocity = 6e6f, .atmosphere = 1,
+                                .diameter = 140000, .pressure = 900.0f, .gravity = 2.5f, .l_eff = 1.0f, .A = 0.0f,
+                                .type = type}, dice, diag);
         EXPECT_EQ(c.albedo, albedo);
         EXPECT_EQ(c.temperature, Temperature(50, 1, type, 50, 1.0f));
         EXPECT_EQ(c.cloud_pct, 100);
@@ -241,17 +198,8 @@ TEST(Climate, GiantsAndRingsSkipTheIteration) {
         EXPECT_EQ(dice.remaining(), 0u);
     }
     ScriptedDice none;
-    const auto ring = Climate({.hz = {8, 1, 12},
-                               .orbit = 10,
-                               .escape_velocity = 0.0f,
-                               .atmosphere = 6,
-                               .diameter = 0,
-                               .pressure = 0.0f,
-                               .gravity = 0.0f,
-                               .l_eff = 1.0f,
-                               .A = 0.0f,
-                               .type = 19},
-                              none, diag);
+    const auto ring = Climate({.hz = {8, 1, 12}, .orbit = 10, .escape_velocity = 0.0f, .atmosphere = 6, .diameter = 0,
+                               .pressure = 0.0f, .gravity = 0.0f, .l_eff = 1.0f, .A = 0.0f, .type = 19}, none, diag);
     EXPECT_EQ(ring.albedo, 50);
     EXPECT_EQ(ring.ice_pct, 30);
     EXPECT_EQ(ring.cloud_pct, 0);
