@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "browser/browser_window.h"
-#include "browser/pictures/jpeg_loader.h"
+#include "pictures/jpeg_loader.h"
 #include "browser/tharnex_library.h"
 #include "browser/world_pages.h"
 #include "ui/ui_services.h"

@@ -62,24 +62,32 @@ int main(int argc, char** argv) {
                 const bool giant = flags & 1;
 
                 auto t0 = Clock::now();
-                const AtmosphereResult air = Atmosphere(hz.inner, hz.mid, hz.outer, orbit, bulk.mass, bulk.gravity,
-                                                        size.diameter, giant, bulk.escape_velocity, diag);
+                const AtmosphereResult air = Atmosphere({.hz = hz, .orbit = orbit, .mass = bulk.mass,
+                                                         .gravity = bulk.gravity, .diameter = size.diameter,
+                                                         .giant = giant, .escape_velocity = bulk.escape_velocity},
+                                                         diag);
                 uint8_t type = InitialType(air.atmosphere, hz.inner, hz.mid, hz.outer, orbit, size.diameter, giant);
-                const ClimateResult climate = Climate(hz.inner, hz.outer, orbit, bulk.escape_velocity, air.atmosphere,
-                                                      size.diameter, air.pressure, bulk.gravity, l, air.A, type,
-                                                      dice, diag);
+                const ClimateResult climate = Climate({.hz = hz, .orbit = orbit,
+                                                       .escape_velocity = bulk.escape_velocity,
+                                                       .atmosphere = air.atmosphere, .diameter = size.diameter,
+                                                       .pressure = air.pressure, .gravity = bulk.gravity, .l_eff = l,
+                                                       .A = air.A, .type = type}, dice, diag);
                 type = climate.planet_type;
-                uint8_t comp = AtmComposition(air.atmosphere, type, hz.mid, air.min_molecular_weight, orbit,
-                                              bulk.escape_velocity, air.pressure, bulk.gravity, dice, diag);
+                uint8_t comp = AtmComposition({.atmosphere = air.atmosphere, .type = type,
+                                               .min_molecular_weight = air.min_molecular_weight,
+                                               .pressure = air.pressure, .gravity = bulk.gravity}, dice, diag);
                 ours += Seconds(t0);
 
                 const uint16_t eccentricity = Eccentricity(dice);
                 const int32_t period = OrbitalPeriod(orbit, star_mass);
                 if (bulk.mass > 3180) type = 20;
                 const uint8_t moon_count = MoonCount(type, dice);
-                const int32_t rotation = Rotation(orbit, size.diameter, moon_count, bulk.mass, bulk.gravity, star_mass,
-                                                  eccentricity, climate.water_type, period, type, flags, size.density,
-                                                  system.age);
+                const int32_t rotation = Rotation({.orbit = orbit, .diameter = size.diameter,
+                                                   .moon_count = moon_count, .mass = bulk.mass,
+                                                   .gravity = bulk.gravity, .star_mass = star_mass,
+                                                   .eccentricity = static_cast<float>(eccentricity),
+                                                   .water_type = climate.water_type, .period = period,
+                                                   .planet_type = type}, flags);
                 t0 = Clock::now();
                 const ResourceRatings resources = Resources(size.diameter, size.density, dice);
                 ours += Seconds(t0);
@@ -105,18 +113,24 @@ int main(int argc, char** argv) {
                     t0 = Clock::now();
                     AtmosphereResult moon_air;
                     if (diameter != 0) {
-                        moon_air = Atmosphere(hz.inner, hz.mid, hz.outer, orbit, moon.mass, moon.gravity, diameter,
-                                              false, moon.escape_velocity, diag);
+                        moon_air = Atmosphere({.hz = hz, .orbit = orbit, .mass = moon.mass, .gravity = moon.gravity,
+                                               .diameter = diameter, .giant = false,
+                                               .escape_velocity = moon.escape_velocity}, diag);
                     }
                     const uint8_t moon_type =
                         InitialType(moon_air.atmosphere, hz.inner, hz.mid, hz.outer, orbit, diameter, false);
                     if (moon_type == 19) moon_air = AtmosphereResult{};
-                    const ClimateResult mc = Climate(hz.inner, hz.outer, orbit, moon.escape_velocity,
-                                                     moon_air.atmosphere, diameter, moon_air.pressure, moon.gravity,
-                                                     moon_l, moon_air.A, moon_type, dice, diag);
-                    const uint8_t moon_comp =
-                        AtmComposition(moon_air.atmosphere, mc.planet_type, hz.mid, moon_air.min_molecular_weight,
-                                       orbit, moon.escape_velocity, moon_air.pressure, moon.gravity, dice, diag);
+                    const ClimateResult mc = Climate({.hz = hz, .orbit = orbit,
+                                                      .escape_velocity = moon.escape_velocity,
+                                                      .atmosphere = moon_air.atmosphere, .diameter = diameter,
+                                                      .pressure = moon_air.pressure, .gravity = moon.gravity,
+                                                      .l_eff = moon_l, .A = moon_air.A, .type = moon_type}, dice,
+                                                      diag);
+                    const uint8_t moon_comp = AtmComposition({.atmosphere = moon_air.atmosphere,
+                                                              .type = mc.planet_type,
+                                                              .min_molecular_weight = moon_air.min_molecular_weight,
+                                                              .pressure = moon_air.pressure, .gravity = moon.gravity},
+                                                              dice, diag);
                     const auto moon_res = Resources(diameter, density, dice);
                     ours += Seconds(t0);
                     checksum += mc.temperature + moon_comp + moon_res[0];

@@ -47,8 +47,10 @@ int main(int argc, char** argv) {
                 const int32_t period = OrbitalPeriod(orbit, starMass);
                 const uint8_t type = (flags & 1) ? 3 : 1;
                 const uint8_t moonCount = MoonCount(type, dice);
-                checksum += Rotation(orbit, size.diameter, moonCount, bulk.mass, bulk.gravity, starMass, eccentricity, 1,
-                                     period, type, flags, size.density, system.age);
+                checksum += Rotation({.orbit = orbit, .diameter = size.diameter, .moon_count = moonCount,
+                                      .mass = bulk.mass, .gravity = bulk.gravity, .star_mass = starMass,
+                                      .eccentricity = static_cast<float>(eccentricity), .water_type = 1,
+                                      .period = period, .planet_type = type}, flags);
                 checksum += Inclination(orbit, dice) + AxialTilt(dice);
                 for (int m = 0; m < moonCount; ++m) {
                     const int32_t diameter = (m % 5) * 700;

@@ -23,6 +23,7 @@
 #include "browser/star_page.h"
 #include "browser/world_pages.h"
 #include "common/errors.h"
+#include "display/texts.h"
 #include "names/name_unnamed.h"
 #include "sector/settings.h"
 #include "ui/ui_services.h"
@@ -33,7 +34,6 @@ constexpr const char* kSettingsSection = "Browser Settings";
 constexpr const char* kRefused = "This is not a Quillon v1.56+ file";
 constexpr const char* kSectorFilter = "Star files (*.sun)|*.sun";
 constexpr const char* kLogFilter = "Log files (*.log)|*.log|Html files (*.html)|*.html";
-constexpr const char* kGameSystems[] = {"Standard", "Alternity", "Battlelords", "Gurps", "SpaceMaster", "Fuzion"};
 constexpr const char* kTabs[kPageCount] = {"Planets", "Moons", "Stars", "Aliens", "Colony"};
 
 QString Directory(const char* preferred, const char* fallback) {
@@ -287,7 +287,7 @@ bool BrowserWindow::FormCreate() {
     {
         const QSignalBlocker block(ComboBox1);
         ComboBox1->clear();
-        for (const char* g : kGameSystems) ComboBox1->addItem(g);
+        for (std::string_view g : display::GameSystemNames) ComboBox1->addItem(QString::fromUtf8(g.data(), static_cast<qsizetype>(g.size())));
         ComboBox1->setCurrentIndex(0);
     }
     return true;
@@ -302,7 +302,7 @@ std::string BrowserWindow::chosenBase(const QString& path) const {
 
 uint8_t BrowserWindow::gameSystem() const {
     const int i = ComboBox1->currentIndex();
-    return static_cast<uint8_t>(i >= 0 && i < 6 ? i : 0);
+    return static_cast<uint8_t>(i >= 0 && i < game_system::kCount ? i : game_system::kStandard);
 }
 
 bool BrowserWindow::OpenSector(const std::string& base) {

@@ -3,7 +3,7 @@
 
 #include "common/std_streams.h"
 #include "browser/browser_window.h"
-#include "browser/pictures/jpeg_loader.h"
+#include "pictures/jpeg_loader.h"
 #include "browser/tharnex_library.h"
 #include "sector/settings.h"
 #include "ui/ui_services.h"

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "display/texts.h"
+
 struct PageView {
     std::map<std::string, std::string, std::less<>> boxes;                      // edit boxes and labels
     std::map<std::string, std::vector<std::string>, std::less<>> lists;         // memos
@@ -30,4 +32,4 @@ struct PageView {
 };
 
 // Fixed-point text with a '.' decimal point whatever the locale.
-std::string Fixed(double value, int decimals);
+using display::Fixed;

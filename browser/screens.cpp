@@ -9,7 +9,7 @@
 
 #include "browser/browser_window.h"
 #include "browser/page_widgets.h"
-#include "browser/pictures/jpeg_loader.h"
+#include "pictures/jpeg_loader.h"
 #include "sector/record_access.h"
 #include "browser/tharnex_library.h"
 #include "ui/ui_services.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "sector/codes.h"
 #include "sector/record_access.h"
 #include "sector/sector_files.h"
 #include "sector/text.h"
@@ -184,9 +185,9 @@ RecordOnShow BrowserSession::ShowCurrentRecord() {
         auto c = ReadRecordAt<ColonyRecord>(base_, i);
         if (!c) return NoRecords{};
         std::optional<PlanetRecord> p;
-        if (c->world_kind == 1) {
+        if (c->world_kind == world_kind::kPlanet) {
             p = ReadRecordAt<PlanetRecord>(base_, c->world_id);
-        } else if (c->world_kind == 2) {
+        } else if (c->world_kind == world_kind::kMoon) {
             if (auto m = ReadRecordAt<MoonRecord>(base_, c->world_id)) p = ReadRecordAt<PlanetRecord>(base_, m->planet_id);
         }
         if (p) currentSystem_ = p->system_id;
@@ -201,7 +202,7 @@ std::optional<int32_t> BrowserSession::FindPlanetColony(int32_t planet) const {
     const int64_t n = col.count();
     for (int64_t k = 0; k < n; ++k) {
         auto c = col.read(k);
-        if (c && c->world_id == planet && c->world_kind == 1) return static_cast<int32_t>(k);
+        if (c && c->world_id == planet && c->world_kind == world_kind::kPlanet) return static_cast<int32_t>(k);
     }
     return std::nullopt;
 }

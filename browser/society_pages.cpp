@@ -4,13 +4,13 @@
 
 #include "sector/record_access.h"
 #include "common/bits.h"
+#include "display/texts.h"
+#include "sector/codes.h"
 #include "sector/tables.h"
 #include "sector/text.h"
 
 namespace {
 
-constexpr int kNoHair = 1;
-constexpr int kNoEyes = 1;
 constexpr size_t kRaceNameWithBracket = 22;
 
 template <size_t N>
@@ -78,32 +78,22 @@ PageView FillAlienPage(const AlienRecord& a, int32_t index) {
 
     AddFlags(v.list("Memo8"), a.body_colours, 16, BodyColourName);
     auto& features = v.list("Memo12");
-    for (int f = 1; f <= 10; ++f) {
+    for (int f = 1; f < body_feature::kOneColor; ++f) {
         if (TestFlag(a.body_features, f)) features.push_back(NameOf(BodyFeatureNames, f));
     }
 
-    std::string colouring;
-    if (TestFlag(a.body_features, 12)) colouring = "Two-tone";
-    if (TestFlag(a.body_features, 11)) colouring = "One color";
-    if (TestFlag(a.body_features, 13)) colouring = "Multi color";
-    v.set("Edit109", colouring);
-
-    std::string pattern;
-    if (TestFlag(a.body_features, 14)) pattern = "Striped/Banded";
-    if (TestFlag(a.body_features, 15)) pattern = "Spots";
-    if (TestFlag(a.body_features, 16)) pattern = "Randomly motted";
-    if (TestFlag(a.body_features, 11)) pattern = "One color";
-    v.set("Edit94", pattern);
+    v.set("Edit109", std::string(display::BodyColouring(a.body_features)));
+    v.set("Edit94", std::string(display::BodyPattern(a.body_features)));
 
     auto& hair = v.list("Memo9");
-    if (a.hair != kNoHair) AddFlags(hair, a.hair_colours, 16, HairColourName);
+    if (a.hair != hair::kNoHair) AddFlags(hair, a.hair_colours, 16, HairColourName);
 
     auto& eyes = v.list("Memo11");
-    for (int f = 1; f <= 14; ++f) {
+    for (int f = 1; f <= eye_feature::kCount; ++f) {
         if (TestFlag(a.eye_features, f)) eyes.push_back(NameOf(EyeFeatureNames, f));
     }
     auto& eyeColours = v.list("Memo10");
-    if (!TestFlag(a.eye_features, kNoEyes)) AddFlags(eyeColours, a.eye_colours, 16, EyeColourName);
+    if (!TestFlag(a.eye_features, eye_feature::kNoEyes)) AddFlags(eyeColours, a.eye_colours, 16, EyeColourName);
     return v;
 }
 
@@ -111,12 +101,12 @@ PageView FillColonyPage(const ColonyRecord& c, int32_t index, const std::string&
     PageView v;
     v.set("Edit120", std::to_string(index));
     int type = 0;
-    if (c.world_kind == 1) {
+    if (c.world_kind == world_kind::kPlanet) {
         if (auto p = ReadRecordAt<PlanetRecord>(base, c.world_id)) type = p->planet_type;
     } else if (auto m = ReadRecordAt<MoonRecord>(base, c.world_id)) {
         type = m->moon_type;
     }
-    v.set("Edit121", std::to_string(c.world_id) + (c.world_kind == 1 ? " (Planet)" : " (Moon)"));
+    v.set("Edit121", std::to_string(c.world_id) + (c.world_kind == world_kind::kPlanet ? " (Planet)" : " (Moon)"));
     v.set("Edit122", NameOf(PlanetTypeNames, type));
     v.set("Edit123", NameOf(ColonyClassNames, c.colony_type));
     v.set("Edit124", RaceLabel(base, c.race_id));

@@ -7,6 +7,7 @@
 #include "sector/record_access.h"
 #include "common/bits.h"
 #include "common/errors.h"
+#include "sector/codes.h"
 #include "sector/sector_files.h"
 #include "sector/system_unit.h"
 #include "sector/tables.h"
@@ -28,9 +29,9 @@ constexpr StarPictureRow kStarPictures[] = {
     {17, "blackhole.jpg", true},    {19, "ion_storm.jpg", true}, {22, "rift.jpg", true},
 };
 
-constexpr int kColonyBit = 4;
-constexpr int kHighPopulation = 36;
-constexpr int kIntelligentLife = 19;
+constexpr int kColonyBit = planet::kColonyBit;
+constexpr int kHighPopulation = characteristic::kHighPopulation;
+constexpr int kIntelligentLife = characteristic::kIntelligentLife;
 
 struct StarBoxes {
     const char* type;
@@ -63,7 +64,7 @@ PageView FillStarPage(const SystemRecord& s, int32_t index, const std::string& b
     v.set("Edit66", std::to_string(s.y));
     v.set("Edit64", std::to_string(s.z));
     // Special objects (16 and above) have no meaningful age: the box stays empty.
-    v.set("Edit69", s.star_type[0] < 16 ? Fixed(s.age * 0.1, 1) + " billions years" : "");
+    v.set("Edit69", HasAge(s.star_type[0]) ? Fixed(s.age * 0.1, 1) + " billions years" : "");
     for (int i = 0; i < kMaxStars; ++i) {
         const StarBoxes& b = kStarBoxes[i];
         v.set(b.type, StarText(s.star_type[i], s.star_subclass[i]));
@@ -79,7 +80,7 @@ PageView FillStarPage(const SystemRecord& s, int32_t index, const std::string& b
     if (s.star_count == 1) {
         for (const char* box : {"Edit70", "Edit71", "Edit72", "Edit73", "Edit79"}) v.set(box, "");
     }
-    if (s.star_type[0] > 14) {
+    if (s.star_type[0] > star::kUnnamed) {
         v.set("Edit67", "N/A");
         v.set("Edit68", "N/A");
     }

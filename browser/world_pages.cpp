@@ -13,22 +13,11 @@
 
 namespace {
 
-constexpr const char* kDegrees = " \xC2\xB0";      // " °"
-constexpr const char* kCelsius = " \xC2\xB0" "C";  // " °C"
-constexpr float kCrushingPressure = 900.0f;
-constexpr int kTidalLock = 17;
-constexpr int kIntelligentLife = 19;
-constexpr int kCharacteristicCount = 40;
-constexpr int kColonyBit = 4;
-constexpr int kTaintedBit = 3;
-constexpr int kRingType = 19;
-
-std::string Celsius(int64_t v) { return std::to_string(v) + kCelsius; }
-
-std::string PressureText(float pressure) {
-    if (pressure >= kCrushingPressure) return "Very High";
-    return Fixed(pressure, 3) + " atm";
-}
+using display::Celsius;
+using display::kDegrees;
+using display::PressureText;
+using characteristic::kIntelligentLife;
+using characteristic::kTidalLock;
 
 struct PictureRow {
     int type;
@@ -41,7 +30,7 @@ constexpr PictureRow kWorldPictures[] = {
     {13, "desert.jpg"}, {14, "glacier.jpg"}, {15, "ast.jpg"},    {16, "ast.jpg"},    {17, "ast.jpg"},
     {18, "blank.jpg"},  {19, "ring.jpg"},    {23, "tundra.jpg"},
 };
-static_assert(std::size(kWorldPictures) == 23);
+static_assert(std::size(kWorldPictures) == planet::kTypeCount);
 
 // Shared rows of both pages: resources and hydrosphere.
 void FillResources(PageView& v, const std::array<uint8_t, 5>& resources, const char* const (&boxes)[5]) {
@@ -49,11 +38,6 @@ void FillResources(PageView& v, const std::array<uint8_t, 5>& resources, const c
 }
 
 }  // namespace
-
-std::string Fixed(double value, int decimals) {
-    if (!std::isfinite(value)) return "N/A";
-    return fmt::format("{:.{}f}", value, decimals);
-}
 
 std::string WorldPicture(int type, bool ringed) {
     std::string name = "blank.jpg";
@@ -64,11 +48,7 @@ std::string WorldPicture(int type, bool ringed) {
 }
 
 std::string WaterText(int water_type, int atmosphere_comp, int water_pct, uint8_t flags) {
-    std::string text = NameOf(WaterTypeNames, water_type);
-    if (atmosphere_comp > 2 && water_pct > 0) {
-        text += TestBit(flags, kTaintedBit) ? " of tainted liquid water" : " of atmosphere related chemical mix";
-    }
-    return text;
+    return NameOf(WaterTypeNames, water_type) + std::string(display::WaterQualification(atmosphere_comp, water_pct, flags));
 }
 
 PageView FillPlanetPage(const PlanetRecord& p, int32_t index, const std::string& base, const SystemRecord& system,
@@ -109,7 +89,7 @@ PageView FillPlanetPage(const PlanetRecord& p, int32_t index, const std::string&
         v.set("Edit19", "0");
         v.set("Edit21", "0");
         v.set("Edit37", "None");
-        v.set("Edit36", "-273" + std::string(kCelsius));
+        v.set("Edit36", Celsius(-273));
         v.set("Edit38", "0");
         v.list("Memo1");
     } else {
@@ -144,7 +124,7 @@ PageView FillPlanetPage(const PlanetRecord& p, int32_t index, const std::string&
         v.set("Edit31", "-" + Celsius(seasons.winter));
         v.set("Edit32", "+" + Celsius(std::abs(static_cast<int64_t>(swings.day))));
         v.set("Edit33", "-" + Celsius(std::abs(static_cast<int64_t>(swings.night))));
-        if (p.planet_type == 3 || p.planet_type == 20) {
+        if (IsGasBody(p.planet_type)) {
             v.set("Edit34", "NA");
             v.set("Edit35", "NA");
         } else {
@@ -166,13 +146,13 @@ PageView FillPlanetPage(const PlanetRecord& p, int32_t index, const std::string&
             auto m = mon.read(n);
             if (!m) break;
             moons.push_back(NameOf(PlanetTypeShortNames, m->moon_type) + " [" + std::to_string(n) + "]");
-            if (m->moon_type == kRingType) ringed = true;
+            if (IsRing(m->moon_type)) ringed = true;
         }
     }
 
     auto& chars = v.list("Memo2");
     if (!belt) {
-        for (int c = 1; c <= kCharacteristicCount; ++c) {
+        for (int c = 1; c <= characteristic::kCount; ++c) {
             if (!TestFlag(p.characteristics, c)) continue;
             std::string line = NameOf(CharacteristicNames, c);
             if (c == kIntelligentLife) line += " [" + std::to_string(p.alien_id) + "]";
@@ -180,7 +160,7 @@ PageView FillPlanetPage(const PlanetRecord& p, int32_t index, const std::string&
         }
         if (chars.empty()) chars.push_back("None");
     }
-    const bool colony = TestBit(p.flags, kColonyBit);
+    const bool colony = HasColony(p.flags);
     if (colony) chars.push_back("Colony");
     v.enabled["Button11"] = colony;
 

@@ -7,10 +7,8 @@
 
 #include "browser/library.h"
 #include "browser/page_view.h"
+#include "sector/codes.h"
 #include "sector/records.h"
-
-// Belts and rings (types 15..19) show a reduced set of values.
-inline bool IsBeltOrRing(int type) { return type >= 15 && type <= 19; }
 
 // Picture file of a planet or moon type; ringed worlds get the "ring_" prefix.
 std::string WorldPicture(int type, bool ringed);

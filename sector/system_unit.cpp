@@ -4,11 +4,10 @@
 
 #include "common/bits.h"
 #include "common/checked.h"
+#include "sector/codes.h"
 
 namespace {
 
-constexpr int kIntelligentLife = 19;  // characteristic that puts a planet's race link in use
-constexpr int kColonyBit = 4;         // planet flag that puts its colony race link in use
 constexpr uint16_t kNoRace = 65535;
 
 int32_t Shift32(int32_t value, int64_t by) { return checked_cast<int32_t>(int64_t{value} + by); }
@@ -31,8 +30,8 @@ void ShiftLinks(PlanetRecord& p, const LinkShift& by, LinkScope scope) {
     const bool unit = scope == LinkScope::Unit;
     p.system_id = Shift32(p.system_id, by.systems);
     if (unit || p.moon_count > 0) p.first_moon = Shift32(p.first_moon, by.moons);
-    if (unit || TestFlag(p.characteristics, kIntelligentLife)) p.alien_id = Shift32(p.alien_id, by.aliens);
-    if (static_cast<uint16_t>(p.colony_alien_id) != kNoRace && TestBit(p.flags, kColonyBit)) {
+    if (unit || HasNativeRace(p.characteristics)) p.alien_id = Shift32(p.alien_id, by.aliens);
+    if (static_cast<uint16_t>(p.colony_alien_id) != kNoRace && HasColony(p.flags)) {
         p.colony_alien_id = ShiftRace(p.colony_alien_id, by.aliens);
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/math.h"
+#include "sector/codes.h"
 
 namespace {
 using N = std::string_view;
@@ -117,6 +118,46 @@ static_assert(Fits(kPlanetTypes, 15) && Fits(kAtmospheres, 10) && Fits(kComposit
               Fits(kStarTypes, 30) && Fits(kCharacteristics, 30) && Fits(kBiologies, 25) &&
               Fits(kAppearances, 30) && Fits(kAbilities, 30) && Fits(kTradeGoods, 30) && Fits(kColours, 15));
 
+// Each table has one row per code of its vocabulary, in code order: the length and a few
+// named rows are checked here, so a code added on one side only does not compile.
+template <size_t K>
+constexpr N At(const std::array<N, K>& names, int code, int base = 1) {
+    return names[static_cast<size_t>(code - base)];
+}
+static_assert(kPlanetTypes.size() == planet::kTypeCount && At(kPlanetTypes, planet::kGasGiant) == "Gas Giant" &&
+              At(kPlanetTypes, planet::kTerran) == "Terran" && At(kPlanetTypes, planet::kRing) == "Ring" &&
+              At(kPlanetTypes, planet::kBrownDwarf) == "Brown Dwarf" && At(kPlanetTypes, planet::kTundra) == "Tundra");
+static_assert(kAtmospheres.size() == atmosphere::kClassCount && At(kAtmospheres, atmosphere::kDense) == "Dense" &&
+              At(kAtmospheres, atmosphere::kVacuum) == "Vacuum");
+static_assert(kWaterTypes.size() == water::kTypeCount && At(kWaterTypes, water::kOceans) == "Oceans" &&
+              At(kWaterTypes, water::kIceSheets) == "Ice Sheets");
+static_assert(kCompositions.size() == composition::kCount &&
+              At(kCompositions, composition::kNitrogenOxygen) == "Nitrogen/Oxygen" &&
+              At(kCompositions, composition::kNitrogenSulfuricAcid) == "Nitrogen/Sulfuric Acid" &&
+              At(kCompositions, composition::kMethaneWaterVapor) == "Methane/Water Vapor");
+static_assert(kStarTypes.size() == star::kTypeCount && kLuminosityClasses.size() == star::kOIa &&
+              At(kStarTypes, star::kGV) == "G" && At(kStarTypes, star::kOIa) == "O" &&
+              At(kStarTypes, star::kNebula) == "Nebula" && At(kStarTypes, star::kSpaceRift) == "Space Rift");
+static_assert(kCharacteristics.size() == characteristic::kCount &&
+              At(kCharacteristics, characteristic::kTidalLock) == "Tidal Lock" &&
+              At(kCharacteristics, characteristic::kIntelligentLife) == "Int. Lifeforms" &&
+              At(kCharacteristics, characteristic::kHighPopulation) == "High population" &&
+              At(kCharacteristics, characteristic::kTerraformed) == "Terraformed");
+static_assert(kEnvironments.size() == 5 && At(kEnvironments, environment::kFlying) == "Flying");
+static_assert(kBiologies.size() == 9 && At(kBiologies, biology::kEnergy) == "Energy");
+static_assert(kDiets.size() == 8 && At(kDiets, diet::kNoFeeding) == "No Feeding");
+static_assert(kBodyCovers.size() == 12 && At(kBodyCovers, cover::kCelluloseSkinned) == "Cellulose-skinned");
+static_assert(kAppearances.size() == 26 && At(kAppearances, appearance::kRadial) == "Radial");
+static_assert(kLimbs.size() == 8 && At(kLimbs, limb::kPseudopods, 0) == "Pseudopods");
+static_assert(kBodyFeatures.size() == body_feature::kCount && At(kBodyFeatures, body_feature::kJellyBag) == "Jelly bag" &&
+              At(kBodyFeatures, body_feature::kOneColor) == "One color" &&
+              At(kBodyFeatures, body_feature::kMotted) == "Randomly motted");
+static_assert(kEyeFeatures.size() == eye_feature::kCount && At(kEyeFeatures, eye_feature::kNoEyes) == "No eyes" &&
+              At(kEyeFeatures, eye_feature::kMultiFaceted) == "Multi faceted");
+static_assert(kHairTypes.size() == hair::kTypeCount && At(kHairTypes, hair::kShort) == "Short");
+static_assert(kFacilities.size() == facility::kCount && At(kFacilities, facility::kSpaceHabitats) == "Space habitats");
+static_assert(At(kAbilities, kAbilityBlind) == "Blind" && At(kGovernments, kGovernmentTheocracy) == "Theocracy");
+
 struct Band {
     int upTo;
     N label;
@@ -192,7 +233,7 @@ std::string_view LuminosityClassSuffix(int starType) {
 
 std::string StarText(int starType, int subclass) {
     std::string name = NameOf(StarTypeNames, starType);
-    if (starType >= 1 && starType <= 13) {
+    if (IsStellar(starType)) {
         name += std::to_string(subclass);
         name += LuminosityClassSuffix(starType);
     }

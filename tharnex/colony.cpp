@@ -30,8 +30,8 @@ namespace {
 
 constexpr int kGridCell = 8;                 // parsecs
 constexpr int kCrowdedPopulation = 45;       // population code from which a world is crowded
-constexpr int kHighPopulationFlag = 36;
-constexpr int kColonyBit = 4;
+constexpr int kHighPopulationFlag = characteristic::kHighPopulation;
+constexpr int kColonyBit = planet::kColonyBit;
 constexpr size_t kRaceLimit = ColonyRecord::kIndependent;  // race numbers a colony can name
 constexpr int kCapitalFrom = 10;             // colonies before a race names a capital
 
@@ -246,7 +246,7 @@ void MarkWorlds(const std::string& base, const std::vector<Settled>& colonies) {
     std::unordered_set<int64_t> moons;
     for (const Settled& s : colonies) {
         const ColonyRecord& c = s.colony;
-        if (c.world_kind == 1) {
+        if (c.world_kind == world_kind::kPlanet) {
             planets[c.world_id] = {static_cast<int16_t>(c.allegiance_id), c.population >= kCrowdedPopulation};
         } else {
             moons.insert(c.world_id);
@@ -439,7 +439,7 @@ void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& nat
             continue;
         }
         const uint16_t a = c.allegiance_id;
-        (c.world_kind == 1 ? planets : moons)[a] += 1;
+        (c.world_kind == world_kind::kPlanet ? planets : moons)[a] += 1;
         economy[a] += c.gnp;
         if (c.race_id != a) {
             ++captive_planets[a];

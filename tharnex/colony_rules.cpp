@@ -7,6 +7,7 @@
 #include "common/bits.h"
 #include "common/checked.h"
 #include "common/math.h"
+#include "sector/codes.h"
 #include "sector/tables.h"
 #include "tharnex/derived.h"
 #include "tharnex/tharnex.h"
@@ -43,7 +44,7 @@ constexpr int kTemperatureTolerance = 35;     // degrees C either side of home
 constexpr double kLowGravityFactor = 0.5;     // of home gravity
 constexpr double kHighGravityFactor = 1.6;
 
-bool NoSurface(uint8_t type) { return type == 3 || type == 19 || type == 20; }
+bool NoSurface(uint8_t type) { return IsGasBody(type) || IsRing(type); }
 
 // Starport by technology level 1..10: the best a race's worlds can have.
 constexpr std::array<uint8_t, 10> kStarportByTech = {5, 4, 4, 3, 3, 2, 2, 1, 1, 1};
@@ -93,20 +94,20 @@ uint16_t Gnp(int64_t thousands, uint8_t tech) {
     return static_cast<uint16_t>(std::clamp<int64_t>(Round(millions * (tech + 0.5L) * 0.5L), 1, 65535));
 }
 
-uint16_t Power(uint16_t gnp, const AlienRecord& r, const std::array<uint8_t, 2>& facilities) {
-    int64_t power = Round(gnp * r.militancy / 40.0L);
-    if (TestFlag(facilities, 1)) power += 50;   // military base
-    if (TestFlag(facilities, 2)) power += 100;  // naval base
-    if (TestFlag(facilities, 10)) power += 200; // planet shield
-    return static_cast<uint16_t>(std::clamp<int64_t>(power, 0, 65535));
-}
-
 uint8_t TechOf(const AlienRecord& r) { return static_cast<uint8_t>(std::clamp<int>(r.tech_level, 1, 10)); }
 uint8_t GovernmentOf(const AlienRecord& r) {
     return r.government >= 1 && r.government <= 25 ? r.government : 1;
 }
 
 }  // namespace
+
+uint16_t Power(uint16_t gnp, const AlienRecord& r, const std::array<uint8_t, 2>& facilities) {
+    int64_t power = Round(gnp * r.militancy / 40.0L);
+    if (TestFlag(facilities, facility::kMilitaryBase)) power += 50;
+    if (TestFlag(facilities, facility::kNavalBase)) power += 100;
+    if (TestFlag(facilities, facility::kPlanetShield)) power += 200;
+    return static_cast<uint16_t>(std::clamp<int64_t>(power, 0, 65535));
+}
 
 WorldFacts FactsOf(const PlanetRecord& p) {
     WorldFacts w;
@@ -118,9 +119,9 @@ WorldFacts FactsOf(const PlanetRecord& p) {
     w.pressure = p.pressure;
     w.water_pct = p.water_pct;
     for (uint8_t r : p.resources) w.resources += r;
-    w.semi_intelligent = TestFlag(p.characteristics, 20);
+    w.semi_intelligent = TestFlag(p.characteristics, characteristic::kSemiIntelligentLife);
     for (int c = 28; c <= 33; ++c) w.curiosity = w.curiosity || TestFlag(p.characteristics, c);
-    w.native_home = TestFlag(p.characteristics, 19);
+    w.native_home = HasNativeRace(p.characteristics);
     return w;
 }
 
@@ -149,7 +150,7 @@ int WantedColonies(const AlienRecord& race) {
 }
 
 bool Habitable(const WorldFacts& world, const WorldFacts& home) {
-    if (NoSurface(world.type) || IsBeltOrRing(world.type) || world.pressure >= 900.0f) return false;
+    if (NoSurface(world.type) || IsBeltOrRing(world.type) || world.pressure >= kCrushingPressure) return false;
     if (FamilyOf(world.composition) == kNoFamily || FamilyOf(world.composition) != FamilyOf(home.composition)) return false;
     if (std::abs(world.temperature - home.temperature) > kTemperatureTolerance) return false;
     if (home.gravity > 0 && (world.gravity < home.gravity * kLowGravityFactor || world.gravity > home.gravity * kHighGravityFactor)) {
@@ -159,12 +160,14 @@ bool Habitable(const WorldFacts& world, const WorldFacts& home) {
 }
 
 double WorldScore(const WorldFacts& world, const WorldFacts& home, double distance, double reach) {
-    if (world.native_home || world.type == 19 || world.type == 20 || world.type == 0 || world.type > 23) return -1.0;
-    if (world.pressure >= 900.0f && world.type != 3) return -1.0;
+    if (world.native_home || IsRing(world.type) || world.type == planet::kBrownDwarf || !IsPlanetType(world.type)) {
+        return -1.0;
+    }
+    if (world.pressure >= kCrushingPressure && world.type != planet::kGasGiant) return -1.0;
     double score = 0.0;
     if (Habitable(world, home)) {
         score = 100.0 + world.water_pct * 0.2 - std::abs(world.temperature - home.temperature) * 0.3;
-    } else if (world.type == 3) {
+    } else if (world.type == planet::kGasGiant) {
         score = 20.0;  // gas to skim
     } else {
         score = 10.0 + std::min(world.resources, 60) * 0.5;  // domes pay for themselves with ore
@@ -178,7 +181,7 @@ int64_t PopulationOf(const ColonyRecord& c) { return PopulationThousands(c.popul
 
 ColonyRecord MakeHomeworld(const AlienRecord& r, uint16_t race_id, Dice& dice) {
     ColonyRecord c;
-    c.world_kind = 1;
+    c.world_kind = world_kind::kPlanet;
     c.race_id = race_id;
     c.allegiance_id = race_id;
     c.colony_type = kHomeworld;
@@ -193,22 +196,22 @@ ColonyRecord MakeHomeworld(const AlienRecord& r, uint16_t race_id, Dice& dice) {
     c.government = GovernmentOf(r);
     c.natives_pct = 100;
     const bool spacefaring = r.spatial_age > 0;
-    if (tech >= 3) SetFlag(c.facilities, 5);                                      // university
-    if (tech >= 3 && r.militancy >= 12) SetFlag(c.facilities, 6);                // military academy
-    if (tech >= 4 && r.militancy >= 10) SetFlag(c.facilities, 1);                // military base
-    if (spacefaring && r.militancy >= 10) SetFlag(c.facilities, 2);              // naval base
-    if (c.law >= 8) SetFlag(c.facilities, 3);                                     // prison camp
-    if (tech >= 8 && c.population >= 45) SetFlag(c.facilities, 7);               // arcology
-    if (tech >= 9) SetFlag(c.facilities, 8);                                      // orbital tower
-    if (tech >= 9 && r.militancy >= 14) SetFlag(c.facilities, 10);               // planet shield
-    if (tech >= 7 && spacefaring) SetFlag(c.facilities, 11);                      // space habitats
+    if (tech >= 3) SetFlag(c.facilities, facility::kUniversity);
+    if (tech >= 3 && r.militancy >= 12) SetFlag(c.facilities, facility::kMilitaryAcademy);
+    if (tech >= 4 && r.militancy >= 10) SetFlag(c.facilities, facility::kMilitaryBase);
+    if (spacefaring && r.militancy >= 10) SetFlag(c.facilities, facility::kNavalBase);
+    if (c.law >= 8) SetFlag(c.facilities, facility::kPrisonCamp);
+    if (tech >= 8 && c.population >= 45) SetFlag(c.facilities, facility::kArcology);
+    if (tech >= 9) SetFlag(c.facilities, facility::kOrbitalTower);
+    if (tech >= 9 && r.militancy >= 14) SetFlag(c.facilities, facility::kPlanetShield);
+    if (tech >= 7 && spacefaring) SetFlag(c.facilities, facility::kSpaceHabitats);
     if (c.government == 12 || c.government == 14) {
         const int exile = dice.roll(6, 1);
-        if (exile == 1) SetFlag(c.facilities, 4);                                // exile camp
+        if (exile == 1) SetFlag(c.facilities, facility::kExileCamp);
     }
     if (tech == 10) {
         const int ring = dice.roll(100, 1);
-        if (ring <= 2) SetFlag(c.facilities, 9);                                 // ringworld
+        if (ring <= 2) SetFlag(c.facilities, facility::kRingworld);
     }
     c.gnp = Gnp(PopulationOf(c), tech);
     c.power = Power(c.gnp, r, c.facilities);
@@ -229,7 +232,7 @@ ColonyRecord MakeSettlement(const ColonyContext& x, Dice& dice) {
     if (x.habitable) {
         const int roll = dice.roll(6, 1);
         c.colony_type = roll <= 3 ? kAgricultural : (roll <= 5 ? kSettlement : kRecreational);
-    } else if (x.world.type == 3) {
+    } else if (x.world.type == planet::kGasGiant) {
         c.colony_type = kFluid;
     } else if (x.world.curiosity) {
         c.colony_type = kResearch;
@@ -263,12 +266,12 @@ ColonyRecord MakeSettlement(const ColonyContext& x, Dice& dice) {
         c.natives_pct = static_cast<uint8_t>(20 + share);
         c.government = kSubjugatedColony;
     }
-    if (c.colony_type == kMilitary) SetFlag(c.facilities, 1);
-    if (c.colony_type == kMilitary && r.militancy >= 15) SetFlag(c.facilities, 2);
-    if (c.colony_type == kMilitary && tech >= 9) SetFlag(c.facilities, 10);
-    if (c.colony_type == kResearch) SetFlag(c.facilities, 5);
-    if (c.law >= 9) SetFlag(c.facilities, 3);
-    if (!x.habitable && tech >= 7) SetFlag(c.facilities, 11);
+    if (c.colony_type == kMilitary) SetFlag(c.facilities, facility::kMilitaryBase);
+    if (c.colony_type == kMilitary && r.militancy >= 15) SetFlag(c.facilities, facility::kNavalBase);
+    if (c.colony_type == kMilitary && tech >= 9) SetFlag(c.facilities, facility::kPlanetShield);
+    if (c.colony_type == kResearch) SetFlag(c.facilities, facility::kUniversity);
+    if (c.law >= 9) SetFlag(c.facilities, facility::kPrisonCamp);
+    if (!x.habitable && tech >= 7) SetFlag(c.facilities, facility::kSpaceHabitats);
     c.gnp = Gnp(PopulationOf(c), tech);
     c.power = Power(c.gnp, r, c.facilities);
     const Trade& trade = kTradeByClass[c.colony_type - 1];

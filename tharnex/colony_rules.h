@@ -59,6 +59,10 @@ void MakeCapital(ColonyRecord& colony);
 // Relation 1..5 (RelationNames) of two races whose reaches meet.
 uint8_t DrawRelation(const AlienRecord& a, const AlienRecord& b, Dice& dice);
 
+// Military power: the race's militancy share of the GNP, plus 50 for a military base, 100 for a
+// naval base and 200 for a planet shield, within 0..65535.
+uint16_t Power(uint16_t gnp, const AlienRecord& r, const std::array<uint8_t, 2>& facilities);
+
 // Population in thousands of a colony's population code (0 outside the scale).
 int64_t PopulationOf(const ColonyRecord& c);
 

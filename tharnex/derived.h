@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "sector/codes.h"
 #include "sector/records.h"
 
 namespace tharnex {
@@ -20,8 +21,5 @@ SeasonalSwings SeasonalSwingsOf(uint16_t eccentricity, uint8_t axial_tilt, int32
 // Boiling point of water in degrees C at a surface pressure in atm; -273 without atmosphere,
 // nothing for pressures beyond the formula's range.
 std::optional<int32_t> BoilingPoint(float pressure);
-
-// Belts and rings (types 15..19) show a width instead of a diameter and no body values.
-inline bool IsBeltOrRing(int type) { return type >= 15 && type <= 19; }
 
 }  // namespace tharnex

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "common/math.h"
+#include "display/texts.h"
 #include "tharnex/tharnex.h"
 
 namespace tharnex {
@@ -115,6 +116,8 @@ const std::array<RuleSet, 5> kRuleSets{{
     {kSpaceMaster, {50.0, 20.0, 1, 100}, kSpaceMasterRules},
     {kFuzion, {5.0, 1.6, 1, 10}, kFuzionRules},
 }};
+// Every rule set but Standard derives its attributes here: a new rule set needs its row.
+static_assert(kRuleSets.size() == game_system::kCount - 1);
 
 int Derive(const AlienRecord& race, const AttributeRule& rule, const Scale& scale) {
     double z = Standardised(race, rule.first);
@@ -130,15 +133,13 @@ std::string Format(const char* name, const Scale& s) {
 
 }  // namespace
 
-std::string_view GameSystemName(uint8_t game_system) {
-    static constexpr std::string_view kNames[kGameSystemCount] = {"Standard", "Alternity", "Battlelords",
-                                                                  "Gurps", "SpaceMaster", "Fuzion"};
-    return game_system < kGameSystemCount ? kNames[game_system] : std::string_view{};
-}
+std::string_view GameSystemName(uint8_t game_system) { return display::GameSystemName(game_system); }
 
 void CheckGameSystem(uint8_t game_system) {
     if (game_system >= kGameSystemCount) {
-        throw Error("Unknown game system " + std::to_string(game_system) + " (0 Standard .. 5 Fuzion)");
+        throw Error("Unknown game system " + std::to_string(game_system) + " (0 " + std::string(GameSystemName(0)) +
+                    " .. " + std::to_string(kGameSystemCount - 1) + " " +
+                    std::string(GameSystemName(kGameSystemCount - 1)) + ")");
     }
 }
 

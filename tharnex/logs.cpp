@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/bits.h"
+#include "display/texts.h"
+#include "sector/codes.h"
 #include "sector/tables.h"
 #include "tharnex/derived.h"
 #include "tharnex/game_systems.h"
@@ -15,30 +17,16 @@
 namespace tharnex {
 namespace {
 
-constexpr const char* kDegrees = " \xC2\xB0";  // " °" in UTF-8
-constexpr int kTidalLock = 17;
-constexpr int kIntelligentLife = 19;
-constexpr int kColonyBit = 4;
-constexpr int kTaintedBit = 3;
+using display::Fixed;
+using display::kDegrees;
+using display::PressureText;
+using characteristic::kIntelligentLife;
+using characteristic::kTidalLock;
 
-std::string Name(const NameTable& table, int code) {
-    std::string name = Trimmed(NameOf(table, code));
-    return name.empty() ? fmt::format("unknown ({})", code) : name;
-}
-
-std::string Fixed(double value, int decimals) { return fmt::format("{:.{}f}", value, decimals); }
-
-std::string PressureText(float pressure) {
-    if (pressure >= 900.0f) return "Very High";
-    return Fixed(pressure, 3) + " atm";
-}
+std::string Name(const NameTable& table, int code) { return display::CodeName(table, code); }
 
 std::string WaterText(uint8_t waterType, uint8_t composition, uint8_t waterPct, uint8_t flags) {
-    std::string text = Name(WaterTypeNames, waterType);
-    if (composition > 2 && waterPct > 0) {
-        text += TestBit(flags, kTaintedBit) ? " of tainted liquid water" : " of atmosphere related chemical mix";
-    }
-    return text;
+    return Name(WaterTypeNames, waterType) + std::string(display::WaterQualification(composition, waterPct, flags));
 }
 
 void AddResources(Document& doc, const std::array<uint8_t, 5>& r) {
@@ -106,8 +94,8 @@ void AddStar(Document& doc, const SystemRecord& system, int star) {
     const int type = system.star_type[i];
     const char* role = star == 1 ? "Main star" : (star == 2 ? "Companion 1" : "Companion 2");
     const std::string text = StarText(type, system.star_subclass[i]);
-    doc.section(fmt::format("Star {} ({}): {}", star, role, text.empty() ? fmt::format("unknown ({})", type) : text));
-    if (star == 1 && type > 14) {
+    doc.section(fmt::format("Star {} ({}): {}", star, role, text.empty() ? display::UnknownCode(type) : text));
+    if (star == 1 && type > star::kUnnamed) {
         doc.field("Luminosity", "N/A");
         doc.field("Mass", "N/A");
     } else {
@@ -153,7 +141,7 @@ void AddMoon(Document& doc, const MoonRecord& moon, int64_t number) {
     doc.field("%Ice", std::to_string(moon.ice_pct));
     doc.field("%Clouds", std::to_string(moon.cloud_pct));
     doc.field("Avg Temperature", std::to_string(moon.temperature) + kDegrees + "C");
-    if (TestBit(moon.flags, kColonyBit)) doc.field("Colony", "yes");
+    if (HasColony(moon.flags)) doc.field("Colony", "yes");
 }
 
 void AddPlanet(Document& doc, SectorFiles& files, const PlanetRecord& p, int64_t number, const SystemRecord& system,
@@ -177,7 +165,7 @@ void AddPlanet(Document& doc, SectorFiles& files, const PlanetRecord& p, int64_t
         doc.field("%Ice", std::to_string(p.ice_pct));
         doc.field("Inclination", std::to_string(p.inclination) + kDegrees);
         doc.field("Avg Temperature", std::to_string(p.temperature) + kDegrees + "C");
-        if (TestBit(p.flags, kColonyBit)) doc.field("Colony", "yes");
+        if (HasColony(p.flags)) doc.field("Colony", "yes");
         return;
     }
     float mass = 0, escape = 0, gravity = 0;
@@ -188,7 +176,7 @@ void AddPlanet(Document& doc, SectorFiles& files, const PlanetRecord& p, int64_t
     temp_var(day, night, p.orbit_radius, p.atmosphere, p.rotation, p.temperature, system, static_cast<uint8_t>(star));
     const float field = magnetic_calcul(TestFlag(p.characteristics, kTidalLock), p.density, p.planet_type, mass, p.rotation);
     const SeasonalSwings swings = SeasonalSwingsOf(p.eccentricity, p.axial_tilt, p.diameter);
-    const bool giant = p.planet_type == 3 || p.planet_type == 20;
+    const bool giant = IsGasBody(p.planet_type);
 
     doc.field("Diameter", std::to_string(p.diameter) + " km");
     doc.field("Orbit Radius", Fixed(p.orbit_radius * 0.1, 1) + " A.U.");
@@ -225,14 +213,14 @@ void AddPlanet(Document& doc, SectorFiles& files, const PlanetRecord& p, int64_t
     doc.field("Satellites", std::to_string(p.moon_count));
 
     doc.line("Unusual characteristics:");
-    const std::vector<std::string> characteristics = FlagNames(p.characteristics, 1, 40, [&](int c) {
+    const std::vector<std::string> characteristics = FlagNames(p.characteristics, 1, characteristic::kCount, [&](int c) {
         std::string text = Trimmed(NameOf(CharacteristicNames, c));
         if (c == kIntelligentLife) text += fmt::format(" [{}]", p.alien_id);
         return text;
     });
     for (const std::string& c : characteristics) doc.item(c);
     if (characteristics.empty()) doc.item("None");
-    if (TestBit(p.flags, kColonyBit)) doc.item("Colony");
+    if (HasColony(p.flags)) doc.item("Colony");
 
     for (int k = 0; k < p.moon_count; ++k) {
         const int64_t m = static_cast<int64_t>(p.first_moon) + k;
@@ -243,7 +231,7 @@ void AddPlanet(Document& doc, SectorFiles& files, const PlanetRecord& p, int64_t
         }
     }
 
-    if (TestFlag(p.characteristics, kIntelligentLife)) {
+    if (HasNativeRace(p.characteristics)) {
         if (auto race = files.aln.read(p.alien_id)) {
             AddRaceSummary(doc, *race, p.alien_id, game_system);
         } else {
@@ -305,17 +293,11 @@ void AddRaceFull(Document& doc, SectorFiles& files, const AlienRecord& r, int64_
     doc.field("Biology", Name(BiologyNames, r.biology));
     doc.field("Environment", Name(EnvironmentNames, r.environment));
     doc.field("Body cover", Name(BodyCoverNames, r.body_cover));
-    doc.field("Body char.", FlagList(r.body_features, 1, 10, [](int f) { return Trimmed(NameOf(BodyFeatureNames, f)); }));
+    doc.field("Body char.", FlagList(r.body_features, 1, body_feature::kOneColor - 1, [](int f) { return Trimmed(NameOf(BodyFeatureNames, f)); }));
     doc.field("Mass", fmt::format("{} kg", r.mass));
     doc.field("Size", fmt::format("{} cm", r.size));
-    std::string colouring, pattern;
-    if (TestFlag(r.body_features, 12)) colouring = "Two-tone";
-    if (TestFlag(r.body_features, 11)) colouring = "One color";
-    if (TestFlag(r.body_features, 13)) colouring = "Multi color";
-    if (TestFlag(r.body_features, 14)) pattern = "Striped/Banded";
-    if (TestFlag(r.body_features, 15)) pattern = "Spots";
-    if (TestFlag(r.body_features, 16)) pattern = "Randomly motted";
-    if (TestFlag(r.body_features, 11)) pattern = "One color";
+    const std::string colouring(display::BodyColouring(r.body_features));
+    const std::string pattern(display::BodyPattern(r.body_features));
     doc.field("Body color", colouring);
     doc.field("Pattern", pattern);
     doc.field("Colors", FlagList(r.body_colours, 1, 16, [](int f) { return BodyColourName(f); }));
@@ -324,9 +306,9 @@ void AddRaceFull(Document& doc, SectorFiles& files, const AlienRecord& r, int64_
     if (pairs == 0) doc.item("None");
     for (int n = 1; n <= pairs; ++n) doc.item(fmt::format("{} -{}", n, Name(LimbNames, r.limb_type[static_cast<size_t>(n - 1)])));
     doc.field("Hair", Name(HairTypeNames, r.hair));
-    if (r.hair != 1) doc.field("Hair colors", FlagList(r.hair_colours, 1, 16, [](int f) { return HairColourName(f); }));
-    doc.field("Eyes", FlagList(r.eye_features, 1, 14, [](int f) { return Trimmed(NameOf(EyeFeatureNames, f)); }));
-    if (!TestFlag(r.eye_features, 1)) doc.field("Eye colors", FlagList(r.eye_colours, 1, 16, [](int f) { return EyeColourName(f); }));
+    if (r.hair != hair::kNoHair) doc.field("Hair colors", FlagList(r.hair_colours, 1, 16, [](int f) { return HairColourName(f); }));
+    doc.field("Eyes", FlagList(r.eye_features, 1, eye_feature::kCount, [](int f) { return Trimmed(NameOf(EyeFeatureNames, f)); }));
+    if (!TestFlag(r.eye_features, eye_feature::kNoEyes)) doc.field("Eye colors", FlagList(r.eye_colours, 1, 16, [](int f) { return EyeColourName(f); }));
 
     doc.section("Way of life");
     doc.field("Diet", Name(DietNames, r.diet));

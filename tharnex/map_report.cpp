@@ -12,6 +12,9 @@
 #include <unordered_set>
 
 #include "common/errors.h"
+#include "display/text_file.h"
+#include "display/texts.h"
+#include "sector/codes.h"
 #include "sector/tables.h"
 #include "tharnex/derived.h"
 #include "tharnex/document.h"
@@ -21,7 +24,7 @@
 namespace tharnex {
 namespace {
 
-constexpr int kStarTypes = 22;
+constexpr int kStarTypes = star::kTypeCount;
 
 // Chart colour of each primary star type 1..22 (index 0: unknown codes).
 constexpr std::array<const char*, kStarTypes + 1> kStarColours = {
@@ -33,29 +36,9 @@ constexpr std::array<const char*, kStarTypes + 1> kStarColours = {
     "#aaaaaa", "#ff9f1c",                                        // -, space rift
 };
 
-class TextFile {
-public:
-    explicit TextFile(const std::string& path) : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
-        if (!out_) throw IoError("create", path, errno);
-    }
-    TextFile& operator<<(std::string_view text) {
-        out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return *this;
-    }
-    void close() {
-        out_.close();
-        if (!out_) throw IoError("write", path_, errno);
-    }
+using display::TextFile;
 
-private:
-    std::string path_;
-    std::ofstream out_;
-};
-
-std::string Name(const NameTable& table, int code) {
-    std::string name = Trimmed(NameOf(table, code));
-    return name.empty() ? fmt::format("code {}", code) : name;
-}
+std::string Name(const NameTable& table, int code) { return display::CodeName(table, code); }
 
 std::string StarsOf(const SystemRecord& s) {
     std::string out;
@@ -71,7 +54,7 @@ std::string StarsOf(const SystemRecord& s) {
 // A star type without its subclass: "G V", "Nebula".
 std::string PrimaryName(size_t type) {
     const int t = static_cast<int>(type);
-    if (t <= 13) return NameOf(StarTypeNames, t) + std::string(LuminosityClassSuffix(t));
+    if (IsStellar(t)) return NameOf(StarTypeNames, t) + std::string(LuminosityClassSuffix(t));
     return Trimmed(NameOf(StarTypeNames, t));
 }
 
@@ -94,7 +77,7 @@ struct SectorFacts {
     int16_t minX = 0, maxX = 0, minY = 0, maxY = 0;
     int64_t systems = 0, stars = 0;
     std::array<int64_t, kStarTypes + 1> primaries{};
-    std::array<int64_t, 24> planetTypes{};  // 0: unknown codes
+    std::array<int64_t, planet::kTypeCount + 1> planetTypes{};  // 0: unknown codes
     int64_t planets = 0, moons = 0, belts = 0, rings = 0, colonies = 0;
 };
 
@@ -119,14 +102,14 @@ void ScanBodies(const std::string& base, SectorFacts& f) {
     while (const uint8_t* bytes = pln.next()) {
         const uint8_t type = bytes[15];  // planet_type
         ++f.planets;
-        ++f.planetTypes[type >= 1 && type <= 23 ? type : 0];
-        if (type >= 15 && type <= 18) ++f.belts;
-        if (type == 19) ++f.rings;
+        ++f.planetTypes[IsPlanetType(type) ? type : 0];
+        if (IsBelt(type)) ++f.belts;
+        if (IsRing(type)) ++f.rings;
     }
     RawRecordStream mon(base + ext::Mon, MoonRecord::kSize);
     while (const uint8_t* bytes = mon.next()) {
         ++f.moons;
-        if (bytes[5] == 19) ++f.rings;  // moon_type
+        if (IsRing(bytes[5])) ++f.rings;  // moon_type
     }
     f.colonies = RecordCount(base + ext::Col, ColonyRecord::kSize);
 }
@@ -303,7 +286,7 @@ void WriteSummary(TextFile& map, const SectorFacts& f) {
     if (f.primaries[0]) map << fmt::format("  {:<14} {:>9}\n", "unknown", f.primaries[0]);
     map << fmt::format("Planets and belts: {}\n", f.planets);
     map << "Planets by type:\n";
-    for (size_t t = 1; t <= 23; ++t) {
+    for (size_t t = 1; t <= static_cast<size_t>(planet::kTypeCount); ++t) {
         if (f.planetTypes[t] == 0) continue;
         map << fmt::format("  {:<14} {:>9}\n", Trimmed(NameOf(PlanetTypeNames, static_cast<int>(t))), f.planetTypes[t]);
     }

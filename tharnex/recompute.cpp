@@ -22,8 +22,6 @@ constexpr std::array<double, 6> kNightFactor = {0.5, 0.7, 1.0, 1.3, 1.6, 2.0};
 // The night side never cools below the sky's background.
 constexpr int32_t kBackgroundKelvin = 3;
 
-// Composition codes that carry free oxygen.
-constexpr uint8_t kNitrogenOxygen = 2;
 // Oxygen share of an Earth-like atmosphere at one g.
 constexpr double kEarthOxygen = 0.21;
 
@@ -37,7 +35,7 @@ void gravity_calcul(uint8_t density, int32_t diameter, float& mass, float& escap
 }
 
 float oxygene_calcul(uint8_t ice_pct, uint8_t water_pct, uint8_t atmosphere_comp, float gravity) {
-    if (atmosphere_comp != kNitrogenOxygen || !(gravity > 0) || !std::isfinite(gravity)) return 0.0f;
+    if (atmosphere_comp != composition::kNitrogenOxygen || !(gravity > 0) || !std::isfinite(gravity)) return 0.0f;
     // Oceans and land both grow the life that makes oxygen (oceans more); ice covers it.
     const double water = std::min<int>(water_pct, 100);
     const double ice = std::min<int>(ice_pct, 100);
@@ -60,7 +58,7 @@ void temp_var(int32_t& day_swing, int32_t& night_swing, int16_t orbit_radius, ui
               int16_t temperature, const SystemRecord& system, uint8_t star) {
     day_swing = 0;
     night_swing = 0;
-    if (star < 1 || star > 3 || orbit_radius <= 0 || atmosphere < 1 || atmosphere > 6) return;
+    if (star < 1 || star > kMaxStars || orbit_radius <= 0 || atmosphere < 1 || atmosphere > atmosphere::kClassCount) return;
     const float lEff = EffectiveLuminosity(system, star);
     if (!(lEff > 0) || !std::isfinite(lEff)) return;
     try {

@@ -39,7 +39,7 @@ Document SystemLog(const std::string& base, int32_t systemNumber, uint8_t game_s
     doc.field("System", std::to_string(systemNumber));
     doc.field("Name", name);
     doc.field("Coordinates", fmt::format("X {}  Y {}  Z {}", system->x, system->y, system->z));
-    if (system->star_type[0] < 16) doc.field("Age", fmt::format("{:.1f} billions years", system->age * 0.1));
+    if (HasAge(system->star_type[0])) doc.field("Age", fmt::format("{:.1f} billions years", system->age * 0.1));
     const int stars = std::clamp<int>(system->star_count, 1, kMaxStars);
     doc.field("Stars", std::to_string(stars));
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sector/codes.h"
 #include "sector/records.h"
 
 namespace tharnex {
@@ -29,15 +30,15 @@ inline constexpr uint8_t kOutputText = 0;     // plain text, UTF-8
 inline constexpr uint8_t kOutputPrinter = 1;  // handed to the print sink
 inline constexpr uint8_t kOutputHtml = 2;     // standalone HTML5 document, UTF-8
 
-// Game systems (rule sets) of the logs, 0..5.
-inline constexpr uint8_t kStandard = 0;
-inline constexpr uint8_t kAlternity = 1;
-inline constexpr uint8_t kBattlelords = 2;
-inline constexpr uint8_t kGurps = 3;
-inline constexpr uint8_t kSpaceMaster = 4;
-inline constexpr uint8_t kFuzion = 5;
-inline constexpr uint8_t kGameSystemCount = 6;
-// "Standard" .. "Fuzion"; "" outside 0..5.
+// Game systems (rule sets) of the logs: the codes of sector/codes.h.
+inline constexpr uint8_t kStandard = game_system::kStandard;
+inline constexpr uint8_t kAlternity = game_system::kAlternity;
+inline constexpr uint8_t kBattlelords = game_system::kBattlelords;
+inline constexpr uint8_t kGurps = game_system::kGurps;
+inline constexpr uint8_t kSpaceMaster = game_system::kSpaceMaster;
+inline constexpr uint8_t kFuzion = game_system::kFuzion;
+inline constexpr uint8_t kGameSystemCount = game_system::kCount;
+// "Standard" .. "Fuzion"; "" outside the rule sets.
 std::string_view GameSystemName(uint8_t game_system);
 
 // Where printed logs go: the host program registers a sink (title, plain UTF-8 text) that

@@ -18,13 +18,12 @@ namespace tharnex {
 namespace {
 
 constexpr uint8_t kOldestVersion = 3;
-constexpr int kColonyBit = 4;
 
 template <typename R>
 void Normalise(R&) {}
 
 void Normalise(PlanetRecord& p) {
-    if (!TestBit(p.flags, kColonyBit)) p.colony_alien_id = -1;
+    if (!HasColony(p.flags)) p.colony_alien_id = -1;
 }
 
 // A trailing piece shorter than a record is kept beside the file (base.ext.partial), so the

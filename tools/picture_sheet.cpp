@@ -1,8 +1,8 @@
 // Lays every picture out on one sheet with its file name, to review them at a glance.
 // Usage: picture-sheet OUT.png [PICTURES_DIR [FILE_NAME...]]
 // (default: every picture, from the pictures directory beside this program)
-#include "browser/pictures/jpeg_loader.h"
-#include "browser/pictures/picture_names.h"
+#include "pictures/jpeg_loader.h"
+#include "pictures/picture_names.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -22,10 +22,10 @@ struct BeltKind {
     uint8_t albedo;   // percent
 };
 constexpr std::array<BeltKind, 4> kBeltKinds{{
-    {5, 15, 14, 15},    // Nickel-Iron
-    {8, 16, 6, 10},     // Stony
-    {12, 17, 4, 5},     // Carbonaceous
-    {1000, 18, 2, 35},  // Icy
+    {5, planet::kNickelIron, 14, 15},
+    {8, planet::kStony, 6, 10},
+    {12, planet::kCarbonaceous, 4, 5},
+    {1000, planet::kIcy, 2, 35},
 }};
 static_assert(kBeltKinds.back().below > 14, "the last row takes every roll");
 
@@ -36,14 +36,8 @@ const BeltKind& BeltKindFor(int roll) {
     return kBeltKinds.back();
 }
 
-constexpr uint8_t kIcyBelt = 18;
-constexpr uint8_t kRing = 19;
-constexpr uint8_t kVacuum = 6;
-constexpr uint8_t kNoAir = 1;         // composition "none"
 constexpr int kBeltAtmosphereClass = 1;  // belts take the temperature of class 1 ...
 constexpr uint8_t kBeltAlbedo = 7;       // ... with this albedo, whatever their own
-constexpr float kBrownDwarfMass = 3180.0f;
-constexpr int kIcyBodyBit = 1;
 
 // Width class 1..11 of a belt at orbit (tenths of an A.U.).
 int BeltWidthClass(int16_t orbit, Dice& dice) {
@@ -58,7 +52,7 @@ int BeltWidthClass(int16_t orbit, Dice& dice) {
 
 // The moon as a copy of its planet: a double world.
 void TwinMoon(MoonRecord& moon, const PlanetRecord& planet, MoonFlags& result, Dice& dice) {
-    if (TestBit(planet.flags, kGiantBit)) SetBit(moon.flags, kIcyBodyBit);
+    if (TestBit(planet.flags, planet::kGiantBit)) SetBit(moon.flags, moon::kIcyBodyBit);
     moon.diameter = planet.diameter;
     moon.density = planet.density;
     moon.pressure = planet.pressure;
@@ -107,8 +101,8 @@ void OrdinaryMoon(MoonRecord& moon, AtmosphereResult& air, const PlanetRecord& p
     const int16_t orbit = planet.orbit_radius;
 
     const int icy = dice.roll(6, 1);
-    if (icy > 1 && orbit > hz.outer) SetBit(moon.flags, kIcyBodyBit);
-    const bool lowDensity = TestBit(moon.flags, kIcyBodyBit);
+    if (icy > 1 && orbit > hz.outer) SetBit(moon.flags, moon::kIcyBodyBit);
+    const bool lowDensity = TestBit(moon.flags, moon::kIcyBodyBit);
 
     moon.diameter = MoonDiameter(planet.diameter, dice);
     if (lowDensity) {
@@ -121,22 +115,25 @@ void OrdinaryMoon(MoonRecord& moon, AtmosphereResult& air, const PlanetRecord& p
     const BulkResult bulk = BulkProperties(moon.density, moon.diameter);
     // A ring has no air of its own; its values are set below.
     if (moon.diameter != 0) {
-        air = Atmosphere(hz.inner, hz.mid, hz.outer, orbit, bulk.mass, bulk.gravity, moon.diameter, lowDensity,
-                         bulk.escape_velocity, ctx.diagnostics);
+        air = Atmosphere({.hz = hz, .orbit = orbit, .mass = bulk.mass, .gravity = bulk.gravity,
+                          .diameter = moon.diameter, .giant = lowDensity, .escape_velocity = bulk.escape_velocity},
+                         ctx.diagnostics);
         moon.atmosphere = air.atmosphere;
         moon.pressure = air.pressure;
     }
 
     moon.moon_type = InitialType(moon.atmosphere, hz.inner, hz.mid, hz.outer, orbit, moon.diameter, lowDensity);
-    if (moon.moon_type == kRing) {
+    if (IsRing(moon.moon_type)) {
         moon.pressure = 0;
-        moon.atmosphere = kVacuum;
-        moon.atmosphere_comp = kNoAir;
+        moon.atmosphere = atmosphere::kVacuum;
+        moon.atmosphere_comp = composition::kNone;
     }
 
-    const ClimateResult climate = Climate(hz.inner, hz.outer, orbit, bulk.escape_velocity, moon.atmosphere,
-                                          moon.diameter, moon.pressure, bulk.gravity, l, air.A, moon.moon_type,
-                                          dice, ctx.diagnostics);
+    const ClimateResult climate =
+        Climate({.hz = hz, .orbit = orbit, .escape_velocity = bulk.escape_velocity, .atmosphere = moon.atmosphere,
+                 .diameter = moon.diameter, .pressure = moon.pressure, .gravity = bulk.gravity, .l_eff = l,
+                 .A = air.A, .type = moon.moon_type},
+                dice, ctx.diagnostics);
     moon.temperature = climate.temperature;
     moon.water_pct = climate.water_pct;
     moon.ice_pct = climate.ice_pct;
@@ -148,8 +145,10 @@ void OrdinaryMoon(MoonRecord& moon, AtmosphereResult& air, const PlanetRecord& p
     const uint16_t factor = MoonOrbitFactor(moon.diameter, dice);
     moon.orbit_radius = checked_cast<uint16_t>(Trunc(static_cast<double>(factor) * planet.diameter * 0.001));
 
-    moon.atmosphere_comp = AtmComposition(moon.atmosphere, moon.moon_type, hz.mid, air.min_molecular_weight, orbit,
-                                          bulk.escape_velocity, moon.pressure, bulk.gravity, dice, ctx.diagnostics);
+    moon.atmosphere_comp = AtmComposition({.atmosphere = moon.atmosphere, .type = moon.moon_type,
+                                           .min_molecular_weight = air.min_molecular_weight,
+                                           .pressure = moon.pressure, .gravity = bulk.gravity},
+                                          dice, ctx.diagnostics);
     moon.resources = Resources(moon.diameter, moon.density, dice);
 }
 
@@ -172,10 +171,10 @@ void GenerateBelt(PlanetRecord& planet, int16_t r, const HabitableZone& hz, floa
     planet.inclination = Inclination(orbit, dice);
     planet.temperature = Temperature(orbit, kBeltAtmosphereClass, planet.planet_type, kBeltAlbedo, lEff);
     planet.characteristics = {};
-    planet.atmosphere = kVacuum;
-    planet.atmosphere_comp = kNoAir;
+    planet.atmosphere = atmosphere::kVacuum;
+    planet.atmosphere_comp = composition::kNone;
     planet.moon_count = 0;
-    if (planet.planet_type == kIcyBelt) {
+    if (planet.planet_type == planet::kIcy) {
         planet.water_type = 3;
         planet.ice_pct = 0;
     } else {

@@ -12,14 +12,9 @@
 #include "generator/physics/orbital_elements.h"
 #include "generator/physics/orbits_bodies.h"
 #include "generator/physics/resources_characteristics.h"
+#include "sector/codes.h"
 
 namespace {
-
-constexpr float kBrownDwarfMass = 3180.0f;  // Earth masses
-constexpr uint8_t kGasGiant = 3;
-constexpr uint8_t kBrownDwarf = 20;
-constexpr int kTaintedLiquidBit = 3;
-constexpr int kIntelligentLife = 19;  // characteristic
 
 // Steps 1-17 of a planet: the body, its air and climate, orbit, day, resources and moons count.
 // Works on the shared buffer; the moons, characteristics and race follow in GeneratePlanet.
@@ -42,15 +37,17 @@ PlanetBody BuildPlanetBody(PlanetRecord& planet, int16_t r, const HabitableZone&
     const BodySize size = PlanetSize(orbit, hz.inner, hz.outer, planet.flags, dice);
     planet.diameter = size.diameter;
     planet.density = size.density;
-    const bool giant = TestBit(planet.flags, kGiantBit);
+    const bool giant = TestBit(planet.flags, planet::kGiantBit);
 
     const BulkResult bulk = BulkProperties(planet.density, planet.diameter);
     body.mass = bulk.mass;
     body.gravity = bulk.gravity;
     body.escape_velocity = bulk.escape_velocity;
 
-    const AtmosphereResult air = Atmosphere(hz.inner, hz.mid, hz.outer, orbit, body.mass, body.gravity,
-                                            planet.diameter, giant, body.escape_velocity, ctx.diagnostics);
+    const AtmosphereResult air =
+        Atmosphere({.hz = hz, .orbit = orbit, .mass = body.mass, .gravity = body.gravity, .diameter = planet.diameter,
+                    .giant = giant, .escape_velocity = body.escape_velocity},
+                   ctx.diagnostics);
     planet.atmosphere = air.atmosphere;
     planet.pressure = air.pressure;
     planet.min_molecular_weight = air.min_molecular_weight;
@@ -58,8 +55,10 @@ PlanetBody BuildPlanetBody(PlanetRecord& planet, int16_t r, const HabitableZone&
     planet.planet_type = InitialType(planet.atmosphere, hz.inner, hz.mid, hz.outer, orbit, planet.diameter, giant);
 
     const ClimateResult climate =
-        Climate(hz.inner, hz.outer, orbit, body.escape_velocity, planet.atmosphere, planet.diameter,
-                planet.pressure, body.gravity, lEff, air.A, planet.planet_type, dice, ctx.diagnostics);
+        Climate({.hz = hz, .orbit = orbit, .escape_velocity = body.escape_velocity, .atmosphere = planet.atmosphere,
+                 .diameter = planet.diameter, .pressure = planet.pressure, .gravity = body.gravity, .l_eff = lEff,
+                 .A = air.A, .type = planet.planet_type},
+                dice, ctx.diagnostics);
     planet.temperature = climate.temperature;
     planet.water_pct = climate.water_pct;
     planet.ice_pct = climate.ice_pct;
@@ -68,33 +67,36 @@ PlanetBody BuildPlanetBody(PlanetRecord& planet, int16_t r, const HabitableZone&
     planet.water_type = climate.water_type;
     planet.planet_type = climate.planet_type;
 
-    planet.atmosphere_comp =
-        AtmComposition(planet.atmosphere, planet.planet_type, hz.mid, planet.min_molecular_weight, orbit,
-                       body.escape_velocity, planet.pressure, body.gravity, dice, ctx.diagnostics);
+    planet.atmosphere_comp = AtmComposition({.atmosphere = planet.atmosphere, .type = planet.planet_type,
+                                             .min_molecular_weight = planet.min_molecular_weight,
+                                             .pressure = planet.pressure, .gravity = body.gravity},
+                                            dice, ctx.diagnostics);
 
     planet.eccentricity = Eccentricity(dice);
     const int32_t period = OrbitalPeriod(orbit, system.star_mass[star - 1]);
 
     // Whatever the climate made of it, a body this heavy burns deuterium.
-    if (body.mass > kBrownDwarfMass) planet.planet_type = kBrownDwarf;
+    if (body.mass > kBrownDwarfMass) planet.planet_type = planet::kBrownDwarf;
 
     planet.moon_count = MoonCount(planet.planet_type, dice);
-    planet.rotation = Rotation(orbit, planet.diameter, planet.moon_count, body.mass, body.gravity,
-                               system.star_mass[star - 1], planet.eccentricity, planet.water_type, period,
-                               planet.planet_type, planet.flags, planet.density, system.age);
+    planet.rotation = Rotation({.orbit = orbit, .diameter = planet.diameter, .moon_count = planet.moon_count,
+                                .mass = body.mass, .gravity = body.gravity, .star_mass = system.star_mass[star - 1],
+                                .eccentricity = static_cast<float>(planet.eccentricity), .water_type = planet.water_type,
+                                .period = period, .planet_type = planet.planet_type},
+                               planet.flags);
     planet.resources = Resources(planet.diameter, planet.density, dice);
     planet.inclination = Inclination(orbit, dice);
     planet.axial_tilt = AxialTilt(dice);
 
     // Nothing minable lies under a gas envelope.
-    if (planet.planet_type == kGasGiant || planet.planet_type == kBrownDwarf) planet.resources = {};
+    if (IsGasBody(planet.planet_type)) planet.resources = {};
 
-    if (planet.atmosphere_comp > 2 && planet.water_pct > 0) {
+    if (IsForeignAir(planet.atmosphere_comp) && planet.water_pct > 0) {
         const int taint = dice.roll(6, 2);
         if (taint >= 11) {
-            SetBit(planet.flags, kTaintedLiquidBit);
+            SetBit(planet.flags, planet::kTaintedBit);
         } else {
-            ClearBit(planet.flags, kTaintedLiquidBit);
+            ClearBit(planet.flags, planet::kTaintedBit);
         }
     }
 
@@ -135,7 +137,7 @@ void GeneratePlanet(PlanetRecord& planet, int16_t r, const HabitableZone& hz, fl
     in.cloud_pct = planet.cloud_pct;
     UnusualCharacteristics(in, planet.atmosphere_comp, planet.characteristics, ctx.dice);
 
-    if (TestFlag(planet.characteristics, kIntelligentLife)) {
+    if (HasNativeRace(planet.characteristics)) {
         planet.alien_id = checked_cast<int32_t>(unit.aliens.size());
         const AlienRecord race = GenerateAlienRace(ctx.dice, ctx.diagnostics, ctx.aliens, planet.temperature,
                                                    planet.atmosphere_comp, planet.planet_type, body.gravity,

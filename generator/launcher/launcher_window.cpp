@@ -10,8 +10,8 @@
 #include <array>
 #include <system_error>
 
-#include "browser/pictures/jpeg_loader.h"
-#include "browser/pictures/picture_names.h"
+#include "pictures/jpeg_loader.h"
+#include "pictures/picture_names.h"
 #include "generator/launcher/create_sector_dialog.h"
 #include "generator/launcher/form_building.h"
 #include "generator/launcher/library_dialogs.h"

@@ -10,11 +10,13 @@
 
 #include "common/checked.h"
 #include "common/errors.h"
+#include "display/texts.h"
 #include "generator/launcher/form_building.h"
 #include "generator/life/race.h"
 #include "sector/record_file.h"
 #include "sector/records.h"
 #include "sector/settings.h"
+#include "sector/tables.h"
 #include "tharnex/tharnex.h"
 
 namespace {
@@ -57,21 +59,29 @@ QFormLayout* Form() {
     return form;
 }
 
+// The choices of the alien dialog, shown by their table names.
 struct Choice {
-    const char* name;
+    const NameTable* table;
     uint8_t code;
 };
 constexpr std::array<Choice, 6> kWorlds{{
-    {"Terran", 10}, {"Arid", 8}, {"Steppe", 9}, {"Jungle", 11}, {"Ocean", 12}, {"Tundra", 23},
+    {&PlanetTypeNames, planet::kTerran},
+    {&PlanetTypeNames, planet::kArid},
+    {&PlanetTypeNames, planet::kSteppe},
+    {&PlanetTypeNames, planet::kJungle},
+    {&PlanetTypeNames, planet::kOcean},
+    {&PlanetTypeNames, planet::kTundra},
 }};
 constexpr std::array<Choice, 6> kAtmospheres{{
-    {"Nitrogen/Oxygen", 2},
-    {"Nitrogen", 4},
-    {"Nitrogen/Chlorine", 12},
-    {"Nitrogen/Carbon Dioxyde", 15},
-    {"Nitrogen/Sulfuric Acid", 19},
-    {"Ammonia", 7},
+    {&CompositionNames, composition::kNitrogenOxygen},
+    {&CompositionNames, composition::kNitrogen},
+    {&CompositionNames, composition::kNitrogenChlorine},
+    {&CompositionNames, composition::kNitrogenCarbonDioxide},
+    {&CompositionNames, composition::kNitrogenSulfuricAcid},
+    {&CompositionNames, composition::kAmmonia},
 }};
+
+QString ChoiceText(const Choice& c) { return QString::fromStdString(display::CodeName(*c.table, c.code)); }
 
 // The code of the selected entry; the first entry's code when none is selected.
 template <size_t N>
@@ -239,8 +249,8 @@ void AlienGeneratorDialog::InitLists() {
     ComboBox1->clear();
     ComboBox2->clear();
     ComboBox3->clear();
-    for (const auto& w : kWorlds) ComboBox1->addItem(QString::fromLatin1(w.name));
-    for (const auto& a : kAtmospheres) ComboBox2->addItem(QString::fromLatin1(a.name));
+    for (const auto& w : kWorlds) ComboBox1->addItem(ChoiceText(w));
+    for (const auto& a : kAtmospheres) ComboBox2->addItem(ChoiceText(a));
     ComboBox1->setCurrentIndex(0);
     ComboBox2->setCurrentIndex(0);
 }

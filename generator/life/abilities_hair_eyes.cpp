@@ -55,7 +55,7 @@ private:
 
 void DrawAbilities(Dice& dice, AlienRecord& race, uint8_t atmosphere_comp) {
     int draws = 0;
-    if (atmosphere_comp == kAtmNitrogenOxygen) {
+    if (atmosphere_comp == composition::kNitrogenOxygen) {
         const int dice2 = dice.roll(2, 3);
         draws = dice2 - 3;
     } else {
@@ -259,22 +259,8 @@ void SlowMotionEffects(AlienRecord& race) {
     if (race.lifespan < 10) race.lifespan = 10;
 }
 
-// Hair codes.
-constexpr uint8_t kNoHair = 1;
-constexpr uint8_t kRare = 2;
-constexpr uint8_t kBonyCrest = 3;
-constexpr uint8_t kPalps = 4;
-constexpr uint8_t kCrest = 5;
-constexpr uint8_t kFur = 6;
-constexpr uint8_t kFeather = 7;
-constexpr uint8_t kShort = 8;
-
-// Eye feature flags.
-constexpr int kNoEyes = 1;
-constexpr int kRoundPupil = 11;
-constexpr int kSlittedPupil = 12;
-constexpr int kNoPupil = 13;
-constexpr int kMultiFaceted = 14;
+using namespace hair;
+using namespace eye_feature;
 
 bool Empty(const std::array<uint8_t, 2>& set) { return set[0] == 0 && set[1] == 0; }
 
@@ -354,15 +340,15 @@ void RollEyes(Dice& dice, AlienRecord& race, uint8_t colour_count) {
     SetFlag(race.eye_features, RollPupil(dice, race.appearance));
 
     const int count = dice.roll(100, 1);
-    if (count <= 3) SetFlag(race.eye_features, 2);       // Single
-    else if (count <= 5) SetFlag(race.eye_features, 3);  // Three
-    else if (count <= 8) SetFlag(race.eye_features, 4);  // Four
-    else if (count == 9) SetFlag(race.eye_features, 5);  // Multiple
+    if (count <= 3) SetFlag(race.eye_features, kSingle);
+    else if (count <= 5) SetFlag(race.eye_features, kThree);
+    else if (count <= 8) SetFlag(race.eye_features, kFour);
+    else if (count == 9) SetFlag(race.eye_features, kMultiple);
 
     const int look = dice.roll(20, 1);
-    if (look >= 1 && look <= 4) SetFlag(race.eye_features, look + 5);  // Large .. Luminous
+    if (look >= 1 && look <= 4) SetFlag(race.eye_features, kLarge + look - 1);  // Large .. Luminous
     if (look == 5 && (race.appearance == kAmoebic || race.appearance == kCrustacean)) {
-        SetFlag(race.eye_features, 10);  // Stalked
+        SetFlag(race.eye_features, kStalked);
     }
 
     DrawColours(dice, colour_count, race.eye_colours);

@@ -10,17 +10,7 @@
 
 namespace {
 
-constexpr uint8_t kPlanetArid = 8;
-constexpr uint8_t kPlanetOcean = 12;
-
-// body_features flags of the colour scheme and its pattern.
-constexpr int kOneColor = 11;
-constexpr int kTwoTone = 12;
-constexpr int kMultiColor = 13;
-constexpr int kStriped = 14;
-constexpr int kSpots = 15;
-constexpr int kMotted = 16;
-constexpr int kJellyBag = 9;
+using namespace body_feature;
 
 constexpr std::array<Band<uint8_t>, 5> kEnvironmentBands{{
     {75, environment::kLandDwelling},
@@ -147,22 +137,23 @@ void ChangeBiochemistry(Dice& dice, AlienRecord& race) {
 void NonCarbonChance(Dice& dice, uint8_t atmosphere_comp, AlienRecord& race) {
     const bool carbon = race.biology == biology::kCarbon;
     const int d3 = dice.roll(3, 1);
-    if (d3 == 1 && carbon && atmosphere_comp != kAtmNitrogenOxygen) {
+    if (d3 == 1 && carbon && atmosphere_comp != composition::kNitrogenOxygen) {
         ChangeBiochemistry(dice, race);
         return;
     }
     const int d10 = dice.roll(10, 1);
-    if (d10 == 1 && carbon && atmosphere_comp == kAtmNitrogenOxygen) ChangeBiochemistry(dice, race);
+    if (d10 == 1 && carbon && atmosphere_comp == composition::kNitrogenOxygen) ChangeBiochemistry(dice, race);
 }
 
 void AtmospherePull(Dice& dice, uint8_t atmosphere_comp, AlienRecord& race) {
-    if (atmosphere_comp == 11) {
+    if (atmosphere_comp == composition::kCarbonSulfurDioxide) {
         const int d3 = dice.roll(3, 1);
         if (d3 >= 2) {
             race.body_cover = cover::kStoneSkinned;
             race.biology = biology::kSilicon;
         }
-    } else if (atmosphere_comp == 18 || atmosphere_comp == 19) {
+    } else if (atmosphere_comp == composition::kChlorineDisulfurDichloride ||
+               atmosphere_comp == composition::kNitrogenSulfuricAcid) {
         const int d3 = dice.roll(3, 1);
         if (d3 >= 2) {
             race.body_cover = cover::kStoneSkinned;
@@ -380,8 +371,8 @@ uint8_t RollEnvironment(Dice& dice, float gravity, uint8_t planet_type) {
     const int d100 = dice.roll(100, 1);
     uint8_t env = LookupBand(kEnvironmentBands, d100);
     if (gravity > 2.0f && env == environment::kFlying) env = environment::kLandDwelling;
-    if (planet_type == kPlanetArid && env == environment::kAquatic) env = environment::kAmphibious;
-    if (planet_type == kPlanetOcean) {
+    if (planet_type == planet::kArid && env == environment::kAquatic) env = environment::kAmphibious;
+    if (planet_type == planet::kOcean) {
         const int d10 = dice.roll(10, 1);
         env = d10 <= 3 ? environment::kAmphibious : environment::kAquatic;
     }
@@ -579,11 +570,13 @@ void ChooseAppearance(Dice& dice, uint8_t atmosphere_comp, bool tot_al_disable, 
         if (InWater(race.environment)) SetFlag(race.body_features, kJellyBag);
     }
     // 12: earthlike shapes need an earthlike world.
-    if (!(atmosphere_comp == kAtmNitrogenOxygen && race.biology == biology::kCarbon) && !tad) {
+    if (!(atmosphere_comp == composition::kNitrogenOxygen && race.biology == biology::kCarbon) && !tad) {
         if ((race.appearance >= kHumanoid && race.appearance <= kUrsoid) ||
             OneOf(race.appearance, {kAvian, kAmphibian, kAnimal, kCentauroid, kSerpentile})) {
             race.appearance = kTotallyAlien;
-        } else if (race.appearance == kVegetal && OneOf(atmosphere_comp, {4, 12, 15, 19})) {
+        } else if (race.appearance == kVegetal && OneOf(atmosphere_comp, {composition::kNitrogen, composition::kNitrogenChlorine,
+                                                                        composition::kNitrogenCarbonDioxide,
+                                                                        composition::kNitrogenSulfuricAcid})) {
             race.appearance = kTotallyAlien;
         }
     }

@@ -106,7 +106,7 @@ uint8_t RollTechLevel(Dice& dice, const AlienRecord& race, uint8_t atmosphere_co
     const int d1000 = dice.roll(1000, 1);
     const int score = d1000 + 7 * race.progressiveness + 2 * race.determination + race.social_cohesion;
     uint8_t level = TechLevelForScore(score);
-    if (atmosphere_comp == kAtmNitrogenSulfuricAcid && level > 2) {
+    if (atmosphere_comp == composition::kNitrogenSulfuricAcid && level > 2) {
         const int d2 = dice.roll(2, 1);
         level = checked_cast<uint8_t>(d2);
     }

@@ -8,11 +8,13 @@
 #include "common/diagnostics.h"
 #include "common/dice.h"
 #include "common/math.h"
+#include "sector/codes.h"
 
 namespace {
 
 constexpr std::array<uint8_t, 21> kCompositionWeights = {
     200, 28, 44, 28, 78, 2, 17, 16, 28, 50, 44, 28, 44, 34, 28, 16, 44, 78, 28, 2, 16};
+static_assert(kCompositionWeights.size() == composition::kCount);
 
 struct PressureBand {
     float below;    // the class holds pressures under this bound
@@ -33,7 +35,7 @@ constexpr std::array<CompositionRow, 11> kRandomCompositions = {{
 
 uint8_t RandomComposition(uint8_t retained, Dice& dice) {
     const uint16_t roll = dice.roll(20, 1);
-    uint8_t comp = 3;
+    uint8_t comp = composition::kCarbonDioxide;
     for (const auto& row : kRandomCompositions) {
         if (roll <= row.up_to) {
             comp = row.comp;
@@ -41,7 +43,7 @@ uint8_t RandomComposition(uint8_t retained, Dice& dice) {
         }
     }
     // A gas lighter than the world can hold leaks away, leaving carbon dioxide.
-    if (CompositionWeight(comp) < retained) comp = 3;
+    if (CompositionWeight(comp) < retained) comp = composition::kCarbonDioxide;
     return comp;
 }
 
@@ -79,9 +81,13 @@ uint8_t AtmosphereClass(float pressure) {
     return 1;
 }
 
-AtmosphereResult Atmosphere(int16_t hz_inner, int16_t hz_mid, int16_t /*hz_outer*/, int16_t orbit, float mass,
-                            float gravity, int32_t diameter, bool giant, float escape_velocity,
-                            Diagnostics& diag) {
+AtmosphereResult Atmosphere(const AtmosphereInputs& in, Diagnostics& diag) {
+    const int16_t hz_inner = in.hz.inner;
+    const int16_t hz_mid = in.hz.mid;
+    const int16_t orbit = in.orbit;
+    const float mass = in.mass;
+    const float gravity = in.gravity;
+    const float escape_velocity = in.escape_velocity;
     AtmosphereResult r;
     float m = gravity > 0 ? MinMolecularWeight(hz_mid, orbit, escape_velocity, diag) : kNothingRetained;
     if (m > kNothingRetained) m = kNothingRetained;
@@ -103,100 +109,103 @@ AtmosphereResult Atmosphere(int16_t hz_inner, int16_t hz_mid, int16_t /*hz_outer
         r.A = holds ? static_cast<float>(supply * mass) : 0.0f;
         if (orbit >= hz_inner) r.A = static_cast<float>(r.A * 0.01);
 
-        const double size = diameter / 12750.0;
+        const double size = in.diameter / 12750.0;
         pressure = size * size * r.A * gravity;
         if (orbit < hz_inner && r.min_molecular_weight < 49) pressure *= 1.35;
-        if (giant && r.min_molecular_weight <= 28) pressure *= 10;
+        if (in.giant && r.min_molecular_weight <= 28) pressure *= 10;
     }
     r.pressure = checked_cast<float>(pressure);
     r.atmosphere = AtmosphereClass(r.pressure);
-    if (r.atmosphere == 6) r.min_molecular_weight = kNothingRetained;
+    if (r.atmosphere == atmosphere::kVacuum) r.min_molecular_weight = kNothingRetained;
     return r;
 }
 
 uint8_t InitialType(uint8_t atmosphere, int16_t hz_inner, int16_t hz_mid, int16_t hz_outer, int16_t orbit,
                     int32_t diameter, bool giant) {
-    uint8_t type = 2;
+    using namespace planet;
+    uint8_t type = kRock;
     switch (atmosphere) {
-        case 1:
-            if (giant) type = 3;
-            else if (orbit <= hz_inner) type = 4;
-            else if (orbit <= hz_mid) type = 21;
-            else type = 5;
+        case atmosphere::kMassive:
+            if (giant) type = kGasGiant;
+            else if (orbit <= hz_inner) type = kHotHouse;
+            else if (orbit <= hz_mid) type = kPostGarden;
+            else type = kFailedCore;
             break;
-        case 2:
-        case 3:
-            type = giant ? 5 : (orbit > hz_outer ? 13 : 10);
+        case atmosphere::kDense:
+        case atmosphere::kStandard:
+            type = giant ? kFailedCore : (orbit > hz_outer ? kDesert : kTerran);
             break;
-        case 4:
-        case 5:
-            type = giant ? 5 : 13;
+        case atmosphere::kThin:
+        case atmosphere::kVeryThin:
+            type = giant ? kFailedCore : kDesert;
             break;
         default:
-            type = giant ? 1 : 2;
+            type = giant ? kIceBall : kRock;
             break;
     }
-    if (diameter < 1000) type = 7;
-    if (diameter == 0) type = 19;
+    if (diameter < 1000) type = kChunk;
+    if (diameter == 0) type = kRing;
     return type;
 }
 
-uint8_t AtmComposition(uint8_t atmosphere, uint8_t type, int16_t /*hz_mid*/, uint8_t min_molecular_weight,
-                       int16_t /*orbit*/, float /*escape_velocity*/, float pressure, float gravity, Dice& dice,
-                       Diagnostics& diag) {
-    const uint8_t m = min_molecular_weight;
-    if (gravity == 0 || pressure < 0.001f) return 1;
+uint8_t AtmComposition(const CompositionInputs& in, Dice& dice, Diagnostics& diag) {
+    using namespace composition;
+    const uint8_t atmosphere = in.atmosphere;
+    const uint8_t m = in.min_molecular_weight;
+    if (in.gravity == 0 || in.pressure < 0.001f) return kNone;
 
-    switch (type) {
-        case 2:
-            return 3;
-        case 4:
-        case 21:
+    switch (in.type) {
+        case planet::kRock:
+            return kCarbonDioxide;
+        case planet::kHotHouse:
+        case planet::kPostGarden:
             if (m > 44) diag.message("Error", "Error 1 (Hot House)");
-            return 3;
-        case 3:
-        case 20: {
+            return kCarbonDioxide;
+        case planet::kGasGiant:
+        case planet::kBrownDwarf: {
             const uint16_t hydrogen = dice.roll(10, 1);
-            uint8_t comp = hydrogen <= 3 ? 20 : 6;
+            uint8_t comp = hydrogen <= 3 ? kHydrogen : kMethaneAmmoniaHydrogen;
             if (m > 2) {
                 const uint16_t heavier = dice.roll(10, 1);
-                comp = heavier <= 4 ? 7 : (heavier <= 8 ? 8 : 16);
+                comp = heavier <= 4 ? kAmmonia : (heavier <= 8 ? kMethane : kMethaneAmmonia);
             }
             if (m > 16) diag.message("Error", "Error 1 (Gas Giant)");
             return comp;
         }
-        case 1:
-        case 5: {
-            uint8_t comp = 3;
+        case planet::kIceBall:
+        case planet::kFailedCore: {
+            uint8_t comp = kCarbonDioxide;
             if (m <= 17) {
                 const uint16_t roll = dice.roll(10, 1);
-                comp = roll > 5 ? 7 : 8;
+                comp = roll > 5 ? kAmmonia : kMethane;
             } else if (m <= 28) {
-                comp = 4;
+                comp = kNitrogen;
             }
             if (m > 44) diag.message("Error", "Error 1 (Icy)");
             return comp;
         }
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-        case 14:
-        case 23: {
+        case planet::kArid:
+        case planet::kSteppe:
+        case planet::kTerran:
+        case planet::kJungle:
+        case planet::kOcean:
+        case planet::kGlacier:
+        case planet::kTundra: {
             const uint16_t r = dice.roll(10, 1);
-            if (((r > 2 && atmosphere == 3) || (r > 3 && atmosphere == 2)) && m <= 28) return 2;
+            const bool breathable = (r > 2 && atmosphere == atmosphere::kStandard) ||
+                                    (r > 3 && atmosphere == atmosphere::kDense);
+            if (breathable && m <= 28) return kNitrogenOxygen;
             return RandomComposition(m, dice);
         }
-        case 13: {
+        case planet::kDesert: {
             const uint16_t r = dice.roll(10, 1);
-            if (r < 9 && m <= 44) return 3;
+            if (r < 9 && m <= 44) return kCarbonDioxide;
             return RandomComposition(m, dice);
         }
-        case 22:
-            return m <= 16 ? 21 : 4;
+        case planet::kPreGarden:
+            return m <= 16 ? kMethaneWaterVapor : kNitrogen;
         default:
             // Belts, chunks and rings never hold air; nothing to compose.
-            return 1;
+            return kNone;
     }
 }

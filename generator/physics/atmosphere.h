@@ -3,6 +3,8 @@
 // atmosphere class, the first planet type, and the chemical composition of the air.
 #include <cstdint>
 
+#include "generator/physics/stars.h"
+
 class Dice;
 class Diagnostics;
 
@@ -23,10 +25,17 @@ struct AtmosphereResult {
 // Class of a surface pressure (atm).
 uint8_t AtmosphereClass(float pressure);
 
-// hz_outer is accepted for symmetry with the other steps and not used.
-AtmosphereResult Atmosphere(int16_t hz_inner, int16_t hz_mid, int16_t hz_outer, int16_t orbit, float mass,
-                            float gravity, int32_t diameter, bool giant, float escape_velocity,
-                            Diagnostics& diag);
+struct AtmosphereInputs {
+    HabitableZone hz;            // outer not used
+    int16_t orbit = 0;           // tenths of an A.U.
+    float mass = 0;              // Earth masses
+    float gravity = 0;           // Earth gravities
+    int32_t diameter = 0;        // km
+    bool giant = false;          // low-density body
+    float escape_velocity = 0;   // cm/s
+};
+
+AtmosphereResult Atmosphere(const AtmosphereInputs& in, Diagnostics& diag);
 
 // First planet type from the air and the orbit; Chunk below 1000 km, Ring at 0 km.
 uint8_t InitialType(uint8_t atmosphere, int16_t hz_inner, int16_t hz_mid, int16_t hz_outer, int16_t orbit,
@@ -35,8 +44,13 @@ uint8_t InitialType(uint8_t atmosphere, int16_t hz_inner, int16_t hz_mid, int16_
 // Lightest weight of each composition code 1..21; 0 outside the table.
 uint8_t CompositionWeight(uint8_t comp);
 
-// Composition of the air for the settled type. hz_mid, orbit and escape velocity are accepted
-// and not used.
-uint8_t AtmComposition(uint8_t atmosphere, uint8_t type, int16_t hz_mid, uint8_t min_molecular_weight,
-                       int16_t orbit, float escape_velocity, float pressure, float gravity, Dice& dice,
-                       Diagnostics& diag);
+struct CompositionInputs {
+    uint8_t atmosphere = 0;            // class 1..6
+    uint8_t type = 0;                  // settled planet type
+    uint8_t min_molecular_weight = 0;  // 0..121
+    float pressure = 0;                // atm
+    float gravity = 0;                 // Earth gravities
+};
+
+// Composition of the air for the settled type.
+uint8_t AtmComposition(const CompositionInputs& in, Dice& dice, Diagnostics& diag);

@@ -10,12 +10,9 @@
 #include "common/dice.h"
 #include "common/math.h"
 #include "generator/physics/atmosphere.h"
+#include "sector/codes.h"
 
 namespace {
-
-constexpr uint8_t kHotHouse = 4;
-constexpr uint8_t kTerran = 10;
-constexpr uint8_t kRing = 19;
 
 // Worlds whose clouds swing with the temperature (cold Failed Cores above all) can take some
 // 10^4 passes to settle; this bound only keeps a world that never settles from hanging the sweep.
@@ -24,8 +21,8 @@ constexpr long kMaxClimatePasses = 1000000;
 constexpr std::array<double, 6> kGreenhouse = {1.25, 1.2, 1.15, 1.1, 1.05, 1.0};  // classes 1..6
 
 double Greenhouse(uint8_t atmosphere, uint8_t type) {
-    const double g = (atmosphere >= 1 && atmosphere <= 6) ? kGreenhouse[atmosphere - 1] : 1.0;
-    return type == kHotHouse ? g * 2 : g;
+    const double g = (atmosphere >= 1 && atmosphere <= atmosphere::kClassCount) ? kGreenhouse[atmosphere - 1] : 1.0;
+    return type == planet::kHotHouse ? g * 2 : g;
 }
 
 // Albedo factor Power((1 - a/100) / 0.7, 0.25) for every byte value, computed once: the climate
@@ -101,22 +98,22 @@ struct StartingSurface {
     uint8_t albedo;
 };
 
-// Water types: 1 None, 2 Rare Ice, 3 Ice, 4 Crystals, 5 Oceans, 6 Ice Sheets.
 StartingSurface StartOf(uint8_t type, int16_t orbit, int16_t hz_inner, int16_t hz_outer) {
+    using namespace water;
     switch (type) {
-        case 1: return {3, 30};
-        case 2: return {static_cast<uint8_t>(orbit > hz_outer ? 6 : 2), 10};
-        case 3: return {4, 50};
-        case 5: return {6, 30};
+        case planet::kIceBall: return {kIce, 30};
+        case planet::kRock: return {orbit > hz_outer ? kIceSheets : kRareIce, 10};
+        case planet::kGasGiant: return {kCrystals, 50};
+        case planet::kFailedCore: return {kIceSheets, 30};
         // A warm Chunk gets no water, like the other warm worlds.
-        case 7: return {static_cast<uint8_t>(orbit > hz_inner ? 2 : 1), 30};
-        case 10: return {5, 40};
-        case 13: return {static_cast<uint8_t>(orbit < hz_outer ? 2 : 6), 30};
-        case 14: return {6, 30};
-        case 19: return {3, 30};
-        case 20: return {4, 50};
-        case 22: return {5, 40};
-        default: return {1, 30};
+        case planet::kChunk: return {orbit > hz_inner ? kRareIce : kNone, 30};
+        case planet::kTerran: return {kOceans, 40};
+        case planet::kDesert: return {orbit < hz_outer ? kRareIce : kIceSheets, 30};
+        case planet::kGlacier: return {kIceSheets, 30};
+        case planet::kRing: return {kIce, 30};
+        case planet::kBrownDwarf: return {kCrystals, 50};
+        case planet::kPreGarden: return {kOceans, 40};
+        default: return {kNone, 30};
     }
 }
 
@@ -125,28 +122,28 @@ StartingSurface StartOf(uint8_t type, int16_t orbit, int16_t hz_inner, int16_t h
 // Later rules override earlier ones, so their order matters.
 void RefineTerran(ClimateResult& c, uint8_t atmosphere, Dice& dice) {
     const int w = c.water_pct;
-    if (w < 20) c.planet_type = 8;
-    else if (w < 50) c.planet_type = 9;
-    else if (w < 71) c.planet_type = 10;
-    else if (w < 90) c.planet_type = c.temperature > 25 ? 11 : 10;
-    else c.planet_type = 12;
+    if (w < 20) c.planet_type = planet::kArid;
+    else if (w < 50) c.planet_type = planet::kSteppe;
+    else if (w < 71) c.planet_type = planet::kTerran;
+    else if (w < 90) c.planet_type = c.temperature > 25 ? planet::kJungle : planet::kTerran;
+    else c.planet_type = planet::kOcean;
 
-    if (c.temperature < 5) c.planet_type = 23;
+    if (c.temperature < 5) c.planet_type = planet::kTundra;
     if (c.temperature < -5) {
-        c.planet_type = 14;
-        c.water_type = 6;
+        c.planet_type = planet::kGlacier;
+        c.water_type = water::kIceSheets;
     }
-    if (c.temperature > 35 && c.water_pct > 19) c.planet_type = 22;
-    if (atmosphere == 2 && c.temperature > 40 && c.temperature <= 60) {
-        c.planet_type = 22;
-        c.water_type = 5;
+    if (c.temperature > 35 && c.water_pct > 19) c.planet_type = planet::kPreGarden;
+    if (atmosphere == atmosphere::kDense && c.temperature > 40 && c.temperature <= 60) {
+        c.planet_type = planet::kPreGarden;
+        c.water_type = water::kOceans;
         const uint16_t water = dice.roll(50, 1);
         c.water_pct = checked_cast<uint8_t>(water + 50);
         c.temperature = checked_cast<int16_t>(c.temperature - 20);
     }
-    if (atmosphere == 2 && c.temperature > 60) {
-        c.planet_type = 21;
-        c.water_type = 1;
+    if (atmosphere == atmosphere::kDense && c.temperature > 60) {
+        c.planet_type = planet::kPostGarden;
+        c.water_type = water::kNone;
         c.water_pct = 0;
     }
 }
@@ -168,7 +165,7 @@ uint8_t IcePercent(uint8_t water, int16_t temperature) {
 }
 
 uint8_t CloudPercent(int16_t temperature, uint8_t water, uint8_t type, float retained_weight) {
-    const bool cold_world = type == 1 || type == 5;
+    const bool cold_world = type == planet::kIceBall || type == planet::kFailedCore;
     const int limit = cold_world ? 51 : 18;
     const int base = cold_world ? -150 : 15;
     if (retained_weight > limit) return 0;
@@ -210,22 +207,26 @@ uint8_t PlanetAlbedo(uint8_t water, uint8_t clouds, uint8_t ice, float pressure,
     return checked_cast<uint8_t>(cloud_part + rock_part + water_part + ice_part);
 }
 
-ClimateResult Climate(int16_t hz_inner, int16_t hz_outer, int16_t orbit, float escape_velocity,
-                      uint8_t atmosphere, int32_t diameter, float pressure, float gravity, float l_eff,
-                      float A, uint8_t type, Dice& dice, Diagnostics& diag) {
+ClimateResult Climate(const ClimateInputs& in, Dice& dice, Diagnostics& diag) {
+    const int16_t orbit = in.orbit;
+    const uint8_t atmosphere = in.atmosphere;
+    const int32_t diameter = in.diameter;
+    const float gravity = in.gravity;
+    const float l_eff = in.l_eff;
+    const uint8_t type = in.type;
     ClimateResult c;
     c.planet_type = type;
-    const StartingSurface start = StartOf(type, orbit, hz_inner, hz_outer);
+    const StartingSurface start = StartOf(type, orbit, in.hz.inner, in.hz.outer);
     const uint8_t W = start.water_type;
     c.water_type = W;
     const double insolation = Insolation(orbit, l_eff);
     c.temperature = TemperatureFrom(insolation, atmosphere, type, start.albedo);
 
-    const bool gas_body = type == 3 || type == 20;
-    if (!gas_body && type != kRing && gravity > 0) {
+    const bool gas_body = IsGasBody(type);
+    if (!gas_body && !IsRing(type) && gravity > 0) {
         const auto zone = checked_cast<int16_t>(TruncInt(std::sqrt(static_cast<double>(l_eff)) * 10));
-        const float retained = MinMolecularWeight(zone, orbit, escape_velocity, diag);
-        const int32_t cool_water = diameter < 100 ? 0 : WaterBeforeHeat(diameter, A);
+        const float retained = MinMolecularWeight(zone, orbit, in.escape_velocity, diag);
+        const int32_t cool_water = diameter < 100 ? 0 : WaterBeforeHeat(diameter, in.A);
         int w = 0;
         int ice = 0;
         int clouds = 0;
@@ -235,19 +236,19 @@ ClimateResult Climate(int16_t hz_inner, int16_t hz_outer, int16_t orbit, float e
         do {
             prev = c.temperature;
             w = diameter < 100 ? 0 : WaterAfterHeat(cool_water, prev);
-            if (W == 3) w = 50;
-            if (W == 6) w = 15;
-            if (atmosphere == 6) w = 0;
-            if (atmosphere == 5) w = checked_cast<int>(RoundInt(w * 0.5));
+            if (W == water::kIce) w = 50;
+            if (W == water::kIceSheets) w = 15;
+            if (atmosphere == atmosphere::kVacuum) w = 0;
+            if (atmosphere == atmosphere::kVeryThin) w = checked_cast<int>(RoundInt(w * 0.5));
             clouds = CloudPercent(prev, checked_cast<uint8_t>(w), type, retained);
-            if (W == 2) w = 1;
-            if (W == 3) w = 100;
-            if (W == 6) w = 10;
+            if (W == water::kRareIce) w = 1;
+            if (W == water::kIce) w = 100;
+            if (W == water::kIceSheets) w = 10;
             ice = IcePercent(checked_cast<uint8_t>(w), prev);
             if (w + ice > 100) w = 100 - ice;
-            if (W != 5) w = 0;
+            if (W != water::kOceans) w = 0;
             albedo = PlanetAlbedo(checked_cast<uint8_t>(w), checked_cast<uint8_t>(clouds),
-                                  checked_cast<uint8_t>(ice), pressure, dice);
+                                  checked_cast<uint8_t>(ice), in.pressure, dice);
             c.temperature = TemperatureFrom(insolation, atmosphere, type, checked_cast<uint8_t>(albedo));
         } while (std::abs(c.temperature - prev) >= 2 && ++passes < kMaxClimatePasses);
         c.water_pct = checked_cast<uint8_t>(w);
@@ -261,13 +262,13 @@ ClimateResult Climate(int16_t hz_inner, int16_t hz_outer, int16_t orbit, float e
         c.cloud_pct = 100;
         c.ice_pct = 0;
     }
-    if (type == kRing) {
+    if (IsRing(type)) {
         c.albedo = 50;
         c.water_pct = 0;
         c.ice_pct = 30;
         c.cloud_pct = 0;
     }
-    if (type == kTerran) RefineTerran(c, atmosphere, dice);
+    if (type == planet::kTerran) RefineTerran(c, atmosphere, dice);
     return c;
 }
 
@@ -280,7 +281,7 @@ constexpr int kHottestSide = 2000;  // K
 
 int16_t DayNightSwing(float l_eff, int16_t orbit, uint8_t atmosphere, int32_t rotation, int16_t temperature) {
     // Records read back from disk may carry an orbit or class no generated world has.
-    if (orbit <= 0 || atmosphere < 1 || atmosphere > 6) return 0;
+    if (orbit <= 0 || atmosphere < 1 || atmosphere > atmosphere::kClassCount) return 0;
     const double illum = l_eff / std::sqrt(orbit * 0.1);
     const int64_t kelvin = temperature + 273;
     const int64_t by_rotation =

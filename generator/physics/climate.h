@@ -3,6 +3,8 @@
 // type of temperate worlds. Also the day-night swing the pipeline and the library share.
 #include <cstdint>
 
+#include "generator/physics/stars.h"
+
 class Dice;
 class Diagnostics;
 
@@ -20,9 +22,21 @@ struct ClimateResult {
     uint8_t planet_type = 0;  // the type on entry, refined for Terran worlds
 };
 
-ClimateResult Climate(int16_t hz_inner, int16_t hz_outer, int16_t orbit, float escape_velocity,
-                      uint8_t atmosphere, int32_t diameter, float pressure, float gravity, float l_eff,
-                      float A, uint8_t type, Dice& dice, Diagnostics& diag);
+// What a world's climate is settled from; named fields, so two swapped floats cannot compile silently.
+struct ClimateInputs {
+    HabitableZone hz;            // mid not used
+    int16_t orbit = 0;           // tenths of an A.U.
+    float escape_velocity = 0;   // cm/s
+    uint8_t atmosphere = 0;      // class 1..6
+    int32_t diameter = 0;        // km
+    float pressure = 0;          // atm
+    float gravity = 0;           // Earth gravities
+    float l_eff = 0;             // effective luminosity, Sun = 1
+    float A = 0;                 // volatile factor
+    uint8_t type = 0;            // planet type on entry
+};
+
+ClimateResult Climate(const ClimateInputs& in, Dice& dice, Diagnostics& diag);
 
 // Final type of a Terran world from its settled water and temperature (Arid .. Post Garden);
 // Dense air may turn it into a Pre Garden (one 1d50 for its seas) or a Post Garden.

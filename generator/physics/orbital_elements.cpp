@@ -7,12 +7,9 @@
 #include "common/bits.h"
 #include "common/checked.h"
 #include "common/math.h"
+#include "sector/codes.h"
 
 namespace {
-
-constexpr uint8_t kGasGiant = 3;
-constexpr uint8_t kBrownDwarf = 20;
-constexpr uint8_t kOceans = 5;  // water_type
 
 // A die plus an offset.
 struct DieRow {
@@ -54,17 +51,17 @@ int32_t OrbitalPeriod(int16_t orbit, float starMass) {
     return checked_cast<int32_t>(Round(std::sqrt(cube / static_cast<double>(starMass)) * 365.0));
 }
 
-int32_t Rotation(int16_t orbit, int32_t diameter, uint8_t moonCount, float mass, float gravity,
-                 float starMass, float eccentricity, uint8_t waterType, int32_t period,
-                 uint8_t planetType, uint8_t& flags, uint8_t /*density*/, uint8_t /*age*/) {
-    ClearBit(flags, kTidalLockBit);
+int32_t Rotation(const RotationInputs& in, uint8_t& flags) {
+    const int16_t orbit = in.orbit;
+    const float starMass = in.star_mass;
+    ClearBit(flags, planet::kDayLockedBit);
 
     double inertia = 0.19;
-    if (planetType == kGasGiant || planetType == kBrownDwarf) inertia = 0.49;
-    if (waterType == kOceans && moonCount >= 1) inertia = 0.33;
+    if (IsGasBody(in.planet_type)) inertia = 0.49;
+    if (in.water_type == water::kOceans && in.moon_count >= 1) inertia = 0.33;
 
-    const double radiusCm = static_cast<double>(diameter) * 50000.0;
-    const double rate = std::sqrt(static_cast<double>(mass) * 7.05e8 / (radiusCm * radiusCm * inertia));
+    const double radiusCm = static_cast<double>(in.diameter) * 50000.0;
+    const double rate = std::sqrt(static_cast<double>(in.mass) * 7.05e8 / (radiusCm * radiusCm * inertia));
     int64_t day = rate > 0.0 ? Trunc(6.28 / (3600.0 * rate)) : 0;
 
     // Close to the star the day is the year; the tidal slowing below would be discarded.
@@ -75,24 +72,24 @@ int32_t Rotation(int16_t orbit, int32_t diameter, uint8_t moonCount, float mass,
         day = Trunc(static_cast<double>(day) * slowing / starMass);
     }
 
-    if (gravity > 0.0f) {
-        const double shortest = std::sqrt(6.283185307 / (0.19 * gravity));
+    if (in.gravity > 0.0f) {
+        const double shortest = std::sqrt(6.283185307 / (0.19 * in.gravity));
         if (day > 0 && day < shortest) day = Trunc(shortest);
     }
 
-    const int64_t year = static_cast<int64_t>(period) * 24;
+    const int64_t year = static_cast<int64_t>(in.period) * 24;
     if (day > year) {
         day = year;
-        if (eccentricity > 100.0f) {
+        if (in.eccentricity > 100.0f) {
             // day × (1 − 0.001 e) / (1 + 0.001 e) as an exact ratio of thousandths.
-            const long double e = eccentricity;
+            const long double e = in.eccentricity;
             day = Round(static_cast<long double>(day) * (1000.0L - e) / (1000.0L + e));
         }
-        SetBit(flags, kTidalLockBit);
+        SetBit(flags, planet::kDayLockedBit);
     }
     if (day == 0) {
         day = year;
-        SetBit(flags, kTidalLockBit);
+        SetBit(flags, planet::kDayLockedBit);
     }
     return checked_cast<int32_t>(day);
 }
@@ -129,9 +126,9 @@ uint8_t AxialTilt(Dice& dice) {
 uint8_t MoonCount(uint8_t planetType, Dice& dice) {
     const int first = dice.roll(6, 1);
     int moons = std::max(first - 3, 0);
-    if (planetType == kGasGiant) {
+    if (planetType == planet::kGasGiant) {
         moons = dice.roll(6, 2);
-    } else if (planetType == kBrownDwarf) {
+    } else if (planetType == planet::kBrownDwarf) {
         const int keep = dice.roll(6, 1);
         if (keep >= 2) moons = 0;
     }

@@ -3,19 +3,27 @@
 #include <cstdint>
 
 #include "common/dice.h"
-
-// Day tied to the year: bit 2 of a planet's flags.
-inline constexpr int kTidalLockBit = 2;
+#include "sector/codes.h"
 
 // Year in days for an orbit (tenths of an A.U.) around a star of starMass solar masses.
 int32_t OrbitalPeriod(int16_t orbit, float starMass);
 
-// Day length in hours; clears the tidal-lock bit of flags and sets it when the day is tied to
-// the year. eccentricity in thousandths, period in days. density and age do not enter the
-// result.
-int32_t Rotation(int16_t orbit, int32_t diameter, uint8_t moonCount, float mass, float gravity,
-                 float starMass, float eccentricity, uint8_t waterType, int32_t period,
-                 uint8_t planetType, uint8_t& flags, uint8_t density, uint8_t age);
+struct RotationInputs {
+    int16_t orbit = 0;         // tenths of an A.U.
+    int32_t diameter = 0;      // km
+    uint8_t moon_count = 0;
+    float mass = 0;            // Earth masses
+    float gravity = 0;         // Earth gravities
+    float star_mass = 0;       // Sun = 1
+    float eccentricity = 0;    // thousandths
+    uint8_t water_type = 0;    // 1..6
+    int32_t period = 0;        // days
+    uint8_t planet_type = 0;
+};
+
+// Day length in hours; clears the day-locked bit of flags and sets it when the day is tied to
+// the year.
+int32_t Rotation(const RotationInputs& in, uint8_t& flags);
 
 uint16_t Eccentricity(Dice& dice);              // thousandths
 uint8_t Inclination(int16_t orbit, Dice& dice);  // degrees

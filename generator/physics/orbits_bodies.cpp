@@ -14,12 +14,14 @@ constexpr int kNoCountRule = -1;
 
 // Orbit count of a star type; kNoCountRule leaves planet_count as the caller set it.
 int OrbitCount(uint8_t starType, Dice& dice) {
+    using namespace star;
     switch (starType) {
-        case 4: return dice.roll(10, 1);  // F V
-        case 5: return dice.roll(6, 3);   // G V
-        case 6: return dice.roll(6, 2);   // K V
-        case 7: return dice.roll(6, 1);   // M V
-        case 1: case 2: case 3: case 8: case 9: case 10: case 11: case 12: case 16: case 17: return 0;
+        case kFV: return dice.roll(10, 1);
+        case kGV: return dice.roll(6, 3);
+        case kKV: return dice.roll(6, 2);
+        case kMV: return dice.roll(6, 1);
+        case kAII: case kMIII: case kFIV: case kMVI: case kFVII: case kMIb: case kBII: case kMIa: case kPulsar:
+        case kBlackHole: return 0;
         default: return kNoCountRule;
     }
 }
@@ -81,16 +83,16 @@ void GenerateOrbits(SystemRecord& system, uint8_t starType, float starMass, floa
 
 BodySize PlanetSize(int16_t orbit, int16_t hzInner, int16_t hzOuter, uint8_t& flags, Dice& dice) {
     (void)hzInner;  // part of the step's inputs; the giant test needs only the outer bound
-    ClearBit(flags, kGiantBit);
+    ClearBit(flags, planet::kGiantBit);
     if (orbit > hzOuter) {
         const int roll = dice.roll(6, 1);
         const bool farOut = orbit >= 2 * hzOuter;
-        if (roll >= (farOut ? 2 : 5)) SetBit(flags, kGiantBit);
+        if (roll >= (farOut ? 2 : 5)) SetBit(flags, planet::kGiantBit);
     }
 
     BodySize size;
     int k = 0;
-    if (!TestBit(flags, kGiantBit)) {
+    if (!TestBit(flags, planet::kGiantBit)) {
         const int dice6 = dice.roll(4, 1);
         k = dice.roll(6, static_cast<uint16_t>(dice6));
         const int density = dice.roll(6, 1);

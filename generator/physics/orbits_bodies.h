@@ -3,10 +3,8 @@
 #include <cstdint>
 
 #include "common/dice.h"
+#include "sector/codes.h"
 #include "sector/records.h"
-
-// Giant (low-density) body: bit 1 of a planet's or moon's flags.
-inline constexpr int kGiantBit = 1;
 
 // Fills planet_count of star (1..3) and that star's column of the orbit table. Star types
 // without a count rule leave planet_count as the caller set it (0). minCompanion in tenths of

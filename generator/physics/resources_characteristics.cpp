@@ -9,8 +9,11 @@
 #include "common/math.h"
 #include "generator/physics/orbital_elements.h"
 #include "generator/physics/orbits_bodies.h"
+#include "sector/codes.h"
 
 namespace {
+
+using namespace characteristic;
 
 constexpr std::array<uint16_t, 5> kResourceDie = {70, 40, 10, 30, 10};  // Metal .. Gems
 
@@ -20,9 +23,9 @@ struct TypeTerm {
     int16_t term;
 };
 constexpr std::array<TypeTerm, 10> kTypeTerms = {{
-    {10, 25}, {11, 25}, {12, 25},
-    {8, 10}, {9, 10}, {23, 10},
-    {14, -35}, {13, -40}, {5, -45}, {22, -60},
+    {planet::kTerran, 25}, {planet::kJungle, 25}, {planet::kOcean, 25},
+    {planet::kArid, 10}, {planet::kSteppe, 10}, {planet::kTundra, 10},
+    {planet::kGlacier, -35}, {planet::kDesert, -40}, {planet::kFailedCore, -45}, {planet::kPreGarden, -60},
 }};
 constexpr int16_t kHostileTerm = -200;
 
@@ -40,16 +43,16 @@ struct LifeBand {
     int flag;
 };
 constexpr std::array<LifeBand, 4> kLifeBands = {{
-    {48, 50, 34}, {51, 55, 35}, {56, 74, 20}, {75, 200, 19},
+    {48, 50, kProtoOrganisms}, {51, 55, kPrimitiveLife}, {56, 74, kSemiIntelligentLife}, {75, 200, kIntelligentLife},
 }};
 
 // Volcanic gases turn the air: carbon dioxide, and two other compositions, to their
 // contaminated forms.
 uint8_t Contaminated(uint8_t comp) {
     switch (comp) {
-        case 3: return 11;
-        case 5: return 18;
-        case 9: return 14;
+        case composition::kCarbonDioxide: return composition::kCarbonSulfurDioxide;
+        case composition::kChlorine: return composition::kChlorineDisulfurDichloride;
+        case composition::kPeroxideNitrogen: return composition::kPeroxideHydrogenSulfide;
         default: return comp;
     }
 }
@@ -83,7 +86,7 @@ ResourceRatings Resources(int32_t size, uint8_t density, Dice& dice) {
 float MagneticField(bool locked, uint8_t density, uint8_t type, int32_t rotation, float mass) {
     const double d = density;
     const double m = mass;
-    if (type == 3 || type == 20) {
+    if (IsGasBody(type)) {
         if (rotation == 0) return 0;
         return static_cast<float>(d * m * 5.5 * 0.1 * (2.5 / rotation) * 0.1);
     }
@@ -99,120 +102,120 @@ void UnusualCharacteristics(const CharacteristicInputs& in, uint8_t& atmosphere_
     c.fill(0);
     int16_t s = 0;
     const int atm = in.atmosphere;
-    const bool giant = TestBit(in.flags, kGiantBit);
-    const bool locked = TestBit(in.flags, kTidalLockBit);
+    const bool giant = TestBit(in.flags, planet::kGiantBit);
+    const bool locked = TestBit(in.flags, planet::kDayLockedBit);
     const bool has_moons = in.moon_count >= 1;
     auto add = [&s](int points) { s = checked_cast<int16_t>(s + points); };
 
     // 1. Volcanism, stirred by the moons' tides.
     if (!giant && has_moons && dice.roll(75, 1) == 1) {
-        SetFlag(c, 1);
-        if (atm < 5 && dice.roll(10, 2) < 7) {
-            SetFlag(c, 2);
+        SetFlag(c, kExtremeVulcanism);
+        if (atm < atmosphere::kVeryThin && dice.roll(10, 2) < 7) {
+            SetFlag(c, kAtmosContaminants);
             atmosphere_comp = Contaminated(atmosphere_comp);
         }
         s = -5;
-        if (dice.roll(10, 2) < 5) SetFlag(c, 12);
+        if (dice.roll(10, 2) < 5) SetFlag(c, kUnstableWorld);
     }
     // 2. Contaminants.
-    if (atm < 5 && dice.roll(75, 1) == 1) {
-        SetFlag(c, 2);
+    if (atm < atmosphere::kVeryThin && dice.roll(75, 1) == 1) {
+        SetFlag(c, kAtmosContaminants);
         add(-5);
     }
     // 3. Meteor storms.
     if (dice.roll(75, 1) == 1) {
-        SetFlag(c, 3);
+        SetFlag(c, kMeteorStorms);
         add(-5);
     }
     // 4. Retrograde rotation.
-    if (dice.roll(50, 1) == 1) SetFlag(c, 9);
+    if (dice.roll(50, 1) == 1) SetFlag(c, kRetrogradeRotation);
     // 5. Radiation: thin air lets it through, radioactive ground raises it.
     bool radiation = false;
-    if (atm >= 5) radiation = dice.roll(10, 1) == 1;
+    if (atm >= atmosphere::kVeryThin) radiation = dice.roll(10, 1) == 1;
     if (!radiation) {
         const uint16_t roll = dice.roll(100, 1);
         radiation = in.radioactive > 3 * roll;  // rating / 3 above the roll
     }
     if (!radiation) radiation = dice.roll(200, 1) == 1;
     if (radiation) {
-        SetFlag(c, 4);
+        SetFlag(c, kHighRadiation);
         add(-15);
     }
     // 6. Violent storms, likelier without axial tilt.
-    if (atm < 5) {
+    if (atm < atmosphere::kVeryThin) {
         bool storms = dice.roll(30, 1) == 1;
         if (!storms) storms = dice.roll(6, 1) == 1 && in.axial_tilt < 5;
         if (storms) {
-            SetFlag(c, 5);
+            SetFlag(c, kViolentStorms);
             add(-5);
         }
     }
     // 7. Microbes.
-    if (atm < 5 && dice.roll(50, 1) == 1) {
-        SetFlag(c, 6);
+    if (atm < atmosphere::kVeryThin && dice.roll(50, 1) == 1) {
+        SetFlag(c, kMicrobes);
         add(-5);
     }
     // 8. Orbital conjunction.
     if (dice.roll(200, 1) == 1) {
-        SetFlag(c, 7);
+        SetFlag(c, kOrbitalConjunction);
         add(-20);
     }
     // 9. Rugged terrain.
-    if (!giant && in.planet_type != 12 && dice.roll(50, 1) == 1) SetFlag(c, 8);
+    if (!giant && in.planet_type != planet::kOcean && dice.roll(50, 1) == 1) SetFlag(c, kRuggedTerrain);
     // 10. Unstable climate.
-    if (dice.roll(50, 1) == 1 && atm < 5) {
-        SetFlag(c, 10);
+    if (dice.roll(50, 1) == 1 && atm < atmosphere::kVeryThin) {
+        SetFlag(c, kUnstableClimate);
         add(-10);
     }
     // 11. Cloud cover.
-    if (in.cloud_pct > 90) SetFlag(c, 14);
+    if (in.cloud_pct > 90) SetFlag(c, kCloudCover);
     // 12. High tides on a sea world with moons.
-    if (in.water_pct > 50 && in.water_type == 5 && has_moons && dice.roll(6, 1) == 1) {
-        SetFlag(c, 16);
+    if (in.water_pct > 50 && in.water_type == water::kOceans && has_moons && dice.roll(6, 1) == 1) {
+        SetFlag(c, kHighTides);
         add(-5);
     }
     // 13, 14. Axial tilt.
     if (in.axial_tilt > 50) {
         add(-15);
-        SetFlag(c, 18);
-        if (dice.roll(6, 1) < 4) SetFlag(c, 13);
+        SetFlag(c, kExtremeAxialTilt);
+        if (dice.roll(6, 1) < 4) SetFlag(c, kStrongMagneticField);
     }
     if (in.axial_tilt < 5) {
-        SetFlag(c, 15);
+        SetFlag(c, kNoAxialTilt);
         add(10);
     }
     // 15, 16. Tidal lock and the magnetic field.
-    if (locked) SetFlag(c, 17);
+    if (locked) SetFlag(c, kTidalLock);
     if (MagneticField(locked, in.density, in.planet_type, in.rotation, in.mass) > 5) {
         add(-10);
-        SetFlag(c, 13);
+        SetFlag(c, kStrongMagneticField);
     }
     // 17. Twin and Roche worlds.
-    if (in.twin) SetFlag(c, 25);
-    if (in.roche) SetFlag(c, 26);
+    if (in.twin) SetFlag(c, kTwinWorld);
+    if (in.roche) SetFlag(c, kRocheWorld);
     // 18. Climatic vortex under dense air.
-    if (atm < 3 && dice.roll(10, 1) == 1) SetFlag(c, 27);
+    if (atm < atmosphere::kStandard && dice.roll(10, 1) == 1) SetFlag(c, kClimaticVortex);
     // 19. An eccentric orbit flexes the crust.
     if (in.eccentricity > 250) {
         add(-5);
         if (!giant) {
-            SetFlag(c, 1);
-            if (dice.roll(10, 2) < 7 && atm < 4) SetFlag(c, 2);
+            SetFlag(c, kExtremeVulcanism);
+            if (dice.roll(10, 2) < 7 && atm < atmosphere::kThin) SetFlag(c, kAtmosContaminants);
         }
-        SetFlag(c, 11);
+        SetFlag(c, kOrbitalEccentricity);
     }
     // 20. Humidity of worlds with liquid oceans.
-    if (in.water_type == 5 && in.temperature > 5) {
+    if (in.water_type == water::kOceans && in.temperature > 5) {
         const double humidity =
             in.temperature > 35
                 ? 31000.0
                 : std::exp((in.temperature - 15) * 0.698) * in.water_pct / (0.007 * in.gravity);
-        if (humidity > 30000 && in.temperature > 25) SetFlag(c, 21);
-        if (humidity < 0.2) SetFlag(c, 22);
+        if (humidity > 30000 && in.temperature > 25) SetFlag(c, kHighHumidity);
+        if (humidity < 0.2) SetFlag(c, kLowHumidity);
     }
     // 21 .. 24. Habitability and native life.
     add(TypeTermOf(in.planet_type));
-    if (atmosphere_comp != 2) add(-10);
+    if (atmosphere_comp != composition::kNitrogenOxygen) add(-10);
     const uint16_t chance = dice.roll(100, 1);
     add(chance);
     for (const auto& band : kLifeBands) {
@@ -221,12 +224,15 @@ void UnusualCharacteristics(const CharacteristicInputs& in, uint8_t& atmosphere_
     // 25 .. 27. Corrosive and insidious air.
     const uint8_t comp = atmosphere_comp;
     const int hot_side = in.temperature + in.swing;
-    if (comp > 3 && comp != 8 && hot_side > 50) SetFlag(c, 23);
-    if (comp == 6 || comp == 20 || (comp == 4 && hot_side > 100)) SetFlag(c, 24);
-    if (TestFlag(c, 4)) SetFlag(c, 24);
-    if (TestFlag(c, 24)) ClearFlag(c, 23);
+    using namespace composition;
+    if (comp > kCarbonDioxide && comp != kMethane && hot_side > 50) SetFlag(c, kCorrosiveAtmosphere);
+    if (comp == kMethaneAmmoniaHydrogen || comp == kHydrogen || (comp == kNitrogen && hot_side > 100)) {
+        SetFlag(c, kInsidiousAtmosphere);
+    }
+    if (TestFlag(c, kHighRadiation)) SetFlag(c, kInsidiousAtmosphere);
+    if (TestFlag(c, kInsidiousAtmosphere)) ClearFlag(c, kCorrosiveAtmosphere);
     // 28. Traces of others.
-    if (s > 0 && dice.roll(200, 1) == 1) SetFlag(c, 28);
-    if (s > 0 && !TestFlag(c, 19) && dice.roll(100, 1) == 1) SetFlag(c, 30);
-    if (TestFlag(c, 30) && dice.roll(20, 1) == 1) SetFlag(c, 32);
+    if (s > 0 && dice.roll(200, 1) == 1) SetFlag(c, kAlienArtifacts);
+    if (s > 0 && !TestFlag(c, kIntelligentLife) && dice.roll(100, 1) == 1) SetFlag(c, kDeadCivilisation);
+    if (TestFlag(c, kDeadCivilisation) && dice.roll(20, 1) == 1) SetFlag(c, kWonderOfTheGalaxy);
 }

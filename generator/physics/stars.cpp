@@ -6,6 +6,7 @@
 #include "common/checked.h"
 #include "common/errors.h"
 #include "common/math.h"
+#include "sector/codes.h"
 #include "sector/settings.h"
 
 namespace {
@@ -38,8 +39,8 @@ const StarLine* FindStarLine(uint8_t code) {
     return nullptr;
 }
 
-constexpr uint8_t kFVII = 9;
-constexpr uint8_t kNebula = 15;
+using star::kFVII;
+using star::kNebula;
 constexpr int kPhenoEntry = 0;  // 0-based entries of StellarThresholds
 constexpr int kMiscEntry = 1;
 constexpr int kLastComparedEntry = 8;  // "M_V"; everything above gives F VII
@@ -53,16 +54,16 @@ int StarCountRoll(Dice& dice) {
 
 uint8_t PhenoCode(Dice& dice) {
     const int roll = dice.roll(10, 1);
-    if (roll == 1) return 22;  // Space Rift
-    if (roll == 2) return 16;  // Pulsar
-    if (roll == 3) return 17;  // Black hole
-    if (roll == 4) return 18;  // Quasar
-    if (roll <= 7) return 19;  // Ion storms
+    if (roll == 1) return star::kSpaceRift;
+    if (roll == 2) return star::kPulsar;
+    if (roll == 3) return star::kBlackHole;
+    if (roll == 4) return star::kQuasar;
+    if (roll <= 7) return star::kIonStorms;
     return kNebula;
 }
 
 uint8_t MiscCode(Dice& dice) {
-    constexpr std::array<uint8_t, 5> kCodes{10, 11, 12, 13, 8};
+    constexpr std::array<uint8_t, 5> kCodes{star::kMIb, star::kBII, star::kMIa, star::kOIa, star::kMVI};
     const int roll = dice.roll(5, 1);
     return kCodes[roll - 1];
 }
@@ -124,12 +125,12 @@ int16_t CompanionDistance(int companionDie, float primaryMass, Dice& dice) {
 
 uint8_t SystemAge(const SystemRecord& system, Dice& dice) {
     const uint8_t code = system.star_type[0];
-    if (code >= 1 && code <= 12) {
+    if (code >= star::kAII && code <= star::kMIa) {
         const double ratio = static_cast<double>(system.star_mass[0]) / system.luminosity[0] * 1000.0;
         if (ratio >= 6.0) return static_cast<uint8_t>(10 + dice.uniform(50));
         return static_cast<uint8_t>(1 + dice.uniform(10));
     }
-    if (code == 13) return static_cast<uint8_t>(dice.roll(3, 1));
+    if (code == star::kOIa) return static_cast<uint8_t>(dice.roll(3, 1));
     if (code == kNebula) return static_cast<uint8_t>(dice.roll(5, 1));
     return static_cast<uint8_t>(dice.roll(10, 1));
 }
@@ -184,7 +185,7 @@ void GenerateStars(SystemRecord& system, bool /*gaia*/, const StellarThresholds&
     }
 
     const uint8_t primary = system.star_type[0];
-    if (primary == 1 || primary > 7) {
+    if (primary == star::kAII || primary > star::kMV) {
         system.star_count = 1;
         // The companions keep type, subclass, mass and distance but shine on no orbit.
         system.luminosity[1] = 0.0f;

@@ -8,6 +8,8 @@
 #include "common/bits.h"
 #include "common/errors.h"
 #include "common/math.h"
+#include "display/text_file.h"
+#include "sector/codes.h"
 #include "sector/record_access.h"
 #include "sector/records.h"
 #include "sector/sector_files.h"
@@ -17,25 +19,7 @@ namespace {
 
 constexpr int kSystemMarks = 65536;
 
-class ReportWriter {
-public:
-    explicit ReportWriter(std::string path) : path_(std::move(path)) {
-        out_.open(path_, std::ios::binary | std::ios::trunc);
-        if (!out_) throw IoError("create", path_, errno);
-    }
-    void line(const std::string& text = {}) {
-        out_ << text << '\n';
-        if (!out_) throw IoError("write", path_, errno);
-    }
-    void close() {
-        out_.close();
-        if (!out_) throw IoError("close", path_, errno);
-    }
-
-private:
-    std::string path_;
-    std::ofstream out_;
-};
+using ReportWriter = display::TextFile;
 
 // The name of a code that must lie in its table; anything else ends the report.
 std::string RequiredName(const NameTable& table, int code, const char* what) {
@@ -94,7 +78,7 @@ void WriteColoniesReport(const std::string& sectorBase, const std::string& outpu
 
         PlanetRecord planet;
         int worldType = 0;
-        if (colony.world_kind == 1) {
+        if (colony.world_kind == world_kind::kPlanet) {
             planet = ReadRequired(pln, colony.world_id);
             worldType = planet.planet_type;
         } else {
@@ -103,7 +87,7 @@ void WriteColoniesReport(const std::string& sectorBase, const std::string& outpu
             planet = ReadRequired(pln, moon.planet_id);
         }
 
-        out.line(fmt::format("{}{}", colony.world_kind == 1 ? "Colony: " : "Moon base: ", n));
+        out.line(fmt::format("{}{}", colony.world_kind == world_kind::kPlanet ? "Colony: " : "Moon base: ", n));
         out.line(fmt::format("world id  : {}", colony.world_id));
         out.line(fmt::format("system    : {}", planet.system_id));
         if (planet.system_id < 0 || planet.system_id >= kSystemMarks) {

@@ -13,6 +13,7 @@
 #include "sector/notes.h"
 #include "sector/record_access.h"
 #include "sector/record_file.h"
+#include "sector/codes.h"
 #include "sector/records.h"
 #include "sector/sector_files.h"
 #include "sector/system_unit.h"

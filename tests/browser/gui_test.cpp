@@ -16,7 +16,10 @@
 
 #include "browser/browser_window.h"
 #include "browser/page_widgets.h"
+#include "browser/society_pages.h"
+#include "browser/star_page.h"
 #include "browser/tharnex_library.h"
+#include "browser/world_pages.h"
 #include "common/errors.h"
 #include "fixture.h"
 #include "sector/notes.h"
@@ -58,6 +61,41 @@ protected:
         return out;
     }
 };
+
+// A text a model writes under a name no control carries would never be shown.
+TEST_F(BrowserGuiTest, EveryNameAPageModelWritesHasItsControl) {
+    SmallSector sector;
+    sector.planets[1].planet_type = 16;  // a belt: the width rows
+    sector.planets[1].diameter = 3;
+    sector.planets[2].planet_type = 3;   // a gas giant: no swings
+    sector.write(base);
+    ASSERT_TRUE(start(base));
+    ColonyRecord onMoon = sector.colonies[0];
+    onMoon.world_kind = 2;
+    const std::vector<PageView> views = {
+        FillPlanetPage(sector.planets[0], 0, base, sector.systems[0], 1, lib),
+        FillPlanetPage(sector.planets[1], 1, base, sector.systems[0], 1, lib),
+        FillPlanetPage(sector.planets[2], 2, base, sector.systems[0], 2, lib),
+        FillMoonPage(sector.moons[0], 0, lib),
+        FillMoonPage(sector.moons[1], 1, lib),
+        FillStarPage(sector.systems[0], 0, base),
+        FillStarPage(sector.systems[1], 1, base),
+        FillAlienPage(sector.races[0], 0),
+        FillColonyPage(sector.colonies[0], 0, base),
+        FillColonyPage(onMoon, 0, base),
+    };
+    for (const PageView& v : views) {
+        std::vector<std::string> names;
+        for (const auto& [name, text] : v.boxes) names.push_back(name);
+        for (const auto& [name, lines] : v.lists) names.push_back(name);
+        for (const auto& [name, file] : v.pictures) names.push_back(name);
+        for (const auto& [name, on] : v.enabled) names.push_back(name);
+        ASSERT_FALSE(names.empty());
+        for (const std::string& name : names) {
+            EXPECT_NE(window->findChild<QWidget*>(QString::fromStdString(name)), nullptr) << name;
+        }
+    }
+}
 
 TEST_F(BrowserGuiTest, OpensAndNavigatesEveryPageToItsEnds) {
     SmallSector().write(base);

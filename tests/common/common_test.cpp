@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <vector>
 
 #include "common/bits.h"
 #include "common/checked.h"
@@ -72,6 +73,23 @@ TEST(Dice, RollsStayWithinTheirFacesAndRepeatWithTheSeed) {
     }
     EXPECT_EQ(a.roll(6, 0), 0);
     EXPECT_THROW(a.roll(65535, 200), RangeError);
+}
+
+// Reference outputs of the production generator: a typo in the generator or in its mapping to
+// a range changes every sector a seed makes, and this catches it.
+TEST(Dice, KnownOutputsForAKnownSeed) {
+    RandomDice d(7);
+    std::vector<uint32_t> got;
+    for (int i = 0; i < 6; ++i) got.push_back(d.roll(6, 1));
+    for (int i = 0; i < 4; ++i) got.push_back(d.roll(1000, 1));
+    for (int i = 0; i < 3; ++i) got.push_back(d.roll(6, 3));
+    for (int i = 0; i < 3; ++i) got.push_back(d.uniform(4000000000u));
+    const std::vector<uint32_t> expected = {5,  2,  6, 6, 6, 6, 61, 105, 404, 152, 15, 13, 6,
+                                            534806673u, 685705729u, 2605425145u};
+    EXPECT_EQ(got, expected);
+    RandomDice zero(0);
+    EXPECT_EQ(zero.roll(100, 1), 61);
+    EXPECT_EQ(zero.uniform(50), 37u);
 }
 
 TEST(Dice, ScriptedDiceFailLoudly) {

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "fixture.h"
+#include "sector/codes.h"
+#include "tharnex/colony_rules.h"
 #include "tharnex/tharnex.h"
 
 using namespace tharnex;
@@ -212,4 +214,28 @@ TEST(Colonies, MissingSectorIsAnErrorAndLeavesNothingBehind) {
     EXPECT_THROW(RunColonies(s), IoError);
     EXPECT_FALSE(std::filesystem::exists(s.base + ".col"));
     EXPECT_FALSE(std::filesystem::exists(s.base + ".con"));
+}
+
+TEST(ColonyRules, PowerIsTheMilitancyShareOfTheGnpPlusBasesAndShield) {
+    AlienRecord race;
+    race.militancy = 10;  // a quarter of the GNP
+    struct Case {
+        std::vector<int> facilities;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {{}, 100},
+        {{facility::kMilitaryBase}, 150},
+        {{facility::kNavalBase}, 200},
+        {{facility::kPlanetShield}, 300},
+        {{facility::kMilitaryBase, facility::kNavalBase, facility::kPlanetShield}, 450},
+        {{facility::kUniversity, facility::kArcology, facility::kSpaceHabitats}, 100},  // no arms
+    };
+    for (const Case& c : cases) {
+        std::array<uint8_t, 2> set{};
+        for (int f : c.facilities) SetFlag(set, f);
+        EXPECT_EQ(Power(400, race, set), c.expected) << c.facilities.size();
+    }
+    race.militancy = 40;
+    EXPECT_EQ(Power(65535, race, {0xFF, 0xFF}), 65535);  // capped
 }

@@ -55,6 +55,9 @@ TEST(DamagedSector, NoOperationCrashesOrReadsOutsideAFile) {
         ASSERT_NO_THROW(main_alienlog(s.base, race, kSpaceMaster, kOutputHtml, out));
     }
     ASSERT_NO_THROW(main_map(s.base, dir.file("map"), true, true, true, true));
+    // The report names an unknown code the way the logs do.
+    const std::string map = ReadText(dir.file("map") + ".map");
+    EXPECT_NE(map.find("unknown (99)"), std::string::npos);
     std::vector<int32_t> a[12];
     ASSERT_NO_THROW(main_colony(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], s.base,
                                 s.base + ".col", s.base + ".con", s.base + ".aln"));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "sector/codes.h"
 #include "tharnex/tharnex.h"
 
 using namespace tharnex;
@@ -71,6 +72,31 @@ TEST(StarLog, TextHoldsTheSystemItsStarsPlanetsMoonsAndNatives) {
     EXPECT_LT(log.find("Planet 0:"), log.find("Planet 1:"));
     EXPECT_LT(log.find("Planet 1:"), log.find("Planet 2:"));
     EXPECT_FALSE(Contains(log, "Planet 3:"));
+}
+
+TEST(StarLog, GasBodiesShowNoEquatorOrPolarSwing) {
+    // Planet 0 is Terran, planet 1 a gas body of each kind.
+    for (uint8_t type : {planet::kGasGiant, planet::kBrownDwarf}) {
+        TempDir dir;
+        Sector s = SmallSector(dir);
+        s.planets[1].planet_type = type;
+        s.write();
+        const std::string path = dir.file("sol.log");
+        main_starlog(s.base, path, 0, kStandard, kOutputText);
+        const std::string log = ReadText(path);
+        const size_t terran = log.find("Planet 0:"), gas = log.find("Planet 1:"), belt = log.find("Planet 2:");
+        ASSERT_TRUE(terran != std::string::npos && gas != std::string::npos && belt != std::string::npos);
+        const std::string terranPart = log.substr(terran, gas - terran);
+        const std::string gasPart = log.substr(gas, belt - gas);
+        for (const char* label : {"Equator:", "Polar:"}) {
+            const auto value = [&](const std::string& part) {
+                const size_t at = part.find(label);
+                return at == std::string::npos ? std::string() : part.substr(at, part.find('\n', at) - at);
+            };
+            EXPECT_TRUE(value(gasPart).ends_with(" NA")) << int(type) << " " << value(gasPart);
+            EXPECT_FALSE(value(terranPart).ends_with(" NA")) << value(terranPart);
+        }
+    }
 }
 
 TEST(StarLog, HtmlIsWellFormedAndEscapesEveryName) {

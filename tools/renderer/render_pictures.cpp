@@ -1,6 +1,6 @@
 // Paints every picture the browser and the launcher show into one directory.
 // Usage: picture-renderer OUTPUT_DIR [FILE_NAME...]   (no names: all of them)
-#include "browser/pictures/picture_names.h"
+#include "pictures/picture_names.h"
 #include "tools/renderer/scenes.h"
 
 #include <algorithm>

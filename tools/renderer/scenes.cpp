@@ -1,6 +1,6 @@
 #include "tools/renderer/scenes.h"
 
-#include "browser/pictures/picture_names.h"
+#include "pictures/picture_names.h"
 #include "tools/renderer/noise.h"
 #include "tools/renderer/rocks.h"
 #include "tools/renderer/space.h"

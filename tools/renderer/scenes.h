@@ -4,6 +4,6 @@
 
 #include <string_view>
 
-// Paints the picture of one of the names listed in browser/pictures/picture_names.h at
+// Paints the picture of one of the names listed in pictures/picture_names.h at
 // its listed size. Throws std::invalid_argument for any other name.
 Image RenderPicture(std::string_view fileName);

@@ -185,6 +185,27 @@ TEST(Moons, EachFurtherMoonOfABrownDwarfSeesMoreLight) {
     }
 }
 
+TEST(Moons, ABrownDwarfAddsATenthOfLightPerMoon) {
+    // The second moon around a dwarf lit by 0.05 sees what the first sees when lit by 0.15.
+    SilentDiagnostics diag;
+    Tables t;
+    auto temperatures = [&](float lEff) {
+        MaxDice dice;
+        const GenerationContext ctx{dice, diag, t.stellar, t.aliens};
+        std::vector<MoonRecord> moons;
+        GenerateMoons(Planet(250000, 20, 30, 3), kSunLike, 0, lEff, moons, 3181.0f, 50.0f, ctx);
+        std::vector<int16_t> out;
+        for (const MoonRecord& m : moons) out.push_back(m.temperature);
+        return out;
+    };
+    const std::vector<int16_t> dim = temperatures(0.05f);
+    const std::vector<int16_t> brighter = temperatures(0.15f);
+    ASSERT_EQ(dim.size(), 3u);
+    ASSERT_EQ(brighter.size(), 3u);
+    EXPECT_EQ(dim[1], brighter[0]);
+    EXPECT_EQ(dim[2], brighter[1]);
+}
+
 TEST(Planet, OrbitFloorAndBrownDwarf) {
     SilentDiagnostics diag;
     Tables t;

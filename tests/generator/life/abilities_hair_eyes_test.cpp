@@ -60,7 +60,7 @@ const Faces kNoDraws{{2, 1}, {2, 1}, {2, 1}};  // Nitrogen/Oxygen: 3d2 - 3 = 0
 
 TEST(RollAbilities, NitrogenOxygenMayDrawNothing) {
     AbilityFixture f;
-    f.atmosphere = kAtmNitrogenOxygen;
+    f.atmosphere = composition::kNitrogenOxygen;
     f.run(kNoDraws);
     EXPECT_EQ(f.abilities(), std::vector<int>{});
     EXPECT_FALSE(f.blind);
@@ -68,7 +68,7 @@ TEST(RollAbilities, NitrogenOxygenMayDrawNothing) {
 
 TEST(RollAbilities, DrawsSkipTheBodyPlanAbilities) {
     AbilityFixture f;
-    f.atmosphere = kAtmNitrogenOxygen;
+    f.atmosphere = composition::kNitrogenOxygen;
     // 3d2 = 4: one draw; 51 + 4 = 55 (Charisma), which no rule judges.
     f.run({{2, 2}, {2, 1}, {2, 1}, {92, 51}});
     EXPECT_EQ(f.abilities(), std::vector<int>{55});
@@ -191,7 +191,7 @@ TEST(RollAbilities, AbilitiesFromTheBodyPlan) {
     };
     for (const Case& c : cases) {
         AbilityFixture f;
-        f.atmosphere = kAtmNitrogenOxygen;
+        f.atmosphere = composition::kNitrogenOxygen;
         f.race.environment = c.environment;
         f.race.limb_pairs = c.limb_pairs;
         f.race.appearance = c.appearance;
@@ -240,7 +240,7 @@ TEST(RollAbilities, BodyCharacteristicChances) {
             ScriptedDice dice{{2, 1}, {2, 1}, {2, 1}};
             for (int i = 0; i < 8; ++i) dice.add(100, i == c.position ? roll : 100);
             bool blind = true;
-            RollAbilities(dice, race, 20, kAtmNitrogenOxygen, true, false, blind);
+            RollAbilities(dice, race, 20, composition::kNitrogenOxygen, true, false, blind);
             const bool expected = c.chance > 0 && roll == c.chance;
             EXPECT_EQ(TestFlag(race.body_features, c.flag), expected)
                 << "appearance " << int(c.appearance) << " flag " << c.flag << " roll " << roll;

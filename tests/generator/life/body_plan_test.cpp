@@ -35,8 +35,11 @@ TEST(RollEnvironment, BandsThenWorldCorrections) {
     const Case cases[] = {
         {{{100, 75}}, 1.0f, 1, environment::kLandDwelling},
         {{{100, 76}}, 1.0f, 1, environment::kBurrowing},
+        {{{100, 77}}, 1.0f, 1, environment::kBurrowing},
         {{{100, 78}}, 1.0f, 1, environment::kAmphibious},
+        {{{100, 91}}, 1.0f, 1, environment::kAmphibious},
         {{{100, 92}}, 1.0f, 1, environment::kAquatic},
+        {{{100, 94}}, 1.0f, 1, environment::kAquatic},
         {{{100, 95}}, 1.0f, 1, environment::kFlying},
         {{{100, 95}}, 2.0f, 1, environment::kFlying},        // heavy only above 2.0 g
         {{{100, 95}}, 2.01f, 1, environment::kLandDwelling},

@@ -93,7 +93,7 @@ TEST(GenerateAlienRace, EveryStepInOrder) {
     };
     RecordingDiagnostics diagnostics;
     const AlienRecord race =
-        GenerateAlienRace(dice, diagnostics, AlienProbabilities{}, 20, kAtmNitrogenOxygen, 1, 1.0f, 7, false, 100);
+        GenerateAlienRace(dice, diagnostics, AlienProbabilities{}, 20, composition::kNitrogenOxygen, 1, 1.0f, 7, false, 100);
     EXPECT_EQ(dice.remaining(), 0u);
     EXPECT_TRUE(diagnostics.messages.empty());
 
@@ -158,7 +158,7 @@ TEST(GenerateAlienRace, MechanoidFloorComesAfterSociety) {
     };
     SilentDiagnostics diagnostics;
     const AlienRecord race =
-        GenerateAlienRace(dice, diagnostics, AlienProbabilities{}, 20, kAtmNitrogenOxygen, 1, 1.0f, 0, false, 100);
+        GenerateAlienRace(dice, diagnostics, AlienProbabilities{}, 20, composition::kNitrogenOxygen, 1, 1.0f, 0, false, 100);
     EXPECT_EQ(dice.remaining(), 0u);
     EXPECT_EQ(race.appearance, appearance::kMechanoid);
     EXPECT_EQ(race.tech_level, 6);
@@ -218,7 +218,7 @@ void CheckInvariants(const AlienRecord& r, const Inputs& in, int32_t planet) {
     EXPECT_TRUE(r.tech_level >= 1 && r.tech_level <= 10);
     if (r.appearance == appearance::kMechanoid) {
         EXPECT_GE(r.tech_level, 6);
-    } else if (in.atmosphere_comp == kAtmNitrogenSulfuricAcid) {
+    } else if (in.atmosphere_comp == composition::kNitrogenSulfuricAcid) {
         EXPECT_LE(r.tech_level, 2);
     }
     EXPECT_LE(r.spatial_age, in.max_spatial_age);

@@ -105,7 +105,7 @@ TEST(RollTraits, InsectoidOnSulfuricAcidWorld) {
         {25, 20},                                                        // art
         {12, 6},                                                         // individualism
     };
-    RollTraits(dice, race, kAtmNitrogenSulfuricAcid, 100);
+    RollTraits(dice, race, composition::kNitrogenSulfuricAcid, 100);
     EXPECT_EQ(race.militancy, 10);
     EXPECT_EQ(race.determination, 20);     // 20 + 1, capped
     EXPECT_EQ(race.racial_tolerance, 7);
@@ -140,7 +140,7 @@ TEST(RollTraits, FlyingFelineAtTheTopOfTechnology) {
         {12, 12},
         {100, 100},                       // spatial age 110, capped
     };
-    RollTraits(dice, race, kAtmNitrogenOxygen, 100);
+    RollTraits(dice, race, composition::kNitrogenOxygen, 100);
     EXPECT_EQ(race.militancy, 20);
     EXPECT_EQ(race.loyalty, 3);
     EXPECT_EQ(race.social_cohesion, 19);

@@ -53,7 +53,8 @@ TEST(AtmosphereClass, PressureBands) {
 
 TEST(Atmosphere, EarthLikeWorldHasStandardAir) {
     RecordingDiagnostics diag;
-    const auto r = Atmosphere(8, 10, 12, 10, 1.0f, 1.0f, 12750, false, 1.12e6f, diag);
+    const auto r = Atmosphere({.hz = {8, 10, 12}, .orbit = 10, .mass = 1.0f, .gravity = 1.0f, .diameter = 12750,
+                               .giant = false, .escape_velocity = 1.12e6f}, diag);
     EXPECT_EQ(r.min_molecular_weight, 6);
     EXPECT_FLOAT_EQ(r.A, 1.0f);  // supply 100, outside hz_inner a hundredth stays
     EXPECT_FLOAT_EQ(r.pressure, 1.0f);
@@ -82,7 +83,9 @@ TEST(Atmosphere, PressureModifiers) {
     };
     for (const auto& c : cases) {
         RecordingDiagnostics diag;
-        const auto r = Atmosphere(c.hz_inner, c.hz_mid, 12, c.orbit, c.mass, 1.0f, 12750, c.giant, c.escape, diag);
+        const auto r = Atmosphere({.hz = {c.hz_inner, c.hz_mid, 12}, .orbit = c.orbit, .mass = c.mass,
+                                   .gravity = 1.0f, .diameter = 12750, .giant = c.giant, .escape_velocity = c.escape},
+                                   diag);
         EXPECT_NEAR(r.A, c.A, 1e-5) << c.what;
         EXPECT_NEAR(r.pressure, c.pressure, 1e-4) << c.what;
         EXPECT_EQ(r.atmosphere, AtmosphereClass(r.pressure)) << c.what;
@@ -97,22 +100,26 @@ TEST(Atmosphere, PressureModifiers) {
 TEST(Atmosphere, GiantsAndRings) {
     RecordingDiagnostics diag;
     // Ten Earth masses and up: crushing air whatever the volatiles, as long as anything is held.
-    const auto heavy = Atmosphere(8, 10, 12, 10, 10.0f, 2.0f, 60000, true, EscapeRetaining(120.5), diag);
+    const auto heavy = Atmosphere({.hz = {8, 10, 12}, .orbit = 10, .mass = 10.0f, .gravity = 2.0f, .diameter = 60000,
+                                   .giant = true, .escape_velocity = EscapeRetaining(120.5)}, diag);
     EXPECT_EQ(heavy.min_molecular_weight, 120);
     EXPECT_FLOAT_EQ(heavy.pressure, 900.0f);
     EXPECT_EQ(heavy.atmosphere, 1);
     EXPECT_FLOAT_EQ(heavy.A, 0.0f);
     // Retaining nothing (121) takes the air away even from a heavy body.
-    const auto bare = Atmosphere(8, 10, 12, 10, 10.0f, 2.0f, 60000, true, EscapeRetaining(121.5), diag);
+    const auto bare = Atmosphere({.hz = {8, 10, 12}, .orbit = 10, .mass = 10.0f, .gravity = 2.0f, .diameter = 60000,
+                                  .giant = true, .escape_velocity = EscapeRetaining(121.5)}, diag);
     EXPECT_EQ(bare.min_molecular_weight, 121);
     EXPECT_FLOAT_EQ(bare.pressure, 0.0f);
     EXPECT_EQ(bare.atmosphere, 6);
     // A massive giant retains everything: 0 is stored.
-    const auto huge = Atmosphere(8, 10, 12, 10, 300.0f, 3.0f, 140000, true, 6e6f, diag);
+    const auto huge = Atmosphere({.hz = {8, 10, 12}, .orbit = 10, .mass = 300.0f, .gravity = 3.0f, .diameter = 140000,
+                                  .giant = true, .escape_velocity = 6e6f}, diag);
     EXPECT_EQ(huge.min_molecular_weight, 0);
     EXPECT_EQ(huge.atmosphere, 1);
     // A ring has no gravity.
-    const auto ring = Atmosphere(8, 10, 12, 10, 0.0f, 0.0f, 0, false, 0.0f, diag);
+    const auto ring = Atmosphere({.hz = {8, 10, 12}, .orbit = 10, .mass = 0.0f, .gravity = 0.0f, .diameter = 0,
+                                  .giant = false, .escape_velocity = 0.0f}, diag);
     EXPECT_EQ(ring.min_molecular_weight, 121);
     EXPECT_FLOAT_EQ(ring.pressure, 0.0f);
     EXPECT_EQ(ring.atmosphere, 6);
@@ -121,17 +128,20 @@ TEST(Atmosphere, GiantsAndRings) {
 
 TEST(Atmosphere, TraceAirIsVacuumAndRetainsNothing) {
     RecordingDiagnostics diag;
-    const auto thin = Atmosphere(8, 10, 12, 10, 1.0f, 1.0f, 1000, false, 1.12e6f, diag);
+    const auto thin = Atmosphere({.hz = {8, 10, 12}, .orbit = 10, .mass = 1.0f, .gravity = 1.0f, .diameter = 1000,
+                                  .giant = false, .escape_velocity = 1.12e6f}, diag);
     EXPECT_EQ(thin.atmosphere, 5);  // (1000/12750)^2 = 0.00615 atm
     EXPECT_EQ(thin.min_molecular_weight, 6);
-    const auto trace = Atmosphere(8, 10, 12, 10, 1.0f, 1.0f, 300, false, 1.12e6f, diag);
+    const auto trace = Atmosphere({.hz = {8, 10, 12}, .orbit = 10, .mass = 1.0f, .gravity = 1.0f, .diameter = 300,
+                                   .giant = false, .escape_velocity = 1.12e6f}, diag);
     EXPECT_EQ(trace.atmosphere, 6);
     EXPECT_EQ(trace.min_molecular_weight, 121);
 }
 
 TEST(Atmosphere, ZeroNitrogenSpeedReports) {
     RecordingDiagnostics diag;
-    const auto r = Atmosphere(0, 0, 0, 10, 1.0f, 1.0f, 12750, false, 1e6f, diag);
+    const auto r = Atmosphere({.hz = {0, 0, 0}, .orbit = 10, .mass = 1.0f, .gravity = 1.0f, .diameter = 12750,
+                               .giant = false, .escape_velocity = 1e6f}, diag);
     EXPECT_EQ(diag.messages, (Messages{{"Error", "Error 5: RMS_vel=0"}}));
     EXPECT_FLOAT_EQ(r.A, 0.0f);
     EXPECT_EQ(r.atmosphere, 6);
@@ -199,7 +209,13 @@ TEST(AtmComposition, ByTypeWithDiceAndMessages) {
         ScriptedDice dice;
         for (const auto& f : c.dice) dice.add(f);
         RecordingDiagnostics diag;
-        EXPECT_EQ(AtmComposition(c.atmosphere, c.type, 10, c.weight, 10, 1e6f, 1.0f, 1.0f, dice, diag), c.comp)
+        EXPECT_EQ(AtmComposition({.atmosphere = c.atmosphere,
+                                  .type = c.type,
+                                  .min_molecular_weight = c.weight,
+                                  .pressure = 1.0f,
+                                  .gravity = 1.0f},
+                                 dice, diag),
+                  c.comp)
             << c.what;
         EXPECT_EQ(dice.remaining(), 0u) << c.what;
         std::vector<std::string> texts;
@@ -214,9 +230,15 @@ TEST(AtmComposition, ByTypeWithDiceAndMessages) {
 TEST(AtmComposition, NoAirNoDice) {
     ScriptedDice dice;
     RecordingDiagnostics diag;
-    EXPECT_EQ(AtmComposition(6, 10, 10, 121, 10, 0.0f, 0.0f, 0.0f, dice, diag), 1);
-    EXPECT_EQ(AtmComposition(5, 10, 10, 20, 10, 1e6f, 0.0009f, 1.0f, dice, diag), 1);
-    EXPECT_EQ(AtmComposition(3, 3, 10, 0, 10, 1e6f, 900.0f, 0.0f, dice, diag), 1);
+    EXPECT_EQ(
+        AtmComposition({.atmosphere = 6, .type = 10, .min_molecular_weight = 121, .pressure = 0.0f, .gravity = 0.0f},
+                        dice, diag), 1);
+    EXPECT_EQ(
+        AtmComposition({.atmosphere = 5, .type = 10, .min_molecular_weight = 20, .pressure = 0.0009f,
+                        .gravity = 1.0f}, dice, diag), 1);
+    EXPECT_EQ(
+        AtmComposition({.atmosphere = 3, .type = 3, .min_molecular_weight = 0, .pressure = 900.0f, .gravity = 0.0f},
+                        dice, diag), 1);
 }
 
 TEST(AtmComposition, RandomTableFallsBackToCarbonDioxide) {
@@ -228,12 +250,18 @@ TEST(AtmComposition, RandomTableFallsBackToCarbonDioxide) {
     for (const auto& [roll, comp] : table) {
         ScriptedDice dice{{10, 1}, {20, roll}};
         RecordingDiagnostics diag;
-        EXPECT_EQ(AtmComposition(3, 10, 10, 0, 10, 1e6f, 1.0f, 1.0f, dice, diag), comp) << roll;
+        EXPECT_EQ(
+            AtmComposition({.atmosphere = 3, .type = 10, .min_molecular_weight = 0, .pressure = 1.0f, .gravity = 1.0f},
+                           dice, diag),
+            comp)
+            << roll;
     }
     // Weight 50 (code 10) cannot be kept by a world that holds only 60 and up.
     ScriptedDice dice{{10, 1}, {20, 15}};
     RecordingDiagnostics diag;
-    EXPECT_EQ(AtmComposition(3, 10, 10, 60, 10, 1e6f, 1.0f, 1.0f, dice, diag), 3);
+    EXPECT_EQ(
+        AtmComposition({.atmosphere = 3, .type = 10, .min_molecular_weight = 60, .pressure = 1.0f, .gravity = 1.0f},
+                        dice, diag), 3);
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ TEST(WaterPercent, SizeVolatilesAndHeatBands) {
     const std::vector<Case> cases = {
         {12750, 30, a70, 70}, {12750, 31, a70, 20}, {12750, 33, 50.5f / 71, 14}, {12750, 36, a70, 14},
         {12750, 45, a70, 7},  {12750, 51, a70, 3},  {12750, 61, a70, 0},          {12750, 20, 2.0f, 100},
+        // Both sides of every heat band.
+        {12750, 35, a70, 20}, {12750, 40, a70, 14}, {12750, 41, a70, 7}, {12750, 50, a70, 7}, {12750, 60, a70, 3},
         {6375, 20, 1.0f, 100}, {127500, 20, 1.0f, 0},
     };
     for (const auto& c : cases) {
@@ -115,7 +117,9 @@ TEST(Climate, EarthLikeTerranSettlesInOnePass) {
     // surface, and the dice give 34 + 1 + 5 + 0 = 40 again.
     ScriptedDice dice{{25, 10}, {10, 5}, {20, 9}, {20, 7}};
     RecordingDiagnostics diag;
-    const auto c = Climate(8, 12, 10, 1.12e6f, 3, 12750, 1.0f, 1.0f, 1.0f, 1.0f, 10, dice, diag);
+    const auto c = Climate({.hz = {8, 1, 12}, .orbit = 10, .escape_velocity = 1.12e6f, .atmosphere = 3,
+                            .diameter = 12750, .pressure = 1.0f, .gravity = 1.0f, .l_eff = 1.0f, .A = 1.0f,
+                            .type = 10}, dice, diag);
     EXPECT_EQ(c.temperature, 18);
     EXPECT_EQ(c.water_pct, 71);
     EXPECT_EQ(c.ice_pct, 1);
@@ -132,7 +136,8 @@ TEST(Climate, TinyBodyHoldsNoWaterAndIsRefined) {
     // The rock die alone sets the albedo (15 -> 44 deg C, twice), and the dry world is Arid.
     ScriptedDice dice{{25, 1}, {10, 10}, {20, 1}, {20, 1}, {25, 1}, {10, 10}, {20, 1}, {20, 1}};
     RecordingDiagnostics diag;
-    const auto c = Climate(8, 12, 10, 1e4f, 3, 50, 1.0f, 0.01f, 1.0f, 100.0f, 10, dice, diag);
+    const auto c = Climate({.hz = {8, 1, 12}, .orbit = 10, .escape_velocity = 1e4f, .atmosphere = 3, .diameter = 50,
+                            .pressure = 1.0f, .gravity = 0.01f, .l_eff = 1.0f, .A = 100.0f, .type = 10}, dice, diag);
     EXPECT_EQ(c.water_pct, 0);
     EXPECT_EQ(c.cloud_pct, 0);
     EXPECT_EQ(c.ice_pct, 0);
@@ -147,7 +152,8 @@ TEST(Climate, IteratesUntilTwoTemperaturesAgree) {
     // An airless warm Chunk: only the rock die moves the albedo (start 30, then 11).
     ScriptedDice dice{{25, 1}, {10, 10}, {20, 1}, {80, 1}, {25, 1}, {10, 10}, {20, 1}, {80, 1}};
     RecordingDiagnostics diag;
-    const auto c = Climate(8, 12, 5, 3e4f, 6, 500, 0.0f, 0.05f, 1.0f, 0.0f, 7, dice, diag);
+    const auto c = Climate({.hz = {8, 1, 12}, .orbit = 5, .escape_velocity = 3e4f, .atmosphere = 6, .diameter = 500,
+                            .pressure = 0.0f, .gravity = 0.05f, .l_eff = 1.0f, .A = 0.0f, .type = 7}, dice, diag);
     EXPECT_EQ(c.albedo, 11);
     EXPECT_EQ(c.temperature, Temperature(5, 6, 7, 11, 1.0f));
     EXPECT_EQ(c.water_pct, 0);
@@ -167,7 +173,8 @@ TEST(Climate, ColdChunkHasRareIce) {
         dice.add(80, 80);
     }
     RecordingDiagnostics diag;
-    const auto c = Climate(8, 12, 9, 3e4f, 6, 500, 0.0f, 0.05f, 1.0f, 0.0f, 7, dice, diag);
+    const auto c = Climate({.hz = {8, 1, 12}, .orbit = 9, .escape_velocity = 3e4f, .atmosphere = 6, .diameter = 500,
+                            .pressure = 0.0f, .gravity = 0.05f, .l_eff = 1.0f, .A = 0.0f, .type = 7}, dice, diag);
     EXPECT_EQ(c.water_type, 2);
     EXPECT_EQ(c.water_pct, 0);
     EXPECT_EQ(dice.remaining(), 0u);
@@ -178,7 +185,9 @@ TEST(Climate, GiantsAndRingsSkipTheIteration) {
     for (const auto& [type, roll, albedo] : std::vector<std::tuple<uint8_t, uint32_t, uint8_t>>{
              {3, 1, 41}, {20, 20, 60}}) {
         ScriptedDice dice{{20, roll}};
-        const auto c = Climate(8, 12, 50, 6e6f, 1, 140000, 900.0f, 2.5f, 1.0f, 0.0f, type, dice, diag);
+        const auto c = Climate({.hz = {8, 1, 12}, .orbit = 50, .escape_velocity = 6e6f, .atmosphere = 1,
+                                .diameter = 140000, .pressure = 900.0f, .gravity = 2.5f, .l_eff = 1.0f, .A = 0.0f,
+                                .type = type}, dice, diag);
         EXPECT_EQ(c.albedo, albedo);
         EXPECT_EQ(c.temperature, Temperature(50, 1, type, 50, 1.0f));
         EXPECT_EQ(c.cloud_pct, 100);
@@ -189,7 +198,8 @@ TEST(Climate, GiantsAndRingsSkipTheIteration) {
         EXPECT_EQ(dice.remaining(), 0u);
     }
     ScriptedDice none;
-    const auto ring = Climate(8, 12, 10, 0.0f, 6, 0, 0.0f, 0.0f, 1.0f, 0.0f, 19, none, diag);
+    const auto ring = Climate({.hz = {8, 1, 12}, .orbit = 10, .escape_velocity = 0.0f, .atmosphere = 6, .diameter = 0,
+                               .pressure = 0.0f, .gravity = 0.0f, .l_eff = 1.0f, .A = 0.0f, .type = 19}, none, diag);
     EXPECT_EQ(ring.albedo, 50);
     EXPECT_EQ(ring.ice_pct, 30);
     EXPECT_EQ(ring.cloud_pct, 0);
@@ -212,6 +222,16 @@ TEST(RefineTerran, WaterThenTemperatureThenDenseAir) {
         {"arid", 3, 19, 36, {}, 8, 5, 19, 36},
         {"steppe", 3, 20, 20, {}, 9, 5, 20, 20},
         {"terran", 3, 70, 20, {}, 10, 5, 70, 20},
+        {"steppe up to 49", 3, 49, 20, {}, 9, 5, 49, 20},
+        {"terran from 50", 3, 50, 20, {}, 10, 5, 50, 20},
+        {"warm terran up to 70", 3, 70, 30, {}, 10, 5, 70, 30},
+        {"warm jungle from 71", 3, 71, 30, {}, 11, 5, 71, 30},
+        {"jungle up to 89", 3, 89, 26, {}, 11, 5, 89, 26},
+        {"no tundra at 5", 3, 60, 5, {}, 10, 5, 60, 5},
+        {"tundra down to -5", 3, 60, -5, {}, 23, 5, 60, -5},
+        {"no pre garden at 35", 3, 20, 35, {}, 9, 5, 20, 35},
+        {"dense air at 40 stays arid", 2, 19, 40, {}, 8, 5, 19, 40},
+        {"dense pre garden from 41", 2, 19, 41, {{50, 1}}, 22, 5, 51, 21},
         {"jungle", 3, 80, 26, {}, 11, 5, 80, 26},
         {"not warm enough for jungle", 3, 80, 25, {}, 10, 5, 80, 25},
         {"ocean", 3, 90, 20, {}, 12, 5, 90, 20},

@@ -36,8 +36,9 @@ struct Planet {
 };
 
 int32_t Day(const Planet& p, uint8_t& flags) {
-    return Rotation(p.orbit, p.diameter, p.moons, p.mass, p.gravity, p.starMass, p.eccentricity, p.water,
-                    p.period, p.type, flags, 10, 30);
+    return Rotation({.orbit = p.orbit, .diameter = p.diameter, .moon_count = p.moons, .mass = p.mass,
+                     .gravity = p.gravity, .star_mass = p.starMass, .eccentricity = p.eccentricity,
+                     .water_type = p.water, .period = p.period, .planet_type = p.type}, flags);
 }
 
 TEST(Rotation, DayLengthAndTidalLock) {

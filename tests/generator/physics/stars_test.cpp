@@ -183,6 +183,20 @@ TEST(GenerateStars, DimmerCompanionIsRaisedToOneCodeBelowThePrimary) {
     EXPECT_EQ(dice.remaining(), 0u);
 }
 
+TEST(GenerateStars, CompanionOfThePrimarysOwnCodeKeepsIt) {
+    // The other side of the raise: a K V companion (500 after the +200) beside a K V primary.
+    ScriptedDice dice{{10, 5},  {1000, 500}, {10, 1}, {6, 2},
+                      {1000, 300}, {10, 5}, {6, 2}, {90, 40},
+                      ScriptedDice::Uniform(50, 0)};
+    RecordingDiagnostics diagnostics;
+    SystemRecord system;
+    GenerateStars(system, false, kDefaults, dice, diagnostics);
+    EXPECT_EQ(system.star_type[0], 6);
+    EXPECT_EQ(system.star_type[1], 6);
+    EXPECT_EQ(system.star_subclass[1], 4);
+    EXPECT_EQ(dice.remaining(), 0u);
+}
+
 TEST(GenerateStars, SpecialCompanionStaysBesideAnOrdinaryPrimary) {
     const StellarThresholds table{{500, 500, 500, 500, 500, 500, 1000, 1000, 1000, 1000}};
     // A companion die of 1 sends it far even around a light primary.

@@ -1,4 +1,4 @@
-#include "browser/pictures/jpeg_loader.h"
+#include "pictures/jpeg_loader.h"
 
 #include "common/errors.h"
 

@@ -1,5 +1,5 @@
-#include "browser/pictures/jpeg_loader.h"
-#include "browser/pictures/picture_names.h"
+#include "pictures/jpeg_loader.h"
+#include "pictures/picture_names.h"
 #include "common/errors.h"
 
 #include <gtest/gtest.h>
