@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "browser/browser_window.h"
@@ -247,9 +248,11 @@ bool BrowserNavigation::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::MouseMove) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        const QTextBlock block = memo->cursorForPosition(at).block();
+        QTextCursor end = memo->cursorForPosition(at);
+        const QTextBlock block = end.block();
+        end.movePosition(QTextCursor::EndOfBlock);
         // Only lines that lead somewhere get the pointing hand, and only over their text.
-        const bool overText = at.y() < memo->blockBoundingGeometry(block).translated(memo->contentOffset()).bottom();
+        const bool overText = at.y() <= memo->cursorRect(end).bottom();
         if (overText && linkAt(memo->objectName(), block.blockNumber())) {
             memo->viewport()->setCursor(Qt::PointingHandCursor);
         } else {

@@ -14,6 +14,7 @@
 #include "starmap/raster.h"
 
 class QCheckBox;
+class QPainter;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -54,7 +55,7 @@ protected:
 
 private:
     void rebuildRings();
-    void paintLegend(class QPainter& painter);
+    void paintLegend(QPainter& painter);
     void paintMarker(QPainter& painter, int32_t system, QColor colour, bool cross);
 
     const SectorMap* map_ = nullptr;

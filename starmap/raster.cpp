@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -70,25 +69,25 @@ void MapRaster::render(const SectorMap& map, const Camera& camera, const Slab& s
                        uint32_t* pixels, int stride) {
     width_ = camera.width, height_ = camera.height;
     const size_t area = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-    depth_.assign(area, -std::numeric_limits<float>::infinity());
-    ids_.assign(area, -1);
-    for (int row = 0; row < height_; ++row) std::fill_n(pixels + static_cast<size_t>(row) * stride, width_, kMapBackground);
+    keys_.assign(area, 0);
 
     // Screen position and depth as one affine map of the cell.
     const Vec3 r = camera.right(), u = camera.up(), o = camera.out();
     const double s = camera.scale;
     const float ax = float(s * r.x), bx = float(s * r.y), cx = float(s * r.z);
     const float ay = float(-s * u.x), by = float(-s * u.y), cy = float(-s * u.z);
-    const float x0 = float(camera.width / 2.0 - s * Dot(camera.centre, r));
-    const float y0 = float(camera.height / 2.0 + s * Dot(camera.centre, u));
+    // Rounding by truncation of a positive value: the offset keeps points left of or above
+    // the frame positive too (a libm call per coordinate would cost more than the rest).
+    constexpr float kShift = 16384.0f;
+    const float x0 = float(camera.width / 2.0 - s * Dot(camera.centre, r)) + kShift + 0.5f;
+    const float y0 = float(camera.height / 2.0 + s * Dot(camera.centre, u)) + kShift + 0.5f;
     const float ox = float(o.x), oy = float(o.y), oz = float(o.z);
     const float lo = float(std::max(slab.lo, -1e30)), hi = float(std::min(slab.hi, 1e30));
     const DepthRange range = SectorDepth(map, camera);
     const float dlo = float(std::max(range.lo, double(lo))), dhi = float(std::min(range.hi, double(hi)));
-    const float shadeScale = dhi > dlo ? (kShades - 1) / (dhi - dlo) : 0.0f;
+    const float depthScale = dhi > dlo ? 65534.0f / (dhi - dlo) : 0.0f;
 
     const Sprites& sprites = TheSprites();
-    const Palette& palette = ThePalette();
     std::array<const std::vector<Offset>*, 4> bySize{};
     std::array<int, 4> reach{};
     for (int stars = 1; stars <= 3; ++stars) {
@@ -99,50 +98,70 @@ void MapRaster::render(const SectorMap& map, const Camera& camera, const Slab& s
 
     const int32_t n = static_cast<int32_t>(map.systems.size());
     const MapSystem* sys = map.systems.data();
+    uint64_t* keys = keys_.data();
+    const int w = width_, h = height_;
     for (int32_t i = 0; i < n; ++i) {
         const float fx = sys[i].x, fy = sys[i].y, fz = sys[i].z;
         const float d = ox * fx + oy * fy + oz * fz;
         if (d < lo || d > hi) continue;
-        const int px = static_cast<int>(std::lround(ax * fx + bx * fy + cx * fz + x0));
-        const int py = static_cast<int>(std::lround(ay * fx + by * fy + cy * fz + y0));
+        const float sx = ax * fx + bx * fy + cx * fz + x0;
+        const float sy = ay * fx + by * fy + cy * fz + y0;
+        if (sx < 0 || sy < 0 || sx > 2 * kShift || sy > 2 * kShift) continue;
+        const int px = static_cast<int>(sx) - static_cast<int>(kShift);
+        const int py = static_cast<int>(sy) - static_cast<int>(kShift);
         const int stars = sys[i].stars;
         const int m = reach[stars];
-        if (px < -m || py < -m || px >= width_ + m || py >= height_ + m) continue;
-        const int type = sys[i].type <= kChartStarTypes ? sys[i].type : 0;
-        const int shade = std::clamp(static_cast<int>((d - dlo) * shadeScale), 0, kShades - 1);
-        const uint32_t colour = palette.shade[type][shade];
-        if (bySize[stars]->size() == 1) {
+        if (px < -m || py < -m || px >= w + m || py >= h + m) continue;
+        const uint64_t type = sys[i].type <= kChartStarTypes ? sys[i].type : 0;
+        const float q = std::clamp((d - dlo) * depthScale, 0.0f, 65534.0f);
+        const uint64_t key = (uint64_t(q) + 1) << 48 | type << 32 | uint32_t(i);
+        const std::vector<Offset>& sprite = *bySize[stars];
+        if (sprite.size() == 1) {
             // The common case at sector scale: one pixel.
-            if (px < 0 || py < 0 || px >= width_ || py >= height_) continue;
-            const size_t k = static_cast<size_t>(py) * width_ + px;
-            if (d < depth_[k]) continue;
-            depth_[k] = d, ids_[k] = i;
-            pixels[static_cast<size_t>(py) * stride + px] = colour;
+            if (px < 0 || py < 0 || px >= w || py >= h) continue;
+            uint64_t& k = keys[static_cast<size_t>(py) * w + px];
+            if (key > k) k = key;
             continue;
         }
-        for (const Offset& off : *bySize[stars]) {
+        for (const Offset& off : sprite) {
             const int qx = px + off.dx, qy = py + off.dy;
-            if (qx < 0 || qy < 0 || qx >= width_ || qy >= height_) continue;
-            const size_t k = static_cast<size_t>(qy) * width_ + qx;
-            if (d < depth_[k]) continue;
-            depth_[k] = d, ids_[k] = i;
-            pixels[static_cast<size_t>(qy) * stride + qx] = colour;
+            if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
+            uint64_t& k = keys[static_cast<size_t>(qy) * w + qx];
+            if (key > k) k = key;
+        }
+    }
+
+    // Colours in one pass over the frame; nearer is brighter.
+    const Palette& palette = ThePalette();
+    for (int row = 0; row < h; ++row) {
+        const uint64_t* line = keys + static_cast<size_t>(row) * w;
+        uint32_t* out = pixels + static_cast<size_t>(row) * stride;
+        for (int col = 0; col < w; ++col) {
+            const uint64_t k = line[col];
+            out[col] = k == 0 ? kMapBackground
+                              : palette.shade[(k >> 32) & 0xff][((k >> 48) - 1) * kShades / 65535];
         }
     }
 
     // Rings go on top of everything, for the systems inside the slab.
     for (const RingMark& mark : rings) {
         if (mark.system < 0 || mark.system >= n) continue;
-        const MapSystem& m = sys[mark.system];
-        const float fx = m.x, fy = m.y, fz = m.z;
+        const MapSystem& ms = sys[mark.system];
+        const float fx = ms.x, fy = ms.y, fz = ms.z;
         const float d = ox * fx + oy * fy + oz * fz;
         if (d < lo || d > hi) continue;
-        const int px = static_cast<int>(std::lround(ax * fx + bx * fy + cx * fz + x0));
-        const int py = static_cast<int>(std::lround(ay * fx + by * fy + cy * fz + y0));
+        const float sx = ax * fx + bx * fy + cx * fz + x0;
+        const float sy = ay * fx + by * fy + cy * fz + y0;
+        if (sx < 0 || sy < 0 || sx > 2 * kShift || sy > 2 * kShift) continue;
+        const int px = static_cast<int>(sx) - static_cast<int>(kShift);
+        const int py = static_cast<int>(sy) - static_cast<int>(kShift);
+        const std::vector<Offset>& ring = sprites.rings[SpriteIndex(PointRadius(s, ms.stars))];
+        const int m = static_cast<int>(PointRadius(s, ms.stars)) + 4;
+        if (px < -m || py < -m || px >= w + m || py >= h + m) continue;
         const uint32_t colour = Pixel(mark.colour, 1.0);
-        for (const Offset& off : sprites.rings[SpriteIndex(PointRadius(s, m.stars))]) {
+        for (const Offset& off : ring) {
             const int qx = px + off.dx, qy = py + off.dy;
-            if (qx < 0 || qy < 0 || qx >= width_ || qy >= height_) continue;
+            if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
             pixels[static_cast<size_t>(qy) * stride + qx] = colour;
         }
     }
@@ -155,9 +174,9 @@ int32_t MapRaster::pick(int x, int y, int radius) const {
         for (int dx = -radius; dx <= radius; ++dx) {
             const int qx = x + dx, qy = y + dy;
             if (qx < 0 || qy < 0 || qx >= width_ || qy >= height_) continue;
-            const int32_t id = ids_[static_cast<size_t>(qy) * width_ + qx];
+            const uint64_t key = keys_[static_cast<size_t>(qy) * width_ + qx];
             const int dist = dx * dx + dy * dy;
-            if (id >= 0 && dist < bestDistance) best = id, bestDistance = dist;
+            if (key != 0 && dist < bestDistance) best = static_cast<int32_t>(key & 0xffffffffu), bestDistance = dist;
         }
     }
     return best;

@@ -1,8 +1,9 @@
 #pragma once
 // Draws the map's points straight into 32-bit pixels (0xffRRGGBB, the layout of an RGB32
-// image): one affine transform per point, a depth buffer so that the nearest system stays on
-// top, and a buffer of system numbers for picking. A painter call per point would be far
-// too slow for the largest sectors.
+// image): one affine transform per point into one 64-bit word per pixel holding the depth,
+// the star type and the system number, so that the nearest system keeps the pixel and can
+// be picked; a last pass turns the words into colours. A painter call per point would be
+// far too slow for the largest sectors.
 #include <cstdint>
 #include <vector>
 
@@ -32,8 +33,8 @@ public:
 
 private:
     int width_ = 0, height_ = 0;
-    std::vector<float> depth_;
-    std::vector<int32_t> ids_;
+    // Per pixel: depth (16 bits, 0 = nothing drawn) << 48 | star type << 32 | system.
+    std::vector<uint64_t> keys_;
 };
 
 constexpr uint32_t kMapBackground = 0xff05051a;

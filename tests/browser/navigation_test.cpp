@@ -15,6 +15,7 @@
 #include "browser/browser_window.h"
 #include "browser/find_dialog.h"
 #include "browser/navigation.h"
+#include "browser/page_widgets.h"
 #include "fixture.h"
 #include "starmap/map_widget.h"
 #include "ui/ui_services.h"
@@ -87,34 +88,35 @@ TEST_F(NavigationTest, EveryKindOfLinkLandsOnItsRecordAndBackReturns) {
         int32_t index;
         const char* control;
         int line;
-        QString lands;
+        PageKind to;
+        int32_t toIndex;
     };
     const Case cases[] = {
-        {PageKind::Planets, 0, "Memo1", 1, "Moons:1"},        // a moon of the planet
-        {PageKind::Stars, 0, "Memo4", 1, "Planets:3"},        // second star's second planet
-        {PageKind::Planets, 0, "Memo2", 0, "Aliens:0"},       // "Int. Lifeforms [0]"
-        {PageKind::Planets, 6, "Edit118", -1, "Stars:1"},     // the planet's system
-        {PageKind::Moons, 1, "Edit117", -1, "Planets:0"},     // the moon's planet
-        {PageKind::Aliens, 1, "Edit82", -1, "Planets:6"},     // the race's home planet
-        {PageKind::Colony, 0, "Edit121", -1, "Planets:0"},    // a colony's planet
-        {PageKind::Colony, 1, "Edit121", -1, "Moons:1"},      // a colony's moon
-        {PageKind::Colony, 0, "Edit124", -1, "Aliens:1"},     // the colonists' race
-        {PageKind::Colony, 0, "Edit125", -1, "Aliens:0"},     // the allegiance
+        {PageKind::Planets, 0, "Memo1", 1, PageKind::Moons, 1},     // a moon of the planet
+        {PageKind::Stars, 0, "Memo4", 1, PageKind::Planets, 3},     // second star's second planet
+        {PageKind::Planets, 0, "Memo2", 0, PageKind::Aliens, 0},    // "Int. Lifeforms [0]"
+        {PageKind::Planets, 6, "Edit118", -1, PageKind::Stars, 1},  // the planet's system
+        {PageKind::Moons, 1, "Edit117", -1, PageKind::Planets, 0},  // the moon's planet
+        {PageKind::Aliens, 1, "Edit82", -1, PageKind::Planets, 6},  // the race's home planet
+        {PageKind::Colony, 0, "Edit121", -1, PageKind::Planets, 0}, // a colony's planet
+        {PageKind::Colony, 1, "Edit121", -1, PageKind::Moons, 1},   // a colony's moon
+        {PageKind::Colony, 0, "Edit124", -1, PageKind::Aliens, 1},  // the colonists' race
+        {PageKind::Colony, 0, "Edit125", -1, PageKind::Aliens, 0},  // the allegiance
     };
+    const char* tabs[] = {"Planets", "Moons", "Stars", "Aliens", "Colony"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
-        // Every page elsewhere first, so a landing on a remembered index cannot pass.
-        for (PageKind p : {PageKind::Planets, PageKind::Moons, PageKind::Aliens, PageKind::Stars})
-            window->session().setIndex(p, window->session().count(p) - 1);
-        window->session().setIndex(PageKind::Planets, 5);
+        // The target page elsewhere first, so that landing on a remembered index cannot pass.
+        window->session().setIndex(c.to, c.toIndex == 0 ? window->session().count(c.to) - 1 : 0);
         show(c.page, c.index);
         const QString from = place();
+        const QString lands = QString("%1:%2").arg(tabs[PageSlot(c.to)]).arg(c.toIndex);
         doubleClick(c.control, c.line);
-        EXPECT_EQ(place(), c.lands);
+        EXPECT_EQ(place(), lands);
         window->navigation()->BackButton->click();
         EXPECT_EQ(place(), from);
         QTest::keyClick(window.get(), Qt::Key_Right, Qt::AltModifier);
-        EXPECT_EQ(place(), c.lands);
+        EXPECT_EQ(place(), lands);
     }
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -223,6 +225,8 @@ TEST_F(NavigationTest, AClickOnTheMapOpensTheClickedSystem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Test discovery runs the program too; it never needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

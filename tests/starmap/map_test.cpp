@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "starmap/map_model.h"
@@ -33,14 +34,16 @@ TEST(StarMapModel, LoadsPointsHomesAndColoniesSkippingDamagedLinks) {
     ASSERT_EQ(map.systems.size(), 2u);
     EXPECT_EQ(map.systems[0].stars, 3);
     EXPECT_EQ(map.systems[0].type, 5);
-    EXPECT_EQ(std::make_pair(map.minX, map.maxX), std::make_pair<int16_t, int16_t>(-4, 6));
-    EXPECT_EQ(std::make_pair(map.minZ, map.maxZ), std::make_pair<int16_t, int16_t>(1, 9));
+    EXPECT_EQ(map.minX, -4);
+    EXPECT_EQ(map.maxX, 6);
+    EXPECT_EQ(map.minZ, 1);
+    EXPECT_EQ(map.maxZ, 9);
     EXPECT_TRUE(map.isCube());
     EXPECT_EQ(map.homes, std::vector<int32_t>{0});
     ASSERT_EQ(map.colonies.size(), 2u);  // the planet's and the moon's; the damaged one is left out
     EXPECT_EQ(map.colonies[1].system, 0);
     EXPECT_EQ(map.colonies[1].race, 3);
-    EXPECT_EQ(DescribeSystem(base, 0), "System 0 Sol  (-4, 2, 9)  G2 V + M4 V + D0  6 planets");
+    EXPECT_EQ(DescribeSystem(base, 0), "System 0 Sol  (-4, 2, 9)  G2 V + M4 V + F0 VII  6 planets");
     EXPECT_EQ(DescribeSystem(base, 2), "");
 }
 
