@@ -40,6 +40,10 @@ void StarMapCanvas::setMap(const SectorMap* map, std::string base) {
     highlighted_.clear();
     route_.clear();
     fitted_ = false;
+    typeCounts_.assign(kChartStarTypes + 1, 0);
+    if (map_) {
+        for (const MapSystem& s : map_->systems) ++typeCounts_[s.type <= kChartStarTypes ? s.type : 0];
+    }
     rebuildRings();
     setView(MapView::Top);
 }
@@ -157,9 +161,7 @@ void StarMapCanvas::paintMarker(QPainter& painter, int32_t system, QColor colour
 
 void StarMapCanvas::paintLegend(QPainter& painter) {
     if (!map_) return;
-    std::array<int64_t, kChartStarTypes + 1> counts{};
-    // Counted once per map would be cheaper, but the legend is only a few rows of text.
-    for (const MapSystem& s : map_->systems) ++counts[s.type <= kChartStarTypes ? s.type : 0];
+    const std::vector<int64_t>& counts = typeCounts_;
     struct Row {
         QColor colour;
         QString text;

@@ -67,6 +67,7 @@ private:
     int32_t current_ = -1, hover_ = -1;
     std::vector<int32_t> highlighted_, route_;
     std::vector<RingMark> rings_;
+    std::vector<int64_t> typeCounts_;  // systems by primary type, for the legend
     MapRaster raster_;
     QImage image_;
     bool dirty_ = true;

@@ -13,9 +13,15 @@ struct Offset {
     int dx, dy;
 };
 
+// One row of a disc: pixels dx0..dx1 at dy.
+struct Span {
+    int dy, dx0, dx1;
+};
+
 // Pixel offsets of a filled disc (points) and of a one-pixel ring two pixels outside it.
 struct Sprites {
     std::array<std::vector<Offset>, kSpriteSizes> discs, rings;
+    std::array<std::vector<Span>, kSpriteSizes> discRows;
     Sprites() {
         for (int k = 0; k < kSpriteSizes; ++k) {
             const double r = 0.5 * (k + 1);
@@ -26,6 +32,13 @@ struct Sprites {
                     const double d2 = dx * dx + dy * dy;
                     if (d2 <= r * r) discs[k].push_back({dx, dy});
                     if (d2 > inner * inner && d2 <= outer * outer) rings[k].push_back({dx, dy});
+                }
+            }
+            for (const Offset& o : discs[k]) {
+                if (discRows[k].empty() || discRows[k].back().dy != o.dy) {
+                    discRows[k].push_back({o.dy, o.dx, o.dx});
+                } else {
+                    discRows[k].back().dx1 = o.dx;
                 }
             }
         }
@@ -62,7 +75,7 @@ const Palette& ThePalette() {
 }  // namespace
 
 double MapRaster::PointRadius(double scale, int stars) {
-    return std::clamp(scale * 0.2, 0.5, 8.0) * (1.0 + 0.35 * (std::clamp(stars, 1, 3) - 1));
+    return std::clamp(scale * 0.15, 0.5, 6.0) * (1.0 + 0.3 * (std::clamp(stars, 1, 3) - 1));
 }
 
 void MapRaster::render(const SectorMap& map, const Camera& camera, const Slab& slab, const std::vector<RingMark>& rings,
@@ -88,11 +101,11 @@ void MapRaster::render(const SectorMap& map, const Camera& camera, const Slab& s
     const float depthScale = dhi > dlo ? 65534.0f / (dhi - dlo) : 0.0f;
 
     const Sprites& sprites = TheSprites();
-    std::array<const std::vector<Offset>*, 4> bySize{};
+    std::array<const std::vector<Span>*, 4> bySize{};
     std::array<int, 4> reach{};
     for (int stars = 1; stars <= 3; ++stars) {
         const double radius = PointRadius(s, stars);
-        bySize[stars] = &sprites.discs[SpriteIndex(radius)];
+        bySize[stars] = &sprites.discRows[SpriteIndex(radius)];
         reach[stars] = static_cast<int>(radius) + 1;
     }
 
@@ -115,19 +128,22 @@ void MapRaster::render(const SectorMap& map, const Camera& camera, const Slab& s
         const uint64_t type = sys[i].type <= kChartStarTypes ? sys[i].type : 0;
         const float q = std::clamp((d - dlo) * depthScale, 0.0f, 65534.0f);
         const uint64_t key = (uint64_t(q) + 1) << 48 | type << 32 | uint32_t(i);
-        const std::vector<Offset>& sprite = *bySize[stars];
-        if (sprite.size() == 1) {
+        const std::vector<Span>& sprite = *bySize[stars];
+        if (sprite.size() == 1 && sprite[0].dx0 == sprite[0].dx1) {
             // The common case at sector scale: one pixel.
             if (px < 0 || py < 0 || px >= w || py >= h) continue;
             uint64_t& k = keys[static_cast<size_t>(py) * w + px];
             if (key > k) k = key;
             continue;
         }
-        for (const Offset& off : sprite) {
-            const int qx = px + off.dx, qy = py + off.dy;
-            if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
-            uint64_t& k = keys[static_cast<size_t>(qy) * w + qx];
-            if (key > k) k = key;
+        for (const Span& row : sprite) {
+            const int qy = py + row.dy;
+            if (qy < 0 || qy >= h) continue;
+            const int x1 = std::max(px + row.dx0, 0), x2 = std::min(px + row.dx1, w - 1);
+            uint64_t* line = keys + static_cast<size_t>(qy) * w;
+            for (int qx = x1; qx <= x2; ++qx) {
+                if (key > line[qx]) line[qx] = key;
+            }
         }
     }
 
