@@ -68,3 +68,9 @@ void FindDialog::open(int row) {
     if (row < 0 || static_cast<size_t>(row) >= results_.size() || !onOpen) return;
     onOpen(results_[static_cast<size_t>(row)].page, results_[static_cast<size_t>(row)].index);
 }
+
+void FindDialog::clear() {
+    results_.clear();
+    FindResults->clear();
+    FindCount->setText(" ");
+}

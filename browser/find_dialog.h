@@ -19,6 +19,8 @@ public:
     // Searches the sector at base for the text of FindText and lists what it finds.
     void search(const std::string& base);
     const std::vector<FoundRecord>& results() const { return results_; }
+    // Forgets the results (another sector was opened).
+    void clear();
     // Opens result `row` through onOpen.
     void open(int row);
 

@@ -156,6 +156,7 @@ void BrowserNavigation::forward() {
 void BrowserNavigation::sectorOpened() {
     back_.clear();
     forward_.clear();
+    if (find_) find_->clear();
     if (map_ && map_->isVisible()) showMap();
 }
 

@@ -19,7 +19,8 @@ namespace {
 constexpr ChartColour kHomeColour{0x7f, 0xff, 0x7f};
 constexpr ChartColour kHighlightColour{0xff, 0xff, 0x40};
 constexpr int kPickRadius = 5;
-constexpr int kClickSlack = 4;  // a press that moves less than this is a click, not a drag
+constexpr int kClickSlack = 4;
+constexpr double kLegendWidth = 170;  // a press that moves less than this is a click, not a drag
 
 QColor Colour(ChartColour c) { return QColor(c.r, c.g, c.b); }
 
@@ -50,7 +51,18 @@ void StarMapCanvas::setMap(const SectorMap* map, std::string base) {
 
 void StarMapCanvas::setView(MapView view) {
     view_ = view;
-    if (map_) camera_ = FitView(*map_, view, width(), height());
+    if (map_) {
+        camera_ = FitView(*map_, view, width(), height());
+        // Where the frame has room on the right, the sector moves clear of the legend.
+        double left = width(), right = 0;
+        for (const MapSystem& s : {MapSystem{map_->minX, map_->minY, map_->minZ}, MapSystem{map_->maxX, map_->maxY, map_->maxZ},
+                                   MapSystem{map_->minX, map_->maxY, map_->minZ}, MapSystem{map_->maxX, map_->minY, map_->maxZ}}) {
+            const double x = Project(camera_, Cell(s)).x;
+            left = std::min(left, x), right = std::max(right, x);
+        }
+        const double shift = std::min(kLegendWidth - left, width() - 8 - right);
+        if (shift > 0) Pan(camera_, shift, 0);
+    }
     fitted_ = true;
     invalidate();
 }
