@@ -109,19 +109,27 @@ void MapRaster::render(const SectorMap& map, const Camera& camera, const Slab& s
         reach[stars] = static_cast<int>(radius) + 1;
     }
 
+    // The pixel of a system inside the slab and near the frame; false otherwise.
+    auto place = [&](const MapSystem& m, float& d, int& px, int& py) {
+        const float fx = m.x, fy = m.y, fz = m.z;
+        d = ox * fx + oy * fy + oz * fz;
+        if (d < lo || d > hi) return false;
+        const float sx = ax * fx + bx * fy + cx * fz + x0;
+        const float sy = ay * fx + by * fy + cy * fz + y0;
+        if (sx < 0 || sy < 0 || sx > 2 * kShift || sy > 2 * kShift) return false;
+        px = static_cast<int>(sx) - static_cast<int>(kShift);
+        py = static_cast<int>(sy) - static_cast<int>(kShift);
+        return true;
+    };
+
     const int32_t n = static_cast<int32_t>(map.systems.size());
     const MapSystem* sys = map.systems.data();
     uint64_t* keys = keys_.data();
     const int w = width_, h = height_;
     for (int32_t i = 0; i < n; ++i) {
-        const float fx = sys[i].x, fy = sys[i].y, fz = sys[i].z;
-        const float d = ox * fx + oy * fy + oz * fz;
-        if (d < lo || d > hi) continue;
-        const float sx = ax * fx + bx * fy + cx * fz + x0;
-        const float sy = ay * fx + by * fy + cy * fz + y0;
-        if (sx < 0 || sy < 0 || sx > 2 * kShift || sy > 2 * kShift) continue;
-        const int px = static_cast<int>(sx) - static_cast<int>(kShift);
-        const int py = static_cast<int>(sy) - static_cast<int>(kShift);
+        float d;
+        int px, py;
+        if (!place(sys[i], d, px, py)) continue;
         const int stars = sys[i].stars;
         const int m = reach[stars];
         if (px < -m || py < -m || px >= w + m || py >= h + m) continue;
@@ -163,14 +171,9 @@ void MapRaster::render(const SectorMap& map, const Camera& camera, const Slab& s
     for (const RingMark& mark : rings) {
         if (mark.system < 0 || mark.system >= n) continue;
         const MapSystem& ms = sys[mark.system];
-        const float fx = ms.x, fy = ms.y, fz = ms.z;
-        const float d = ox * fx + oy * fy + oz * fz;
-        if (d < lo || d > hi) continue;
-        const float sx = ax * fx + bx * fy + cx * fz + x0;
-        const float sy = ay * fx + by * fy + cy * fz + y0;
-        if (sx < 0 || sy < 0 || sx > 2 * kShift || sy > 2 * kShift) continue;
-        const int px = static_cast<int>(sx) - static_cast<int>(kShift);
-        const int py = static_cast<int>(sy) - static_cast<int>(kShift);
+        float d;
+        int px, py;
+        if (!place(ms, d, px, py)) continue;
         const std::vector<Offset>& ring = sprites.rings[SpriteIndex(PointRadius(s, ms.stars))];
         const int m = static_cast<int>(PointRadius(s, ms.stars)) + 4;
         if (px < -m || py < -m || px >= w + m || py >= h + m) continue;
