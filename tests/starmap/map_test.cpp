@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -99,9 +100,16 @@ TEST(StarMapRaster, NearestSystemWinsThePixelAndTheSlabHidesOthers) {
     EXPECT_EQ(raster.pick(static_cast<int>(q.x) + 2, static_cast<int>(q.y), 3), 2);
     EXPECT_EQ(raster.pick(0, 0, 3), -1);
 
-    raster.render(map, cam, Slab{-1, 5}, {}, pixels.data(), 200);
+    // A ring (a race's home, a search result) circles its system in its own colour...
+    raster.render(map, cam, Slab{}, {{2, {1, 2, 3}}}, pixels.data(), 200);
+    const int qx = static_cast<int>(std::lround(q.x)), qy = static_cast<int>(std::lround(q.y));
+    EXPECT_EQ(pixels[static_cast<size_t>(qy) * 200 + qx + 3], 0xff010203u);
+    EXPECT_EQ(raster.pick(qx, qy, 0), 2);
+    // ...and the slab hides what lies outside it, rings included.
+    raster.render(map, cam, Slab{-1, 5}, {{1, {1, 2, 3}}}, pixels.data(), 200);
     EXPECT_EQ(raster.pick(x, y, 0), 0);
     EXPECT_EQ(pixels[0], kMapBackground);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xff010203u), 0);
 }
 
 TEST(StarMapLegend, SharedColoursAndNames) {
