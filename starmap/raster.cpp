@@ -167,21 +167,36 @@ void MapRaster::render(const SectorMap& map, const Camera& camera, const Slab& s
         }
     }
 
-    // Rings go on top of everything, for the systems inside the slab.
+    // Rings go on top of everything, for the systems inside the slab. So many that they
+    // would bury the points (every race of a large sector seen whole) shrink to a dot.
+    struct Visible {
+        int px, py, sprite;
+        uint32_t colour;
+    };
+    std::vector<Visible> visible;
+    size_t ringPixels = 0;
     for (const RingMark& mark : rings) {
         if (mark.system < 0 || mark.system >= n) continue;
         const MapSystem& ms = sys[mark.system];
         float d;
         int px, py;
         if (!place(ms, d, px, py)) continue;
-        const std::vector<Offset>& ring = sprites.rings[SpriteIndex(PointRadius(s, ms.stars))];
+        const int sprite = SpriteIndex(PointRadius(s, ms.stars));
         const int m = static_cast<int>(PointRadius(s, ms.stars)) + 4;
         if (px < -m || py < -m || px >= w + m || py >= h + m) continue;
-        const uint32_t colour = Pixel(mark.colour, 1.0);
-        for (const Offset& off : ring) {
-            const int qx = px + off.dx, qy = py + off.dy;
+        visible.push_back({px, py, sprite, Pixel(mark.colour, 1.0)});
+        ringPixels += sprites.rings[sprite].size();
+    }
+    const bool dots = ringPixels > area / 8;
+    for (const Visible& v : visible) {
+        if (dots) {
+            if (v.px >= 0 && v.py >= 0 && v.px < w && v.py < h) pixels[static_cast<size_t>(v.py) * stride + v.px] = v.colour;
+            continue;
+        }
+        for (const Offset& off : sprites.rings[v.sprite]) {
+            const int qx = v.px + off.dx, qy = v.py + off.dy;
             if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
-            pixels[static_cast<size_t>(qy) * stride + qx] = colour;
+            pixels[static_cast<size_t>(qy) * stride + qx] = v.colour;
         }
     }
 }
