@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "browser/editing.h"
+#include "browser/navigation.h"
 #include "browser/page_widgets.h"
 #include "browser/society_pages.h"
 #include "browser/star_page.h"
@@ -260,6 +261,7 @@ BrowserWindow::BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoa
         const auto besideProgram = ProgramDirectory() / "pictures";
         if (std::filesystem::is_directory(besideProgram, ec)) picturesDir_ = besideProgram;
     }
+    navigation_ = new BrowserNavigation(*this);
 }
 
 BrowserWindow::~BrowserWindow() = default;
@@ -324,6 +326,7 @@ bool BrowserWindow::OpenSector(const std::string& base) {
         TabSet->setCurrentIndex(0);
     }
     Notebook->setCurrentIndex(0);
+    navigation_->sectorOpened();
     ShowCurrentRecord();
     return true;
 }
@@ -334,8 +337,9 @@ void BrowserWindow::ShowCurrentRecord() {
     const PageKind kind = session_.page();
     const int32_t index = session_.currentIndex();
     PageView view;
+    RecordOnShow shown;
     try {
-        const RecordOnShow shown = session_.ShowCurrentRecord();
+        shown = session_.ShowCurrentRecord();
         if (std::holds_alternative<NoAlienRaces>(shown)) {
             // The session is on the Stars page now; the tab follows and shows it.
             if (TabSet->currentIndex() == PageSlot(PageKind::Stars)) {
@@ -359,11 +363,13 @@ void BrowserWindow::ShowCurrentRecord() {
         }
     } catch (const std::exception& e) {
         pages_[PageSlot(kind)]->apply(PageView{});
+        navigation_->recordShown(NoRecords{}, PageView{});
         ui_.message("Error", Text(e));
         return;
     }
     BrowserPage* page = pages_[PageSlot(kind)];
     page->apply(view);
+    navigation_->recordShown(shown, view);
     for (QLabel* image : page->findChildren<QLabel*>(QRegularExpression("^Image[0-9]$"))) {
         image->clear();
         if (!CheckBox2->isChecked()) continue;
@@ -440,6 +446,16 @@ void BrowserWindow::TabSetClick(int index) {
     Notebook->setCurrentIndex(index);
     session_.setPage(static_cast<PageKind>(index + 1));
     ShowCurrentRecord();
+}
+
+void BrowserWindow::ShowRecord(PageKind page, int32_t index) {
+    session_.setIndex(page, index);
+    if (TabSet->currentIndex() != PageSlot(page)) {
+        TabSet->setCurrentIndex(PageSlot(page));  // TabSetClick shows it
+    } else {
+        session_.setPage(page);
+        ShowCurrentRecord();
+    }
 }
 
 void BrowserWindow::CheckBox2Click() {

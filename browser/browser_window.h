@@ -14,6 +14,7 @@
 #include "browser/library.h"
 #include "browser/session.h"
 
+class BrowserNavigation;
 class BrowserPage;
 class EmpireWindow;
 class QCheckBox;
@@ -73,6 +74,9 @@ public:
     void Button11Click();  // Go to Colony
     void Button14Click();  // &Save (system copy)
     void ChangeName4(QLineEdit* box);
+    // Shows record index of page (the tab follows); links, Back, Find and the map use it.
+    void ShowRecord(PageKind page, int32_t index);
+    BrowserNavigation* navigation() const { return navigation_; }
 
     BrowserSession& session() { return session_; }
     BrowserPage* page(PageKind kind) const { return pages_[PageSlot(kind)]; }
@@ -113,6 +117,7 @@ private:
     BrowserPage* pages_[kPageCount] = {};
     NotesDialog* notes_;
     EmpireWindow* empire_;
+    BrowserNavigation* navigation_;
     std::map<std::string, QPixmap> pictureCache_;
     std::set<std::string> reportedPictures_;
     bool showing_ = false;

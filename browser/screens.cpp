@@ -1,5 +1,5 @@
 // Renders the browser's five pages and the empire window of a sector offscreen into PNG files,
-// for reviewing the layout: browser-screens BASE OUTDIR
+// and the sector map (top and rotated views), for reviewing the layout: browser-screens BASE OUTDIR
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,10 +8,12 @@
 #include <filesystem>
 
 #include "browser/browser_window.h"
+#include "browser/navigation.h"
 #include "browser/page_widgets.h"
 #include "pictures/jpeg_loader.h"
 #include "sector/record_access.h"
 #include "browser/tharnex_library.h"
+#include "starmap/map_widget.h"
 #include "ui/ui_services.h"
 
 namespace {
@@ -73,6 +75,19 @@ int main(int argc, char** argv) {
         app.processEvents();
         if (window.empireWindow()->isVisible())
             window.empireWindow()->grab().save(QString::fromStdString((out / "empire.png").string()));
+        // The sector map, from the top and turned, with the system on show marked.
+        window.TabSet->setCurrentIndex(PageSlot(PageKind::Stars));
+        window.navigation()->showMap();
+        if (StarMapView* map = window.navigation()->mapWindow()) {
+            map->resize(1000, 860);
+            app.processEvents();
+            map->setView(MapView::Top);
+            app.processEvents();
+            map->grab().save(QString::fromStdString((out / "map_top.png").string()));
+            map->setView(MapView::Free);
+            app.processEvents();
+            map->grab().save(QString::fromStdString((out / "map_rotated.png").string()));
+        }
     } else {
         rc = 1;
     }

@@ -15,6 +15,7 @@
 #include "display/text_file.h"
 #include "display/texts.h"
 #include "sector/codes.h"
+#include "sector/star_legend.h"
 #include "sector/tables.h"
 #include "tharnex/derived.h"
 #include "tharnex/document.h"
@@ -24,17 +25,7 @@
 namespace tharnex {
 namespace {
 
-constexpr int kStarTypes = star::kTypeCount;
-
-// Chart colour of each primary star type 1..22 (index 0: unknown codes).
-constexpr std::array<const char*, kStarTypes + 1> kStarColours = {
-    "#888888",                                                   // unknown
-    "#cad7ff", "#ff8a5c", "#f8f7ff", "#f8f7ff", "#fff4b0",       // A II, M III, F IV, F V, G V
-    "#ffc46b", "#ff7a4a", "#ff5a3a", "#e8e8ff", "#ff6a6a",       // K V, M V, M VI, F VII (dwarf), M Ib
-    "#9fb6ff", "#ff4040", "#8fa8ff", "#aaaaaa", "#c77dff",       // B II, M Ia, O Ia, -, nebula
-    "#5ff0ff", "#ff3df5", "#ffffff", "#7dffb0", "#aaaaaa",       // pulsar, black hole, quasar, ion storms, -
-    "#aaaaaa", "#ff9f1c",                                        // -, space rift
-};
+constexpr int kStarTypes = kChartStarTypes;
 
 using display::TextFile;
 
@@ -49,13 +40,6 @@ std::string StarsOf(const SystemRecord& s) {
         out += t.empty() ? "?" : t;
     }
     return out;
-}
-
-// A star type without its subclass: "G V", "Nebula".
-std::string PrimaryName(size_t type) {
-    const int t = static_cast<int>(type);
-    if (IsStellar(t)) return NameOf(StarTypeNames, t) + std::string(LuminosityClassSuffix(t));
-    return Trimmed(NameOf(StarTypeNames, t));
 }
 
 int PlanetsOf(const SystemRecord& s) {
@@ -150,7 +134,7 @@ public:
         file_ << "<title>" << HtmlEscape(title) << "</title>\n<style>\n";
         file_ << fmt::format("text{{font-family:sans-serif;font-size:{:.2f}px;fill:#ccc}}\n", font_);
         file_ << ".home{fill:none;stroke:#7fff7f;stroke-width:0.25}\n.axis{stroke:#557;stroke-width:0.15}\n";
-        for (size_t t = 0; t < kStarColours.size(); ++t) file_ << fmt::format(".s{}{{fill:{}}}\n", t, kStarColours[t]);
+        for (int t = 0; t <= kStarTypes; ++t) file_ << fmt::format(".s{}{{fill:{}}}\n", t, StarTypeColourHex(t));
         file_ << "</style>\n";
         file_ << fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{:.2f}\" fill=\"#05051a\"/>\n", x0_, -y1_, w, h);
         Axes(f);
@@ -189,8 +173,8 @@ private:
     // The legend goes under the chart, in as many rows as the chart's width needs.
     void LayOutLegend(const SectorFacts& f) {
         std::vector<std::pair<size_t, std::string>> entries;
-        for (size_t t = 1; t < kStarColours.size(); ++t) {
-            if (f.primaries[t]) entries.push_back({t, PrimaryName(t)});
+        for (size_t t = 1; t <= kStarTypes; ++t) {
+            if (f.primaries[t]) entries.push_back({t, StarTypeLegendName(static_cast<int>(t))});
         }
         entries.push_back({0, "native race"});
         const double row = font_ * 1.8;
@@ -281,7 +265,7 @@ void WriteSummary(TextFile& map, const SectorFacts& f) {
     map << "Systems by primary star type:\n";
     for (size_t t = 1; t <= kStarTypes; ++t) {
         if (f.primaries[t] == 0) continue;
-        map << fmt::format("  {:<14} {:>9}\n", PrimaryName(t), f.primaries[t]);
+        map << fmt::format("  {:<14} {:>9}\n", StarTypeLegendName(static_cast<int>(t)), f.primaries[t]);
     }
     if (f.primaries[0]) map << fmt::format("  {:<14} {:>9}\n", "unknown", f.primaries[0]);
     map << fmt::format("Planets and belts: {}\n", f.planets);

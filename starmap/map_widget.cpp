@@ -1,0 +1,380 @@
+#include "starmap/map_widget.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr ChartColour kHomeColour{0x7f, 0xff, 0x7f};
+constexpr ChartColour kHighlightColour{0xff, 0xff, 0x40};
+constexpr int kPickRadius = 5;
+constexpr int kClickSlack = 4;
+constexpr double kLegendWidth = 170;  // a press that moves less than this is a click, not a drag
+
+QColor Colour(ChartColour c) { return QColor(c.r, c.g, c.b); }
+
+}  // namespace
+
+StarMapCanvas::StarMapCanvas(QWidget* parent) : QWidget(parent) {
+    setObjectName("MapCanvas");
+    setMouseTracking(true);
+    setMinimumSize(320, 240);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::CrossCursor);
+}
+
+void StarMapCanvas::setMap(const SectorMap* map, std::string base) {
+    map_ = map;
+    base_ = std::move(base);
+    current_ = hover_ = -1;
+    highlighted_.clear();
+    route_.clear();
+    fitted_ = false;
+    typeCounts_.assign(kChartStarTypes + 1, 0);
+    if (map_) {
+        for (const MapSystem& s : map_->systems) ++typeCounts_[s.type <= kChartStarTypes ? s.type : 0];
+    }
+    rebuildRings();
+    setView(MapView::Top);
+}
+
+void StarMapCanvas::setView(MapView view) {
+    view_ = view;
+    if (map_) {
+        camera_ = FitView(*map_, view, width(), height());
+        // Where the frame has room on the right, the sector moves clear of the legend.
+        double left = width(), right = 0;
+        for (const MapSystem& s : {MapSystem{map_->minX, map_->minY, map_->minZ}, MapSystem{map_->maxX, map_->maxY, map_->maxZ},
+                                   MapSystem{map_->minX, map_->maxY, map_->minZ}, MapSystem{map_->maxX, map_->minY, map_->maxZ}}) {
+            const double x = Project(camera_, Cell(s)).x;
+            left = std::min(left, x), right = std::max(right, x);
+        }
+        const double shift = std::min(kLegendWidth - left, width() - 8 - right);
+        if (shift > 0) Pan(camera_, shift, 0);
+    }
+    fitted_ = true;
+    invalidate();
+}
+
+void StarMapCanvas::setSlab(double fromFraction, double toFraction) {
+    slabFrom_ = std::clamp(std::min(fromFraction, toFraction), 0.0, 1.0);
+    slabTo_ = std::clamp(std::max(fromFraction, toFraction), 0.0, 1.0);
+    invalidate();
+}
+
+void StarMapCanvas::setOverlays(bool homes, bool colonies) {
+    homes_ = homes, colonies_ = colonies;
+    rebuildRings();
+    invalidate();
+}
+
+void StarMapCanvas::setCurrentSystem(int32_t system) {
+    current_ = system;
+    update();
+}
+
+void StarMapCanvas::setHighlighted(std::vector<int32_t> systems) {
+    highlighted_ = std::move(systems);
+    rebuildRings();
+    invalidate();
+}
+
+void StarMapCanvas::setRoute(std::vector<int32_t> systems) {
+    route_ = std::move(systems);
+    update();
+}
+
+void StarMapCanvas::rebuildRings() {
+    rings_.clear();
+    if (!map_) return;
+    if (colonies_) {
+        for (const ColonyMark& c : map_->colonies) rings_.push_back({c.system, RaceColour(c.race)});
+    }
+    // Homes and search results are drawn last, so they stay visible over colonies.
+    if (homes_) {
+        for (int32_t s : map_->homes) rings_.push_back({s, kHomeColour});
+    }
+    for (int32_t s : highlighted_) rings_.push_back({s, kHighlightColour});
+}
+
+void StarMapCanvas::invalidate() {
+    dirty_ = true;
+    update();
+}
+
+const QImage& StarMapCanvas::frame() {
+    const QSize size(std::max(width(), 1), std::max(height(), 1));
+    if (image_.size() != size) {
+        image_ = QImage(size, QImage::Format_RGB32);
+        dirty_ = true;
+    }
+    if (!dirty_) return image_;
+    camera_.width = size.width(), camera_.height = size.height();
+    static const SectorMap kEmpty;
+    const SectorMap& map = map_ ? *map_ : kEmpty;
+    Slab slab;
+    if (map.isCube() && (slabFrom_ > 0 || slabTo_ < 1)) {
+        const DepthRange r = SectorDepth(map, camera_);
+        slab.lo = r.lo + slabFrom_ * (r.hi - r.lo) - 0.5;
+        slab.hi = r.lo + slabTo_ * (r.hi - r.lo) + 0.5;
+    }
+    raster_.render(map, camera_, slab, rings_, reinterpret_cast<uint32_t*>(image_.bits()),
+                   static_cast<int>(image_.bytesPerLine() / 4));
+    dirty_ = false;
+    return image_;
+}
+
+int32_t StarMapCanvas::systemAt(QPoint p) {
+    frame();
+    return raster_.pick(p.x(), p.y(), kPickRadius);
+}
+
+QPointF StarMapCanvas::screenPosition(int32_t system) const {
+    if (!map_ || system < 0 || static_cast<size_t>(system) >= map_->systems.size()) return {-1, -1};
+    const ScreenPoint s = Project(camera_, Cell(map_->systems[static_cast<size_t>(system)]));
+    return {s.x, s.y};
+}
+
+void StarMapCanvas::resizeEvent(QResizeEvent*) {
+    // The first real size fits the sector; later resizes keep the user's zoom.
+    if (!fitted_ || camera_.width <= 1) {
+        setView(view_);
+    } else {
+        camera_.width = width(), camera_.height = height();
+        invalidate();
+    }
+}
+
+void StarMapCanvas::paintMarker(QPainter& painter, int32_t system, QColor colour, bool cross) {
+    if (!map_ || system < 0 || static_cast<size_t>(system) >= map_->systems.size()) return;
+    const QPointF p = screenPosition(system);
+    const double r = MapRaster::PointRadius(camera_.scale, map_->systems[static_cast<size_t>(system)].stars) + 6;
+    painter.setPen(QPen(colour, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(p, r, r);
+    if (cross) {
+        painter.drawLine(p + QPointF(-r - 6, 0), p + QPointF(-r + 2, 0));
+        painter.drawLine(p + QPointF(r - 2, 0), p + QPointF(r + 6, 0));
+        painter.drawLine(p + QPointF(0, -r - 6), p + QPointF(0, -r + 2));
+        painter.drawLine(p + QPointF(0, r - 2), p + QPointF(0, r + 6));
+    }
+}
+
+void StarMapCanvas::paintLegend(QPainter& painter) {
+    if (!map_) return;
+    const std::vector<int64_t>& counts = typeCounts_;
+    struct Row {
+        QColor colour;
+        QString text;
+        bool ring;
+    };
+    std::vector<Row> rows;
+    for (int t = 1; t <= kChartStarTypes; ++t) {
+        if (counts[static_cast<size_t>(t)]) rows.push_back({Colour(StarTypeColour(t)), QString::fromStdString(StarTypeLegendName(t)), false});
+    }
+    if (counts[0]) rows.push_back({Colour(StarTypeColour(0)), "unknown", false});
+    if (homes_ && !map_->homes.empty()) rows.push_back({Colour(kHomeColour), "native race", true});
+    if (colonies_ && !map_->colonies.empty()) rows.push_back({QColor(200, 200, 200), "colony (race colour)", true});
+    if (!highlighted_.empty()) rows.push_back({Colour(kHighlightColour), "found", true});
+    const QFontMetrics fm = painter.fontMetrics();
+    const int line = fm.height() + 1;
+    int widest = 0;
+    for (const Row& r : rows) widest = std::max(widest, fm.horizontalAdvance(r.text));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 150));
+    painter.drawRect(4, 4, widest + 28, line * static_cast<int>(rows.size()) + 8);
+    int y = 8;
+    for (const Row& r : rows) {
+        const QPointF dot(14, y + line / 2.0);
+        if (r.ring) {
+            painter.setPen(QPen(r.colour, 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(dot, 4.5, 4.5);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(r.colour);
+            painter.drawEllipse(dot, 3.5, 3.5);
+        }
+        painter.setPen(QColor(220, 220, 220));
+        painter.drawText(QRect(24, y, widest + 4, line), Qt::AlignVCenter | Qt::AlignLeft, r.text);
+        y += line;
+    }
+}
+
+void StarMapCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, frame());
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (map_ && route_.size() >= 2) {
+        QPolygonF line;
+        for (int32_t s : route_) line << screenPosition(s);
+        painter.setPen(QPen(QColor(255, 200, 60), 1.5));
+        painter.drawPolyline(line);
+    }
+    paintMarker(painter, current_, Qt::white, true);
+    if (hover_ != current_) paintMarker(painter, hover_, QColor(255, 255, 255, 160), false);
+    paintLegend(painter);
+}
+
+void StarMapCanvas::mousePressEvent(QMouseEvent* e) {
+    pressAt_ = lastAt_ = e->position().toPoint();
+    dragButton_ = e->button();
+    dragged_ = false;
+}
+
+void StarMapCanvas::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    if (dragButton_ != Qt::NoButton) {
+        if ((at - pressAt_).manhattanLength() >= kClickSlack) dragged_ = true;
+        if (dragged_) {
+            const QPoint d = at - lastAt_;
+            const bool pan = dragButton_ != Qt::LeftButton || (e->modifiers() & Qt::ShiftModifier);
+            if (pan) {
+                Pan(camera_, d.x(), d.y());
+            } else {
+                Rotate(camera_, d.x(), d.y());
+                view_ = MapView::Free;
+            }
+            lastAt_ = at;
+            invalidate();
+        }
+        return;
+    }
+    const int32_t s = systemAt(at);
+    if (s == hover_) return;
+    hover_ = s;
+    const QString text = s >= 0 ? QString::fromStdString(DescribeSystem(base_, s)) : QString();
+    if (onHover) onHover(text);
+    setToolTip(text);
+    update();
+}
+
+void StarMapCanvas::mouseReleaseEvent(QMouseEvent* e) {
+    const bool click = !dragged_ && dragButton_ == Qt::LeftButton;
+    dragButton_ = Qt::NoButton;
+    if (!click) return;
+    const int32_t s = systemAt(e->position().toPoint());
+    if (s >= 0 && onSystemClicked) onSystemClicked(s);
+}
+
+void StarMapCanvas::wheelEvent(QWheelEvent* e) {
+    const double steps = e->angleDelta().y() / 120.0;
+    if (steps == 0) return;
+    ZoomAt(camera_, std::pow(1.25, steps), e->position().x(), e->position().y());
+    invalidate();
+}
+
+void StarMapCanvas::leaveEvent(QEvent*) {
+    if (hover_ < 0) return;
+    hover_ = -1;
+    if (onHover) onHover(QString());
+    update();
+}
+
+StarMapView::StarMapView(QWidget* parent) : QWidget(parent) {
+    setObjectName("StarMap");
+    setWindowTitle("Sector map");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(3);
+    auto* bar = new QHBoxLayout;
+    auto button = [this, bar](const char* name, const char* text, const char* tip) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        bar->addWidget(b);
+        return b;
+    };
+    TopButton = button("TopButton", "Top", "Looking down the Z axis (X across, Y up)");
+    FrontButton = button("FrontButton", "Front", "X across, Z up");
+    SideButton = button("SideButton", "Side", "Y across, Z up");
+    bar->addSpacing(12);
+    HomesBox = new QCheckBox("Native races", this);
+    HomesBox->setObjectName("HomesBox");
+    HomesBox->setChecked(true);
+    ColoniesBox = new QCheckBox("Colonies", this);
+    ColoniesBox->setObjectName("ColoniesBox");
+    ColoniesBox->setChecked(true);
+    bar->addWidget(HomesBox);
+    bar->addWidget(ColoniesBox);
+    bar->addStretch(1);
+    auto* hint = new QLabel("Drag: rotate   Shift/right drag: pan   Wheel: zoom   Click: open", this);
+    hint->setObjectName("MapHint");
+    bar->addWidget(hint);
+    layout->addLayout(bar);
+
+    canvas_ = new StarMapCanvas(this);
+    layout->addWidget(canvas_, 1);
+
+    slabRow_ = new QWidget(this);
+    auto* slab = new QHBoxLayout(slabRow_);
+    slab->setContentsMargins(0, 0, 0, 0);
+    auto slider = [this, slab](const char* name, int value) {
+        auto* s = new QSlider(Qt::Horizontal, slabRow_);
+        s->setObjectName(name);
+        s->setRange(0, 1000);
+        s->setValue(value);
+        slab->addWidget(s, 1);
+        return s;
+    };
+    slab->addWidget(new QLabel("Depth slab:", slabRow_));
+    SlabFrom = slider("SlabFrom", 0);
+    SlabTo = slider("SlabTo", 1000);
+    SlabLabel = new QLabel(slabRow_);
+    SlabLabel->setObjectName("SlabLabel");
+    SlabLabel->setMinimumWidth(150);
+    slab->addWidget(SlabLabel);
+    layout->addWidget(slabRow_);
+
+    HoverLabel = new QLabel(" ", this);
+    HoverLabel->setObjectName("HoverLabel");
+    HoverLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(HoverLabel);
+
+    connect(TopButton, &QPushButton::clicked, this, [this] { setView(MapView::Top); });
+    connect(FrontButton, &QPushButton::clicked, this, [this] { setView(MapView::Front); });
+    connect(SideButton, &QPushButton::clicked, this, [this] { setView(MapView::Side); });
+    auto overlays = [this] { canvas_->setOverlays(HomesBox->isChecked(), ColoniesBox->isChecked()); };
+    connect(HomesBox, &QCheckBox::toggled, this, overlays);
+    connect(ColoniesBox, &QCheckBox::toggled, this, overlays);
+    connect(SlabFrom, &QSlider::valueChanged, this, [this] { slabChanged(); });
+    connect(SlabTo, &QSlider::valueChanged, this, [this] { slabChanged(); });
+    canvas_->onHover = [this](const QString& text) { HoverLabel->setText(text.isEmpty() ? " " : text); };
+    resize(1000, 860);
+}
+
+void StarMapView::openSector(const std::string& base) { setMap(LoadSectorMap(base), base); }
+
+void StarMapView::setMap(SectorMap map, const std::string& base) {
+    map_ = std::move(map);
+    canvas_->setMap(&map_, base);
+    slabRow_->setVisible(map_.isCube());
+    SlabFrom->setValue(0);
+    SlabTo->setValue(1000);
+    slabChanged();
+}
+
+void StarMapView::setView(MapView view) {
+    canvas_->setView(view);
+    slabChanged();
+}
+
+void StarMapView::slabChanged() {
+    const double from = SlabFrom->value() / 1000.0, to = SlabTo->value() / 1000.0;
+    canvas_->setSlab(from, to);
+    const DepthRange r = SectorDepth(map_, canvas_->camera());
+    const double lo = r.lo + std::min(from, to) * (r.hi - r.lo), hi = r.lo + std::max(from, to) * (r.hi - r.lo);
+    const char* axis = canvas_->view() == MapView::Top ? "Z" : "depth";
+    SlabLabel->setText(QString("%1 %2 .. %3 pc").arg(axis).arg(lo, 0, 'f', 0).arg(hi, 0, 'f', 0));
+}
