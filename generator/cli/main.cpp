@@ -17,6 +17,7 @@
 
 #include "common/std_streams.h"
 #include "common/errors.h"
+#include "common/version.h"
 #include "generator/generation/sweep.h"
 #include "sector/settings.h"
 #include "sector/text.h"
@@ -217,14 +218,19 @@ int main(int argc, char** argv) {
     app.add_option("--seed", o.seed, "seed of the dice, a whole number 0..18446744073709551615 (default: the clock)");
     app.add_option("--jobs", o.jobs, "threads generating systems (default: one per processor); the files do not depend on it")
         ->check(CLI::Range(1, 16));
-    app.add_option("--ini", o.ini, "settings file (default: vandor.ini beside the program)")->check(CLI::ExistingFile);
+    app.add_option("--ini", o.ini,
+                   "settings file (default: vandor.ini beside the program, or in the user's config folder "
+                   "when installed)")->check(CLI::ExistingFile);
     app.add_flag("--quiet", o.quiet, "no progress bar");
+    app.set_version_flag("--version", "vandor-cli " + std::string(kVersion), "print the version and exit");
 
     SweepParams params;
     try {
         app.parse(argc, argv);
         params = ToSweepParams(o);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         fmt::print(stderr, "vandor-cli: {}\nRun with --help for the options.\n", e.what());
