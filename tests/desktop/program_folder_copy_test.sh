@@ -12,8 +12,11 @@ cp -P "$bin"/vandor "$bin"/vandor-cli "$bin"/browser "$bin"/libtharnex.so* "$wor
 cd "$work"
 
 for program in vandor vandor-cli browser; do
-  if readelf -d "$work/copy/$program" | grep -E 'R(UN)?PATH' | grep -qF "$bin"; then
-    echo "$program: its run path names the build folder" >&2
+  runpath=$(readelf -d "$work/copy/$program" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p')
+  # An absolute entry would tie the copy to the build tree; an empty one searches the current
+  # directory.
+  if [[ $runpath == *"$bin"* || $runpath == :* || $runpath == *: || $runpath == *::* ]]; then
+    echo "$program: run path \"$runpath\"" >&2
     exit 1
   fi
   out=$(LD_DEBUG=libs "$work/copy/$program" --version 2>"$work/$program.ld")
