@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "tools/renderer/image.h"
 #include "tools/renderer/planet.h"
 #include "tools/renderer/worlds.h"
 
@@ -51,14 +52,6 @@ IconImage RenderIcon(std::string_view look, int size) {
     }
     return icon;
 }
-
-namespace {
-unsigned char ToByte(float v) {
-    constexpr float Knee = 0.8f;
-    if (v > Knee) v = Knee + (1 - Knee) * (1 - std::exp(-(v - Knee) / (1 - Knee)));
-    return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-}  // namespace
 
 void WritePng(const IconImage& icon, const std::string& path) {
     std::vector<unsigned char> rgba(static_cast<size_t>(icon.size) * icon.size * 4);
