@@ -26,6 +26,7 @@
 #include "common/errors.h"
 #include "display/texts.h"
 #include "names/name_unnamed.h"
+#include "sector/locations.h"
 #include "sector/settings.h"
 #include "ui/ui_services.h"
 
@@ -254,12 +255,13 @@ BrowserWindow::BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoa
     connect(findChild<QPushButton*>("Button11"), &QPushButton::clicked, this, [this] { Button11Click(); });
     connect(findChild<QPushButton*>("Button14"), &QPushButton::clicked, this, [this] { Button14Click(); });
 
-    // Pictures come from "pictures" in the current directory, else beside the program.
+    // Pictures come from "pictures" in the current directory, else beside the program, else
+    // from the installed shared data.
     picturesDir_ = std::filesystem::current_path() / "pictures";
     std::error_code ec;
-    if (!std::filesystem::is_directory(picturesDir_, ec)) {
-        const auto besideProgram = ProgramDirectory() / "pictures";
-        if (std::filesystem::is_directory(besideProgram, ec)) picturesDir_ = besideProgram;
+    for (const auto& other : {ProgramDirectory() / "pictures", ProgramLocations().picturesDir}) {
+        if (std::filesystem::is_directory(picturesDir_, ec)) break;
+        if (!other.empty() && std::filesystem::is_directory(other, ec)) picturesDir_ = other;
     }
     navigation_ = new BrowserNavigation(*this);
 }
@@ -272,10 +274,14 @@ void BrowserWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-bool BrowserWindow::FormCreate() {
+bool BrowserWindow::FormCreate(const std::optional<std::string>& sector) {
     showPicture(Image6, "browser.jpg");
     std::string base;
-    if (auto chosen = ui_.chooseOpen("Open file", kSectorFilter, "sun", Directory("data", "."))) base = chosenBase(chosen->path);
+    if (sector) {
+        base = *sector;
+    } else if (auto chosen = ui_.chooseOpen("Open file", kSectorFilter, "sun", Directory("data", "."))) {
+        base = chosenBase(chosen->path);
+    }
     if (!OpenSector(base)) return false;
 
     const SettingsFile settings(settingsPath_);
@@ -407,10 +413,10 @@ void BrowserWindow::Button3Click() {
 void BrowserWindow::Button5Click() {
     try {
         SettingsFile settings(settingsPath_);
-        settings.writeInt(kSettingsSection, "Height", height());
-        settings.writeInt(kSettingsSection, "Width", width());
-        settings.writeInt(kSettingsSection, "Left", x());
-        settings.writeInt(kSettingsSection, "Top", y());
+        settings.write({{kSettingsSection, "Height", height()},
+                        {kSettingsSection, "Width", width()},
+                        {kSettingsSection, "Left", x()},
+                        {kSettingsSection, "Top", y()}});
     } catch (const IoError& e) {
         ui_.message("Error", Text(e));
     }
@@ -439,6 +445,17 @@ void BrowserWindow::Button9Click() {
 
 void BrowserWindow::Button4Click() {
     if (session_.goTo(Edit110->text().toStdString())) ShowCurrentRecord();
+}
+
+bool BrowserWindow::ShowRecordAt(PageKind page, int32_t n) {
+    const bool found = n >= 0 && n < session_.count(page);
+    if (found) session_.setIndex(page, n);
+    if (TabSet->currentIndex() == PageSlot(page)) {
+        ShowCurrentRecord();
+    } else {
+        TabSet->setCurrentIndex(PageSlot(page));
+    }
+    return found;
 }
 
 void BrowserWindow::TabSetClick(int index) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -53,8 +54,12 @@ public:
                   std::filesystem::path settingsPath, QWidget* parent = nullptr);
     ~BrowserWindow() override;
 
-    // The start-up sequence: asks for a sector; false when it was refused (the program ends).
-    bool FormCreate();
+    // The start-up sequence: asks for a sector (or opens the one given on the command line);
+    // false when it was refused (the program ends).
+    bool FormCreate(const std::optional<std::string>& sector = std::nullopt);
+    // Shows record n of a page, as choosing its tab and typing n does; false when the page has
+    // no record n (the page is shown at its current record).
+    bool ShowRecordAt(PageKind page, int32_t n);
 
     // Handlers, named after their controls.
     void Button3Click();   // &Open

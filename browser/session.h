@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "common/version.h"
 #include "browser/library.h"
 #include "sector/records.h"
 
@@ -88,4 +89,4 @@ private:
     int32_t currentSystem_ = 0;
 };
 
-constexpr const char* kBrowserTitle = "Quillon Browser v1.6";
+constexpr const char* kBrowserTitle = "Quillon Browser v" QUILLON_SHORT_VERSION;

@@ -5,9 +5,10 @@ set -euo pipefail
 packages=(
   g++ cmake make ccache pkg-config
   qt6-base-dev libgl-dev
-  libjpeg62-turbo-dev libsimpleini-dev libcli11-dev libfmt-dev
+  libjpeg62-turbo-dev libpng-dev libsimpleini-dev libcli11-dev libfmt-dev
   googletest libgtest-dev libgmock-dev
   fonts-dejavu-core
+  help2man dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

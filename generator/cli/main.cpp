@@ -18,6 +18,7 @@
 #include "common/dice.h"
 #include "common/errors.h"
 #include "common/std_streams.h"
+#include "common/version.h"
 #include "generator/generation/sweep.h"
 #include "sector/sector_files.h"
 #include "sector/settings.h"
@@ -239,9 +240,12 @@ int main(int argc, char** argv) {
     app.add_option("--seed", o.seed, "seed of the dice, a whole number 0..18446744073709551615 (default: the clock)");
     app.add_option("--jobs", o.jobs, "threads generating systems (default: one per processor); the files do not depend on it")
         ->check(CLI::Range(1, 16));
-    app.add_option("--ini", o.ini, "settings file (default: vandor.ini beside the program)")->check(CLI::ExistingFile);
+    app.add_option("--ini", o.ini,
+                   "settings file (default: vandor.ini beside the program, or in the user's config folder "
+                   "when installed)")->check(CLI::ExistingFile);
     app.add_flag("--quiet", o.quiet, "no progress bar (there is none either when standard error is not a terminal)");
     app.add_flag("--progress", o.progress, "draw the progress bar even when standard error is not a terminal");
+    app.set_version_flag("--version", "vandor-cli " + std::string(kVersion), "print the version and exit");
     app.footer(
         "Exit status: 0 done; 1 the sector could not be written (nothing half-written is left) or the summary "
         "could not be printed; 2 bad arguments; 130 or 143 interrupted by SIGINT or SIGTERM after a whole system.");
@@ -251,6 +255,8 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
         params = ToSweepParams(o);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         Say(stderr, fmt::format("vandor-cli: {}\nRun with --help for the options.\n", e.what()));

@@ -8,8 +8,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <array>
+#include <vector>
 #include <system_error>
 
+#include "common/version.h"
 #include "pictures/jpeg_loader.h"
 #include "pictures/picture_names.h"
 #include "generator/launcher/create_sector_dialog.h"
@@ -59,19 +61,22 @@ QPushButton* LaunchButton(QWidget* parent, const char* name, const QString& capt
 }  // namespace
 
 void WriteProbabilityDefaults(SettingsFile& settings) {
-    for (const auto& k : kStellarKeys) settings.writeInt(kStellarSection, k.key, k.defaultWeight);
-    for (const auto& k : kAlienKeys) settings.writeInt(kAlienSection, k.key, k.defaultWeight);
+    std::vector<SettingsValue> values;
+    for (const auto& k : kStellarKeys) values.push_back({kStellarSection, k.key, k.defaultWeight});
+    for (const auto& k : kAlienKeys) values.push_back({kAlienSection, k.key, k.defaultWeight});
+    settings.write(values);
 }
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     SetUpDialog(this, "TAboutBox", QStringLiteral("About"));
     auto* icon = Named(new QLabel(this), "ProgramIcon");
-    icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    const QIcon programIcon = QApplication::windowIcon();
+    icon->setPixmap((programIcon.isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : programIcon).pixmap(48, 48));
     auto* product = Named(new QLabel(QStringLiteral("Quillon Generator for Windows"), this), "ProductName");
     QFont bold = product->font();
     bold.setBold(true);
     product->setFont(bold);
-    auto* version = Named(new QLabel(QStringLiteral("Version  1.6"), this), "Version");
+    auto* version = Named(new QLabel(QStringLiteral("Version  " QUILLON_SHORT_VERSION), this), "Version");
     OKButton = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -96,7 +101,10 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 }
 
 LauncherWindow::LauncherWindow(UiServices& ui, LauncherEnvironment environment, QWidget* parent)
-    : QMainWindow(parent), ui_(ui), env_(std::move(environment)), settings_(env_.programDirectory / "vandor.ini") {
+    : QMainWindow(parent),
+      ui_(ui),
+      env_(std::move(environment)),
+      settings_(env_.settingsPath.empty() ? env_.programDirectory / "vandor.ini" : env_.settingsPath) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Quillon Generator for Windows"));
     BuildControls();
@@ -119,7 +127,7 @@ void LauncherWindow::BuildControls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
-    Label1 = Named(new QLabel(QStringLiteral("Quillon Generator v1.6"), central), "Label1");
+    Label1 = Named(new QLabel(QStringLiteral("Quillon Generator v" QUILLON_SHORT_VERSION), central), "Label1");
     QFont title = Label1->font();
     title.setBold(true);
     title.setPointSizeF(title.pointSizeF() * 1.6);
@@ -130,7 +138,9 @@ void LauncherWindow::BuildControls() {
     Image1->setFixedSize(LauncherPictureWidth, LauncherPictureHeight);
     Image1->setAlignment(Qt::AlignCenter);
     try {
-        const auto path = env_.programDirectory / "pictures" / std::string(LauncherPicture);
+        const auto pictures =
+            env_.picturesDirectory.empty() ? env_.programDirectory / "pictures" : env_.picturesDirectory;
+        const auto path = pictures / std::string(LauncherPicture);
         Image1->setPixmap(QPixmap::fromImage(LoadJpeg(path.string())));
     } catch (const std::exception&) {
         // No picture yet: the place stays empty.
@@ -247,10 +257,10 @@ void LauncherWindow::Button3Click() {
 void LauncherWindow::Button4Click() {
     // Only Quit keeps the window's place; any other way of closing forgets it.
     ReportingErrors(ui_, [this] {
-        settings_.writeInt(kSettingsSection, kHeight.key, height());
-        settings_.writeInt(kSettingsSection, kWidth.key, width());
-        settings_.writeInt(kSettingsSection, kLeft.key, x());
-        settings_.writeInt(kSettingsSection, kTop.key, y());
+        settings_.write({{kSettingsSection, kHeight.key, height()},
+                         {kSettingsSection, kWidth.key, width()},
+                         {kSettingsSection, kLeft.key, x()},
+                         {kSettingsSection, kTop.key, y()}});
     });
     close();
 }

@@ -27,6 +27,10 @@ struct LauncherEnvironment {
     // Starts a program detached with the given working directory; its outcome is not
     // reported. Empty: QProcess::startDetached.
     std::function<void(const QString& program, const QString& workingDirectory)> startProgram;
+    // Empty: vandor.ini in the program directory.
+    std::filesystem::path settingsPath = {};
+    // Empty: "pictures" in the program directory.
+    std::filesystem::path picturesDirectory = {};
 };
 
 // "About" (TAboutBox).

@@ -11,6 +11,7 @@
 #include "generator/launcher/library_dialogs.h"
 #include "generator/launcher/utility_dialogs.h"
 #include "sector/settings.h"
+#include "ui/program_identity.h"
 #include "ui/ui_services.h"
 
 namespace {
@@ -28,6 +29,7 @@ bool Save(QWidget* form, const QDir& out) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    SetProgramIdentity(QStringLiteral("org.quillon.vandor"));  // the About box shows the icon
     if (argc != 2) {
         std::fprintf(stderr, "usage: vandor-screens OUTDIR\n");
         return 2;

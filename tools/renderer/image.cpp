@@ -34,8 +34,6 @@ Image Render(int width, int height, int samplesPerAxis, const Scene& scene) {
     return image;
 }
 
-namespace {
-
 // Linear below the knee, then an exponential shoulder that approaches white.
 unsigned char ToByte(float v) {
     constexpr float Knee = 0.8f;
@@ -43,6 +41,8 @@ unsigned char ToByte(float v) {
     const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f;
     return static_cast<unsigned char>(scaled);
 }
+
+namespace {
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }

@@ -33,6 +33,9 @@ private:
     Image image_;
 };
 
+// One channel as a byte, through a soft shoulder so glows saturate instead of clipping.
+unsigned char ToByte(float v);
+
 // Writes the image through a soft shoulder so glows saturate instead of clipping.
 // Throws std::runtime_error when the file cannot be written.
 void WriteJpeg(const Image& image, const std::string& path, int quality);

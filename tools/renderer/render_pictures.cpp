@@ -1,6 +1,8 @@
 // Paints every picture the browser and the launcher show into one directory.
 // Usage: picture-renderer OUTPUT_DIR [FILE_NAME...]   (no names: all of them)
+//        picture-renderer --icons OUTPUT_DIR          (OUTPUT_DIR/hicolor/NxN/apps/NAME.png)
 #include "pictures/picture_names.h"
+#include "tools/renderer/icons.h"
 #include "tools/renderer/scenes.h"
 
 #include <algorithm>
@@ -11,9 +13,28 @@
 #include <string>
 #include <vector>
 
+namespace {
+int PaintIcons(const std::filesystem::path& dir) {
+    try {
+        for (const IconName& icon : kIcons) {
+            for (const int size : kIconSizes) {
+                const auto folder = dir / "hicolor" / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+                std::filesystem::create_directories(folder);
+                WritePng(RenderIcon(icon.look, size), (folder / (std::string(icon.desktopName) + ".png")).string());
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "picture-renderer: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icons") return PaintIcons(argv[2]);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR [FILE_NAME...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR [FILE_NAME...]\n       %s --icons OUTPUT_DIR\n", argv[0], argv[0]);
         return 2;
     }
     const std::filesystem::path dir = argv[1];
