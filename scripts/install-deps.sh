@@ -8,6 +8,7 @@ packages=(
   libjpeg62-turbo-dev libsimpleini-dev libcli11-dev libfmt-dev
   googletest libgtest-dev libgmock-dev
   fonts-dejavu-core
+  nlohmann-json3-dev starplot python3-jsonschema
 )
 
 missing=()
