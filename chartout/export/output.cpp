@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -10,38 +13,78 @@
 #include "common/errors.h"
 #include "sector/tables.h"
 
-OutFile::OutFile(std::string path) : path_(std::move(path)), part_(path_ + ".part"), buf_(1 << 20) {
-    f_ = std::fopen(part_.c_str(), "wb");
-    if (!f_) throw IoError("create", part_, errno);
-    std::setvbuf(f_, buf_.data(), _IOFBF, buf_.size());
+namespace {
+constexpr size_t kMaxQueued = 8;
+}
+
+OutFile::OutFile(std::string path) : path_(std::move(path)), part_(path_ + ".part") {
+    fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) throw IoError("create", part_, errno);
+    thread_ = std::thread([this] { drain(); });
 }
 
 OutFile::~OutFile() {
-    if (f_) {
-        std::fclose(f_);
+    stop();
+    if (fd_ >= 0) {
+        ::close(fd_);
         std::remove(part_.c_str());
     }
 }
 
-void OutFile::write(std::string_view bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size()) throw IoError("write", part_, errno);
+void OutFile::drain() {
+    std::unique_lock lock(m_);
+    while (true) {
+        cv_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        std::string block = std::move(queue_.front());
+        queue_.pop_front();
+        cv_.notify_all();
+        if (error_) continue;
+        lock.unlock();
+        size_t done = 0;
+        int err = 0;
+        while (done < block.size()) {
+            const ssize_t n = ::write(fd_, block.data() + done, block.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                err = errno;
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
+        lock.lock();
+        if (err) error_ = err;
+    }
 }
 
-void OutFile::seekWrite(long offset, std::string_view bytes) {
-    const long end = std::ftell(f_);
-    if (std::fseek(f_, offset, SEEK_SET) != 0) throw IoError("seek", part_, errno);
-    write(bytes);
-    if (std::fseek(f_, end, SEEK_SET) != 0) throw IoError("seek", part_, errno);
+void OutFile::stop() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(m_);
+        closing_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+}
+
+void OutFile::write(std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [&] { return queue_.size() < kMaxQueued; });
+    if (error_) throw IoError("write", part_, error_);
+    queue_.emplace_back(bytes);
+    cv_.notify_all();
 }
 
 void OutFile::commit() {
-    const bool ok = std::fflush(f_) == 0;
-    const int err = errno;
-    const bool closed = std::fclose(f_) == 0;
-    f_ = nullptr;
-    if (!ok || !closed) {
+    stop();
+    const int err = error_;
+    const bool closed = ::close(fd_) == 0;
+    const int closeErr = errno;
+    fd_ = -1;
+    if (err || !closed) {
         std::remove(part_.c_str());
-        throw IoError("write", part_, ok ? errno : err);
+        throw IoError("write", part_, err ? err : closeErr);
     }
     if (std::rename(part_.c_str(), path_.c_str()) != 0) {
         const int e = errno;

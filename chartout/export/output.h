@@ -1,6 +1,10 @@
 #pragma once
 // Output files and the pieces every writer shares.
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +15,8 @@
 
 // A whole-file write: the text goes to NAME.part, renamed over NAME on commit(); a file
 // never committed is removed, so a failed export leaves no half-written file behind.
+// A writer thread hands the text to the system while the caller formats the next block
+// (the copy into the page cache is a sixth of a big CSV export); at most a few blocks wait.
 class OutFile {
 public:
     explicit OutFile(std::string path);
@@ -18,14 +24,20 @@ public:
     OutFile(const OutFile&) = delete;
     OutFile& operator=(const OutFile&) = delete;
     void write(std::string_view bytes);
-    void seekWrite(long offset, std::string_view bytes);  // overwrite bytes already written
     void commit();
     const std::string& path() const { return path_; }
 
 private:
+    void drain();
+    void stop();
     std::string path_, part_;
-    std::FILE* f_ = nullptr;
-    std::vector<char> buf_;
+    int fd_ = -1;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::string> queue_;
+    bool closing_ = false;
+    int error_ = 0;
+    std::thread thread_;
 };
 
 // What an export wrote, for the summary, and what it had to say about it.

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -14,8 +16,20 @@ void CsvField(fmt::memory_buffer& out, const Value& v) {
     struct Visit {
         fmt::memory_buffer& out;
         void operator()(std::monostate) const {}
-        void operator()(int64_t i) const { fmt::format_to(std::back_inserter(out), "{}", i); }
-        void operator()(double d) const { fmt::format_to(std::back_inserter(out), "{}", d); }
+        // to_chars: shortest round-trip digits, no locale, and far cheaper per field than a format string.
+        void operator()(int64_t i) const {
+            char buf[32];
+            out.append(buf, std::to_chars(buf, buf + sizeof buf, i).ptr);
+        }
+        void operator()(double d) const {
+            // Plain digits (200000, not 2e+05) where spreadsheets expect them; still the shortest that reads back.
+            const double a = std::abs(d);
+            const bool plain = a == 0 || (a >= 1e-4 && a < 1e15);
+            char big[400];
+            char* end = plain ? std::to_chars(big, big + sizeof big, d, std::chars_format::fixed).ptr
+                              : std::to_chars(big, big + sizeof big, d).ptr;
+            out.append(big, end);
+        }
         void operator()(bool b) const { out.push_back(b ? '1' : '0'); }
         void operator()(const std::string& s) const { (*this)(std::string_view(s)); }
         void operator()(std::string_view s) const {
