@@ -4,7 +4,8 @@
 #                                      once with vandor-cli when missing
 #   SECTOR=path/base bench/chartout.sh another sector; FORMATS="csv jsonl chv" to choose
 # Targets: CSV under 10 s, JSON Lines under 15 s, peak memory under 100 MB.
-# Prints per format: seconds, peak RSS MB, MB written.
+# Prints per format: seconds, CPU seconds (user + system; the honest figure on a shared
+# machine), peak RSS MB, MB written.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,8 +24,9 @@ work="$(mktemp -d "$tmp/chartout-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 echo "sector: $sector ($(du -cm "$sector".sun "$sector".pln "$sector".mon | tail -1 | cut -f1) MB of .sun/.pln/.mon)"
 for f in $formats; do
-    /usr/bin/time -f "%e %M" -o "$work/time.txt" "$build/bin/chartout" --format "$f" "$sector" "$work/$f" >"$work/summary.txt"
-    read -r secs kb <"$work/time.txt"
-    echo "$f: seconds $secs, peak RSS MB $((kb / 1024)), MB written $(du -sm "$work/$f" | cut -f1)"
+    /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$build/bin/chartout" --format "$f" "$sector" "$work/$f" >"$work/summary.txt"
+    read -r secs user sys kb <"$work/time.txt"
+    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')
+    echo "$f: seconds $secs, CPU seconds $cpu, peak RSS MB $((kb / 1024)), MB written $(du -sm "$work/$f" | cut -f1)"
     rm -rf "${work:?}/$f"
 done
