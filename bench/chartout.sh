@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Export benchmark: CSV and JSON Lines of a big sector, with time and peak memory.
-#   bench/chartout.sh                  the 200-parsec density-8 sector (about 1 GB), generated
-#                                      once with vandor-cli when missing
+#   bench/chartout.sh                  the 200-parsec density-8 sector (about 1 GB) in the
+#                                      temporary folder, generated once with vandor-cli when missing
 #   SECTOR=path/base bench/chartout.sh another sector; FORMATS="csv jsonl chv" to choose
 # Targets: CSV under 10 s, JSON Lines under 15 s, peak memory under 100 MB.
 # Prints per format: seconds, CPU seconds (user + system; the honest figure on a shared
@@ -11,7 +11,7 @@ set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$repo/build}"
 tmp="${TMPDIR:-/tmp}"
-sector="${SECTOR:-$tmp/big/s}"
+sector="${SECTOR:-$tmp/chartout-bench-sector/s}"
 formats="${FORMATS:-csv jsonl}"
 
 cmake --build "$build" --target chartout vandor-cli -j2 >/dev/null
