@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Export benchmark: CSV and JSON Lines of a big sector, with time and peak memory.
+#   bench/chartout.sh                  the 200-parsec density-8 sector (about 1 GB) in the
+#                                      temporary folder, generated once with vandor-cli when missing
+#   SECTOR=path/base bench/chartout.sh another sector; FORMATS="csv jsonl chv" to choose
+# Targets: CSV under 10 s, JSON Lines under 15 s, peak memory under 100 MB.
+# Prints per format: seconds, CPU seconds (user + system; the honest figure on a shared
+# machine), peak RSS MB, MB written.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$repo/build}"
+tmp="${TMPDIR:-/tmp}"
+sector="${SECTOR:-$tmp/chartout-bench-sector/s}"
+formats="${FORMATS:-csv jsonl}"
+
+cmake --build "$build" --target chartout vandor-cli -j2 >/dev/null
+if [[ ! -f "$sector.sun" ]]; then
+    mkdir -p "$(dirname "$sector")"
+    "$build/bin/vandor-cli" --seed 1 --size 200 --density 8 --quiet "$sector"
+fi
+
+work="$(mktemp -d "$tmp/chartout-bench.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+echo "sector: $sector ($(du -cm "$sector".sun "$sector".pln "$sector".mon | tail -1 | cut -f1) MB of .sun/.pln/.mon)"
+for f in $formats; do
+    /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$build/bin/chartout" --format "$f" "$sector" "$work/$f" >"$work/summary.txt"
+    read -r secs user sys kb <"$work/time.txt"
+    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')
+    echo "$f: seconds $secs, CPU seconds $cpu, peak RSS MB $((kb / 1024)), MB written $(du -sm "$work/$f" | cut -f1)"
+    rm -rf "${work:?}/$f"
+done

@@ -1,0 +1,76 @@
+#pragma once
+// Reads fixed-size records of one sector file through a window of whole records.
+// Stand-in for the shared sector block stream: swap it in once that exists.
+// A miss loads the window starting at the asked record, so a forward walk costs one read
+// per window and a lookup reader (small window) costs one small read per scattered record.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+
+template <typename R>
+class BlockReader {
+public:
+    BlockReader(const std::string& path, size_t windowRecords) : path_(path), window_(windowRecords) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) {
+            if (errno != ENOENT) throw IoError("open", path, errno);
+            return;  // a missing file reads as empty
+        }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) throw IoError("stat", path, errno);
+        count_ = static_cast<int64_t>(st.st_size) / static_cast<int64_t>(R::kSize);
+        if (window_ > 1) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+    ~BlockReader() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
+
+    int64_t count() const { return count_; }
+
+    // Record n, or nothing outside the file.
+    std::optional<R> at(int64_t n) {
+        if (n < 0 || n >= count_) return std::nullopt;
+        if (n < first_ || n >= first_ + loaded_) load(n);
+        R r;
+        Decode(buf_.data() + static_cast<size_t>(n - first_) * R::kSize, r);
+        return r;
+    }
+
+private:
+    void load(int64_t n) {
+        const int64_t want = std::min<int64_t>(static_cast<int64_t>(window_), count_ - n);
+        buf_.resize(static_cast<size_t>(want) * R::kSize);
+        size_t done = 0;
+        const off_t offset = static_cast<off_t>(n) * static_cast<off_t>(R::kSize);
+        while (done < buf_.size()) {
+            const ssize_t got = ::pread(fd_, buf_.data() + done, buf_.size() - done, offset + static_cast<off_t>(done));
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                throw IoError("read", path_, errno);
+            }
+            if (got == 0) break;  // the file shrank under us: keep the whole records we got
+            done += static_cast<size_t>(got);
+        }
+        first_ = n;
+        loaded_ = static_cast<int64_t>(done / R::kSize);
+        if (loaded_ == 0) throw IoError("read", path_, "file shorter than its record count");
+    }
+
+    std::string path_;
+    size_t window_;
+    int fd_ = -1;
+    int64_t count_ = 0;
+    int64_t first_ = 0;
+    int64_t loaded_ = 0;
+    std::vector<uint8_t> buf_;
+};

@@ -1,0 +1,278 @@
+#include "chartout/export/columns.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "common/bits.h"
+#include "sector/tables.h"
+#include "sector/text.h"
+
+double Shortest(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    double d = v;
+    if (ec == std::errc()) std::from_chars(buf, end, d);
+    return d;
+}
+
+std::string Text(const std::string& recordString) { return Cp1252ToUtf8(recordString); }
+
+std::string CodeName(const NameTable& table, int code) {
+    std::string s = NameOf(table, code);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+namespace {
+
+Value I(int64_t v) { return v; }
+Value D(double v) { return std::isfinite(v) ? Value{v} : Value{}; }  // damaged floats: no value
+Value S(std::string v) { return v; }
+Value B(bool v) { return v; }
+// Trimmed names of every table the columns use, made once (thread-safe static start).
+const std::vector<std::string>* Names(const NameTable& t) {
+    static const std::map<const NameTable*, std::vector<std::string>> all = [] {
+        std::map<const NameTable*, std::vector<std::string>> m;
+        for (const NameTable* table :
+             {&StarTypeNames, &PlanetTypeNames, &AtmosphereNames, &CompositionNames, &WaterTypeNames,
+              &EnvironmentNames, &BiologyNames, &DietNames, &ReproductionNames, &ReproductionMethodNames,
+              &GovernmentNames, &BodyCoverNames, &AppearanceNames, &ReligionNames, &ColonyClassNames,
+              &StarportNames, &TradeGoodsNames}) {
+            auto& v = m[table];
+            for (int code = 0; code <= LastCode(*table); ++code) v.push_back(CodeName(*table, code));
+        }
+        return m;
+    }();
+    auto it = all.find(&t);
+    return it == all.end() ? nullptr : &it->second;
+}
+
+Value Name(const NameTable& t, int code) {
+    const auto* names = Names(t);
+    if (!names || code < 0 || code >= static_cast<int>(names->size())) return {};
+    const std::string& n = (*names)[static_cast<size_t>(code)];
+    if (n.empty()) return {};
+    return std::string_view(n);
+}
+
+bool Bit(uint8_t flags, int bit) { return (flags >> (bit - 1)) & 1; }
+
+template <size_t N>
+std::string FlagNames(const std::array<uint8_t, N>& bytes, const NameTable& table) {
+    std::string out;
+    for (size_t c = 1; c <= N * 8; ++c) {
+        if ((bytes[(c - 1) / 8] >> ((c - 1) % 8)) & 1) {
+            const std::string n = CodeName(table, static_cast<int>(c));
+            if (n.empty()) continue;
+            if (!out.empty()) out += "; ";
+            out += n;
+        }
+    }
+    return out;
+}
+
+bool HasCharacteristic(const PlanetRecord& p, int c) { return (p.characteristics[(c - 1) / 8] >> ((c - 1) % 8)) & 1; }
+
+size_t Star(const StarRow& r) { return static_cast<size_t>(r.star - 1); }
+
+const Column<SystemUnit> kSystem[] = {
+    {"id", [](const SystemUnit& s) { return I(s.id); }},
+    {"name", [](const SystemUnit& s) { return S(Text(s.rec.name)); }},
+    {"x_pc", [](const SystemUnit& s) { return I(s.rec.x); }},
+    {"y_pc", [](const SystemUnit& s) { return I(s.rec.y); }},
+    {"z_pc", [](const SystemUnit& s) { return I(s.rec.z); }},
+    {"star_count", [](const SystemUnit& s) { return I(s.rec.star_count); }},
+    {"age_gyr", [](const SystemUnit& s) { return D(s.rec.age / 10.0); }},
+};
+
+const Column<StarRow> kStar[] = {
+    {"system_id", [](const StarRow& r) { return I(r.sys.id); }},
+    {"star", [](const StarRow& r) { return I(r.star); }},
+    {"type_code", [](const StarRow& r) { return I(r.sys.rec.star_type[Star(r)]); }},
+    {"type", [](const StarRow& r) { return Name(StarTypeNames, r.sys.rec.star_type[Star(r)]); }},
+    {"subclass", [](const StarRow& r) { return I(r.sys.rec.star_subclass[Star(r)]); }},
+    {"spectral_class", [](const StarRow& r) { return S(StarText(r.sys.rec.star_type[Star(r)], r.sys.rec.star_subclass[Star(r)])); }},
+    {"luminosity_sun", [](const StarRow& r) { return D(Shortest(r.sys.rec.luminosity[Star(r)])); }},
+    {"mass_sun", [](const StarRow& r) { return D(Shortest(r.sys.rec.star_mass[Star(r)])); }},
+    {"distance_from_primary_au", [](const StarRow& r) {
+         return r.star == 1 ? Value{} : D(r.sys.rec.companion_distance[Star(r) - 1] / 10.0);
+     }},
+    {"orbit_count", [](const StarRow& r) { return I(r.sys.rec.planet_count[Star(r)]); }},
+};
+
+const Column<PlanetRow> kPlanet[] = {
+    {"id", [](const PlanetRow& r) { return I(r.planet.id); }},
+    {"system_id", [](const PlanetRow& r) { return I(r.sys.id); }},
+    {"star", [](const PlanetRow& r) { return I(r.planet.star); }},
+    {"orbit", [](const PlanetRow& r) { return I(r.planet.orbit); }},
+    {"name", [](const PlanetRow& r) { return S(Text(r.planet.rec.name)); }},
+    {"type_code", [](const PlanetRow& r) { return I(r.planet.rec.planet_type); }},
+    {"type", [](const PlanetRow& r) { return Name(PlanetTypeNames, r.planet.rec.planet_type); }},
+    {"belt", [](const PlanetRow& r) { return B(IsBelt(r.planet.rec.planet_type)); }},
+    {"orbit_radius_au", [](const PlanetRow& r) { return D(r.planet.rec.orbit_radius / 10.0); }},
+    {"eccentricity", [](const PlanetRow& r) { return D(r.planet.rec.eccentricity / 1000.0); }},
+    {"inclination_deg", [](const PlanetRow& r) { return I(r.planet.rec.inclination); }},
+    {"diameter_km", [](const PlanetRow& r) { return IsBelt(r.planet.rec.planet_type) ? Value{} : I(r.planet.rec.diameter); }},
+    {"belt_width_au", [](const PlanetRow& r) {
+         if (!IsBelt(r.planet.rec.planet_type)) return Value{};
+         auto w = BeltWidth(r.planet.rec.diameter);
+         return w ? D(*w) : Value{};
+     }},
+    {"density_earth", [](const PlanetRow& r) { return D(r.planet.rec.density / 10.0); }},
+    {"rotation_h", [](const PlanetRow& r) { return I(r.planet.rec.rotation); }},
+    {"day_locked", [](const PlanetRow& r) { return B(Bit(r.planet.rec.flags, 2)); }},
+    {"axial_tilt_deg", [](const PlanetRow& r) { return I(r.planet.rec.axial_tilt); }},
+    {"temperature_c", [](const PlanetRow& r) { return I(r.planet.rec.temperature); }},
+    {"atmosphere_code", [](const PlanetRow& r) { return I(r.planet.rec.atmosphere); }},
+    {"atmosphere", [](const PlanetRow& r) { return Name(AtmosphereNames, r.planet.rec.atmosphere); }},
+    {"atmosphere_comp_code", [](const PlanetRow& r) { return I(r.planet.rec.atmosphere_comp); }},
+    {"atmosphere_comp", [](const PlanetRow& r) { return Name(CompositionNames, r.planet.rec.atmosphere_comp); }},
+    {"pressure_atm", [](const PlanetRow& r) { return D(Shortest(r.planet.rec.pressure)); }},
+    {"min_molecular_weight", [](const PlanetRow& r) { return I(r.planet.rec.min_molecular_weight); }},
+    {"water_type_code", [](const PlanetRow& r) { return I(r.planet.rec.water_type); }},
+    {"water_type", [](const PlanetRow& r) { return Name(WaterTypeNames, r.planet.rec.water_type); }},
+    {"water_pct", [](const PlanetRow& r) { return I(r.planet.rec.water_pct); }},
+    {"ice_pct", [](const PlanetRow& r) { return I(r.planet.rec.ice_pct); }},
+    {"cloud_pct", [](const PlanetRow& r) { return I(r.planet.rec.cloud_pct); }},
+    {"albedo", [](const PlanetRow& r) { return D(r.planet.rec.albedo / 100.0); }},
+    {"moon_count", [](const PlanetRow& r) { return I(r.planet.rec.moon_count); }},
+    {"giant", [](const PlanetRow& r) { return B(Bit(r.planet.rec.flags, 1)); }},
+    {"tainted_liquid", [](const PlanetRow& r) { return B(Bit(r.planet.rec.flags, 3)); }},
+    {"colony", [](const PlanetRow& r) { return B(Bit(r.planet.rec.flags, 4)); }},
+    {"native_race_id", [](const PlanetRow& r) {
+         return HasCharacteristic(r.planet.rec, 19) ? I(r.planet.rec.alien_id) : Value{};
+     }},
+    {"characteristics", [](const PlanetRow& r) { return S(FlagNames(r.planet.rec.characteristics, CharacteristicNames)); }},
+    {"metal", [](const PlanetRow& r) { return I(r.planet.rec.resources[0]); }},
+    {"radioactive", [](const PlanetRow& r) { return I(r.planet.rec.resources[1]); }},
+    {"precious", [](const PlanetRow& r) { return I(r.planet.rec.resources[2]); }},
+    {"crystal", [](const PlanetRow& r) { return I(r.planet.rec.resources[3]); }},
+    {"gems", [](const PlanetRow& r) { return I(r.planet.rec.resources[4]); }},
+};
+
+const Column<MoonRow> kMoon[] = {
+    {"id", [](const MoonRow& r) { return I(r.moon.id); }},
+    {"planet_id", [](const MoonRow& r) { return I(r.planet.id); }},
+    {"system_id", [](const MoonRow& r) { return I(r.sys.id); }},
+    {"name", [](const MoonRow& r) { return S(Text(r.moon.rec.name)); }},
+    {"type_code", [](const MoonRow& r) { return I(r.moon.rec.moon_type); }},
+    {"type", [](const MoonRow& r) { return Name(PlanetTypeNames, r.moon.rec.moon_type); }},
+    {"ring", [](const MoonRow& r) { return B(IsRing(r.moon.rec.moon_type)); }},
+    {"orbit_radius_km", [](const MoonRow& r) { return I(int64_t{r.moon.rec.orbit_radius} * 1000); }},
+    {"diameter_km", [](const MoonRow& r) { return I(r.moon.rec.diameter); }},
+    {"density_earth", [](const MoonRow& r) { return D(r.moon.rec.density / 10.0); }},
+    {"temperature_c", [](const MoonRow& r) { return I(r.moon.rec.temperature); }},
+    {"atmosphere_code", [](const MoonRow& r) { return I(r.moon.rec.atmosphere); }},
+    {"atmosphere", [](const MoonRow& r) { return Name(AtmosphereNames, r.moon.rec.atmosphere); }},
+    {"atmosphere_comp_code", [](const MoonRow& r) { return I(r.moon.rec.atmosphere_comp); }},
+    {"atmosphere_comp", [](const MoonRow& r) { return Name(CompositionNames, r.moon.rec.atmosphere_comp); }},
+    {"pressure_atm", [](const MoonRow& r) { return D(Shortest(r.moon.rec.pressure)); }},
+    {"water_type_code", [](const MoonRow& r) { return I(r.moon.rec.water_type); }},
+    {"water_type", [](const MoonRow& r) { return Name(WaterTypeNames, r.moon.rec.water_type); }},
+    {"water_pct", [](const MoonRow& r) { return I(r.moon.rec.water_pct); }},
+    {"ice_pct", [](const MoonRow& r) { return I(r.moon.rec.ice_pct); }},
+    {"cloud_pct", [](const MoonRow& r) { return I(r.moon.rec.cloud_pct); }},
+    {"albedo", [](const MoonRow& r) { return D(r.moon.rec.albedo / 100.0); }},
+    {"icy", [](const MoonRow& r) { return B(Bit(r.moon.rec.flags, 1)); }},
+    {"tainted_liquid", [](const MoonRow& r) { return B(Bit(r.moon.rec.flags, 3)); }},
+    {"colony", [](const MoonRow& r) { return B(Bit(r.moon.rec.flags, 4)); }},
+    {"metal", [](const MoonRow& r) { return I(r.moon.rec.resources[0]); }},
+    {"radioactive", [](const MoonRow& r) { return I(r.moon.rec.resources[1]); }},
+    {"precious", [](const MoonRow& r) { return I(r.moon.rec.resources[2]); }},
+    {"crystal", [](const MoonRow& r) { return I(r.moon.rec.resources[3]); }},
+    {"gems", [](const MoonRow& r) { return I(r.moon.rec.resources[4]); }},
+};
+
+Value OptId(const std::optional<int64_t>& v) { return v ? I(*v) : Value{}; }
+
+const Column<RaceRow> kRace[] = {
+    {"id", [](const RaceRow& r) { return I(r.id); }},
+    {"name", [](const RaceRow& r) { return S(Text(r.rec.name)); }},
+    {"home_planet_id", [](const RaceRow& r) { return I(HomePlanet(r.rec)); }},
+    {"home_system_id", [](const RaceRow& r) { return OptId(r.homeSystem); }},
+    {"environment_code", [](const RaceRow& r) { return I(r.rec.environment); }},
+    {"environment", [](const RaceRow& r) { return Name(EnvironmentNames, r.rec.environment); }},
+    {"biology_code", [](const RaceRow& r) { return I(r.rec.biology); }},
+    {"biology", [](const RaceRow& r) { return Name(BiologyNames, r.rec.biology); }},
+    {"diet_code", [](const RaceRow& r) { return I(r.rec.diet); }},
+    {"diet", [](const RaceRow& r) { return Name(DietNames, r.rec.diet); }},
+    {"reproduction_code", [](const RaceRow& r) { return I(r.rec.reproduction); }},
+    {"reproduction", [](const RaceRow& r) { return Name(ReproductionNames, r.rec.reproduction); }},
+    {"reproduction_method_code", [](const RaceRow& r) { return I(r.rec.reproduction_method); }},
+    {"reproduction_method", [](const RaceRow& r) { return Name(ReproductionMethodNames, r.rec.reproduction_method); }},
+    {"government_code", [](const RaceRow& r) { return I(r.rec.government); }},
+    {"government", [](const RaceRow& r) { return Name(GovernmentNames, r.rec.government); }},
+    {"body_cover_code", [](const RaceRow& r) { return I(r.rec.body_cover); }},
+    {"body_cover", [](const RaceRow& r) { return Name(BodyCoverNames, r.rec.body_cover); }},
+    {"appearance_code", [](const RaceRow& r) { return I(r.rec.appearance); }},
+    {"appearance", [](const RaceRow& r) { return Name(AppearanceNames, r.rec.appearance); }},
+    {"mass_kg", [](const RaceRow& r) { return I(r.rec.mass); }},
+    {"size_cm", [](const RaceRow& r) { return I(r.rec.size); }},
+    {"limb_pairs", [](const RaceRow& r) { return I(r.rec.limb_pairs); }},
+    {"tech_level", [](const RaceRow& r) { return I(r.rec.tech_level); }},
+    {"psi_power", [](const RaceRow& r) { return I(r.rec.psi_power); }},
+    {"militancy", [](const RaceRow& r) { return I(r.rec.militancy); }},
+    {"determination", [](const RaceRow& r) { return I(r.rec.determination); }},
+    {"racial_tolerance", [](const RaceRow& r) { return I(r.rec.racial_tolerance); }},
+    {"progressiveness", [](const RaceRow& r) { return I(r.rec.progressiveness); }},
+    {"loyalty", [](const RaceRow& r) { return I(r.rec.loyalty); }},
+    {"social_cohesion", [](const RaceRow& r) { return I(r.rec.social_cohesion); }},
+    {"body", [](const RaceRow& r) { return I(r.rec.body); }},
+    {"mind", [](const RaceRow& r) { return I(r.rec.mind); }},
+    {"speed", [](const RaceRow& r) { return I(r.rec.speed); }},
+    {"art", [](const RaceRow& r) { return I(r.rec.art); }},
+    {"individualism", [](const RaceRow& r) { return I(r.rec.individualism); }},
+    // 200 and up mean immortal: no number of years then.
+    {"lifespan_years", [](const RaceRow& r) { return r.rec.lifespan >= 200 ? Value{} : I(r.rec.lifespan * 5); }},
+    {"immortal", [](const RaceRow& r) { return B(r.rec.lifespan >= 200); }},
+    {"spatial_age", [](const RaceRow& r) { return I(r.rec.spatial_age); }},
+    {"religion_code", [](const RaceRow& r) { return I(r.rec.religion); }},
+    {"religion", [](const RaceRow& r) { return Name(ReligionNames, r.rec.religion); }},
+    {"faith", [](const RaceRow& r) { return I(r.rec.faith); }},
+};
+
+const Column<ColonyRow> kColony[] = {
+    {"id", [](const ColonyRow& r) { return I(r.id); }},
+    {"world_kind", [](const ColonyRow& r) { return S(r.rec.world_kind == 2 ? "moon" : "planet"); }},
+    {"world_id", [](const ColonyRow& r) { return I(r.rec.world_id); }},
+    {"system_id", [](const ColonyRow& r) { return OptId(r.system); }},
+    {"race_id", [](const ColonyRow& r) { return I(r.rec.race_id); }},
+    {"allegiance_id", [](const ColonyRow& r) {
+         return r.rec.allegiance_id == ColonyRecord::kIndependent ? Value{} : I(r.rec.allegiance_id);
+     }},
+    {"population_code", [](const ColonyRow& r) { return I(r.rec.population); }},
+    {"population_thousands", [](const ColonyRow& r) {
+         auto p = PopulationThousands(r.rec.population);
+         return p ? I(*p) : Value{};
+     }},
+    {"colony_type_code", [](const ColonyRow& r) { return I(r.rec.colony_type); }},
+    {"colony_type", [](const ColonyRow& r) { return Name(ColonyClassNames, r.rec.colony_type); }},
+    {"crime", [](const ColonyRow& r) { return I(r.rec.crime); }},
+    {"law", [](const ColonyRow& r) { return I(r.rec.law); }},
+    {"stability", [](const ColonyRow& r) { return I(r.rec.stability); }},
+    {"colony_age_centuries", [](const ColonyRow& r) { return r.rec.colony_age == 255 ? Value{} : I(r.rec.colony_age); }},
+    {"starport_code", [](const ColonyRow& r) { return I(r.rec.starport); }},
+    {"starport", [](const ColonyRow& r) { return Name(StarportNames, r.rec.starport); }},
+    {"government_code", [](const ColonyRow& r) { return I(r.rec.government); }},
+    {"government", [](const ColonyRow& r) { return Name(GovernmentNames, r.rec.government); }},
+    {"gnp_mcr", [](const ColonyRow& r) { return I(r.rec.gnp); }},
+    {"military_power", [](const ColonyRow& r) { return I(r.rec.power); }},
+    {"natives_pct", [](const ColonyRow& r) { return I(r.rec.natives_pct); }},
+    {"facilities", [](const ColonyRow& r) { return S(FlagNames(r.rec.facilities, FacilityNames)); }},
+    {"export_code", [](const ColonyRow& r) { return I(r.rec.export_good); }},
+    {"export", [](const ColonyRow& r) { return Name(TradeGoodsNames, r.rec.export_good); }},
+    {"import_code", [](const ColonyRow& r) { return I(r.rec.import_good); }},
+    {"import", [](const ColonyRow& r) { return Name(TradeGoodsNames, r.rec.import_good); }},
+};
+
+}  // namespace
+
+std::span<const Column<SystemUnit>> SystemColumns() { return kSystem; }
+std::span<const Column<StarRow>> StarColumns() { return kStar; }
+std::span<const Column<PlanetRow>> PlanetColumns() { return kPlanet; }
+std::span<const Column<MoonRow>> MoonColumns() { return kMoon; }
+std::span<const Column<RaceRow>> RaceColumns() { return kRace; }
+std::span<const Column<ColonyRow>> ColonyColumns() { return kColony; }

@@ -1,0 +1,60 @@
+#pragma once
+// The columns of every exported record kind: one table per kind, shared by the CSV and JSON
+// writers, so a column has the same name, unit and value in both. Raw values with the unit in
+// the name; codes come with their name next to the numeric code.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "chartout/export/sector_walk.h"
+#include "sector/records.h"
+
+// Code names are views of static text, so the common case allocates nothing.
+using Value = std::variant<std::monostate, int64_t, double, bool, std::string, std::string_view>;
+
+struct StarRow {
+    const SystemUnit& sys;
+    int star;  // 1..3
+};
+struct PlanetRow {
+    const SystemUnit& sys;
+    const PlanetUnit& planet;
+};
+struct MoonRow {
+    const SystemUnit& sys;
+    const PlanetUnit& planet;
+    const MoonUnit& moon;
+};
+struct RaceRow {
+    int64_t id;
+    const AlienRecord& rec;
+    std::optional<int64_t> homeSystem;
+};
+struct ColonyRow {
+    int64_t id;
+    const ColonyRecord& rec;
+    std::optional<int64_t> system;
+};
+
+template <typename Row>
+struct Column {
+    const char* name;
+    Value (*get)(const Row&);
+};
+
+std::span<const Column<SystemUnit>> SystemColumns();
+std::span<const Column<StarRow>> StarColumns();
+std::span<const Column<PlanetRow>> PlanetColumns();
+std::span<const Column<MoonRow>> MoonColumns();
+std::span<const Column<RaceRow>> RaceColumns();
+std::span<const Column<ColonyRow>> ColonyColumns();
+
+// A record string (Windows-1252) as UTF-8.
+std::string Text(const std::string& recordString);
+// A float field as the shortest decimal that reads back to the same float.
+double Shortest(float v);
+// A code's name without the padding some tables carry; empty outside the table.
+std::string CodeName(const struct NameTable& table, int code);

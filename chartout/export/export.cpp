@@ -1,0 +1,112 @@
+#include "chartout/export/export.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "chartout/export/charts.h"
+#include "chartout/export/tabular.h"
+#include "sector/sector_files.h"
+#include "sector/text.h"
+
+std::string SectorDisplayName(const std::string& base) {
+    if (auto h = ReadSectorHeader(base); h && !h->sector_name.empty()) return Cp1252ToUtf8(h->sector_name);
+    return StemOf(base);
+}
+
+namespace {
+
+std::unique_ptr<Writer> MakeWriter(Format f, const ExportOptions& o, const std::string& name) {
+    switch (f) {
+        case Format::Chv: return MakeChvWriter(o, name);
+        case Format::Stc: return MakeStcWriter(o, name);
+        case Format::Ssc: return MakeSscWriter(o, name);
+        case Format::StarPlot: return MakeStarPlotWriter(o, name);
+        case Format::Csv: return MakeCsvWriter(o, name);
+        case Format::Json: return MakeJsonWriter(o, name, false);
+        case Format::JsonLines: return MakeJsonWriter(o, name, true);
+    }
+    return nullptr;
+}
+
+// Progress is reported at most this often, counted in systems.
+constexpr int64_t kProgressStep = 4096;
+
+}  // namespace
+
+ExportResult RunExport(const ExportOptions& in, const Progress& progress) {
+    ExportOptions o = in;
+    o.sector = SectorBase(o.sector);
+    if (!std::filesystem::exists(SectorPath(o.sector, ext::Sun)))
+        throw IoError("open", SectorPath(o.sector, ext::Sun), ENOENT);
+    std::filesystem::create_directories(o.outDir);
+    const std::string name = SectorDisplayName(o.sector);
+
+    std::vector<std::unique_ptr<Writer>> writers;
+    bool planets = false, moons = false, races = false, colonies = false;
+    for (Format f : o.formats) {
+        writers.push_back(MakeWriter(f, o, name));
+        planets = planets || writers.back()->wantsPlanets();
+        moons = moons || writers.back()->wantsMoons();
+        races = races || writers.back()->wantsRaces();
+        colonies = colonies || writers.back()->wantsColonies();
+    }
+
+    ExportResult result;
+    SectorWalk walk(o.sector, o.region, planets, moons);
+    const int64_t total = std::max<int64_t>(walk.systemCount(), 1);
+    auto report = [&](double f) {
+        if (progress && !progress(f)) result.cancelled = true;
+        return !result.cancelled;
+    };
+    SystemUnit unit;
+    int64_t nextReport = 0;
+    while (walk.next(unit)) {
+        ++result.systems;
+        for (auto& w : writers) w->system(unit);
+        if (walk.position() >= nextReport) {
+            nextReport = walk.position() + kProgressStep;
+            if (!report(0.9 * static_cast<double>(walk.position()) / static_cast<double>(total))) return result;
+        }
+    }
+
+    SectorLookup lookup(o.sector);
+    if (races) {
+        BlockReader<AlienRecord> aln(SectorPath(o.sector, ext::Aln), (1 << 20) / AlienRecord::kSize);
+        for (int64_t i = 0; i < aln.count(); ++i) {
+            auto a = aln.at(i);
+            if (!a) continue;
+            auto sys = lookup.systemOfPlanet(HomePlanet(*a));
+            if (o.region.kind != Region::Kind::All && !(sys && lookup.inRegion(*sys, o.region))) continue;
+            ++result.races;
+            const RaceRow row{i, *a, sys};
+            for (auto& w : writers)
+                if (w->wantsRaces()) w->race(row);
+        }
+    }
+    if (!report(0.95)) return result;
+    if (colonies) {
+        BlockReader<ColonyRecord> col(SectorPath(o.sector, ext::Col), (1 << 20) / ColonyRecord::kSize);
+        for (int64_t i = 0; i < col.count(); ++i) {
+            auto c = col.at(i);
+            if (!c) continue;
+            auto sys = c->world_kind == 2 ? lookup.systemOfMoon(c->world_id) : lookup.systemOfPlanet(c->world_id);
+            if (o.region.kind != Region::Kind::All && !(sys && lookup.inRegion(*sys, o.region))) continue;
+            ++result.colonies;
+            const ColonyRow row{i, *c, sys};
+            for (auto& w : writers)
+                if (w->wantsColonies()) w->colony(row);
+        }
+    }
+    for (auto& w : writers) w->finish(result.report);
+    report(1.0);
+    return result;
+}
+
+std::string SummaryText(const ExportResult& r) {
+    if (r.cancelled) return "Export cancelled; no file was written.";
+    std::string out = fmt::format("{} systems, {} races, {} colonies exported.\n", r.systems, r.races, r.colonies);
+    for (const auto& line : r.report.written) out += line + "\n";
+    for (const auto& w : r.report.warnings) out += "Note: " + w + "\n";
+    return out;
+}

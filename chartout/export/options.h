@@ -1,0 +1,46 @@
+#pragma once
+// What an export writes: formats, record kinds, region, places. Parsed from the command line
+// and filled by the window alike.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class Format { Chv, Stc, Ssc, StarPlot, Csv, Json, JsonLines };
+
+struct FormatInfo {
+    Format format;
+    const char* key;    // command-line name
+    const char* label;  // window label
+};
+extern const std::vector<FormatInfo> kFormats;
+
+// Record kinds a user can leave out.
+struct Include {
+    bool systems = true, stars = true, planets = true, moons = true, races = true, colonies = true;
+};
+
+struct Region {
+    enum class Kind { All, Box, Sphere } kind = Kind::All;
+    int lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};  // box corners, cells (parsecs), inclusive
+    double centre[3] = {0, 0, 0};               // sphere centre, cells (parsecs)
+    double radius = 0;                          // sphere radius, parsecs
+    bool contains(int x, int y, int z) const;
+    std::string text() const;                   // for summaries and file comments
+};
+
+struct ExportOptions {
+    std::string sector;   // base name (a path without extension; a trailing .sun is dropped)
+    std::string outDir;
+    std::vector<Format> formats;
+    Include include;
+    Region region;
+};
+
+// Parsers for the command-line values; nullopt with `error` set on a bad value.
+std::optional<std::vector<Format>> ParseFormats(const std::string& text, std::string& error);
+std::optional<Include> ParseInclude(const std::string& text, std::string& error);
+std::optional<Region> ParseRegion(const std::string& text, std::string& error);
+
+// "base.sun" -> "base"; anything else unchanged.
+std::string SectorBase(const std::string& path);

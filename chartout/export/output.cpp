@@ -1,0 +1,126 @@
+#include "chartout/export/output.h"
+
+#include <fmt/format.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+#include "common/errors.h"
+#include "sector/tables.h"
+
+namespace {
+constexpr size_t kMaxQueued = 8;
+}
+
+OutFile::OutFile(std::string path) : path_(std::move(path)), part_(path_ + ".part") {
+    fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) throw IoError("create", part_, errno);
+    thread_ = std::thread([this] { drain(); });
+}
+
+OutFile::~OutFile() {
+    stop();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        std::remove(part_.c_str());
+    }
+}
+
+void OutFile::drain() {
+    std::unique_lock lock(m_);
+    while (true) {
+        cv_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        std::string block = std::move(queue_.front());
+        queue_.pop_front();
+        cv_.notify_all();
+        if (error_) continue;
+        lock.unlock();
+        size_t done = 0;
+        int err = 0;
+        while (done < block.size()) {
+            const ssize_t n = ::write(fd_, block.data() + done, block.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                err = errno;
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
+        lock.lock();
+        if (err) error_ = err;
+    }
+}
+
+void OutFile::stop() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(m_);
+        closing_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+}
+
+void OutFile::write(std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [&] { return queue_.size() < kMaxQueued; });
+    if (error_) throw IoError("write", part_, error_);
+    queue_.emplace_back(bytes);
+    cv_.notify_all();
+}
+
+void OutFile::commit() {
+    stop();
+    const int err = error_;
+    const bool closed = ::close(fd_) == 0;
+    const int closeErr = errno;
+    fd_ = -1;
+    if (err || !closed) {
+        std::remove(part_.c_str());
+        throw IoError("write", part_, err ? err : closeErr);
+    }
+    if (std::rename(part_.c_str(), path_.c_str()) != 0) {
+        const int e = errno;
+        std::remove(part_.c_str());
+        throw IoError("rename", path_, e);
+    }
+}
+
+SkyPosition SkyOf(int x, int y, int z) {
+    const double X = (x + kSkyOffsetPc[0]) * kLyPerPc;
+    const double Y = (y + kSkyOffsetPc[1]) * kLyPerPc;
+    const double Z = (z + kSkyOffsetPc[2]) * kLyPerPc;
+    constexpr double kDeg = 180.0 / 3.14159265358979323846;
+    double ra = std::atan2(Y, X) * kDeg;
+    if (ra < 0) ra += 360.0;
+    return {ra, std::atan2(Z, std::hypot(X, Y)) * kDeg, std::sqrt(X * X + Y * Y + Z * Z)};
+}
+
+std::string CellName(const SystemRecord& s) { return fmt::format("S{:+04d}{:+04d}{:+04d}", s.x, s.y, s.z); }
+
+std::string DisplayName(const SystemUnit& s) { return s.rec.name.empty() ? CellName(s.rec) : Text(s.rec.name); }
+
+std::string MemberSuffix(const SystemUnit& s, int star) {
+    if (s.stars() < 2) return {};
+    return std::string(" ") + static_cast<char>('A' + star - 1);
+}
+
+bool IsStar(int type) { return (type >= 1 && type <= 13) || type == 16 || type == 17; }
+
+std::string CompactSpectrum(int type, int subclass) {
+    std::string out;
+    for (char c : StarText(type, subclass))
+        if (c != ' ') out += c;
+    return out;
+}
+
+double AbsMag(double luminosity) { return 4.83 - 2.5 * std::log10(std::max(luminosity, 1e-9)); }
+
+std::string StemOf(const std::string& base) { return std::filesystem::path(base).filename().string(); }

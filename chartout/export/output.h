@@ -1,0 +1,84 @@
+#pragma once
+// Output files and the pieces every writer shares.
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chartout/export/columns.h"
+#include "chartout/export/options.h"
+#include "chartout/export/sector_walk.h"
+
+// A whole-file write: the text goes to NAME.part, renamed over NAME on commit(); a file
+// never committed is removed, so a failed export leaves no half-written file behind.
+// A writer thread hands the text to the system while the caller formats the next block
+// (the copy into the page cache is a sixth of a big CSV export); at most a few blocks wait.
+class OutFile {
+public:
+    explicit OutFile(std::string path);
+    ~OutFile();
+    OutFile(const OutFile&) = delete;
+    OutFile& operator=(const OutFile&) = delete;
+    void write(std::string_view bytes);
+    void commit();
+    const std::string& path() const { return path_; }
+
+private:
+    void drain();
+    void stop();
+    std::string path_, part_;
+    int fd_ = -1;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::string> queue_;
+    bool closing_ = false;
+    int error_ = 0;
+    std::thread thread_;
+};
+
+// What an export wrote, for the summary, and what it had to say about it.
+struct ExportReport {
+    std::vector<std::string> written;   // "file: N rows" lines
+    std::vector<std::string> warnings;  // limits met, records left out
+};
+
+// One output format: receives the systems in .sun order, then the races and colonies.
+class Writer {
+public:
+    virtual ~Writer() = default;
+    virtual bool wantsPlanets() const { return false; }
+    virtual bool wantsMoons() const { return false; }
+    virtual bool wantsRaces() const { return false; }
+    virtual bool wantsColonies() const { return false; }
+    virtual void system(const SystemUnit& s) = 0;
+    virtual void race(const RaceRow&) {}
+    virtual void colony(const ColonyRow&) {}
+    virtual void finish(ExportReport& report) = 0;
+};
+
+// Where a fictional sector sits in real-sky programs (Celestia, StarPlot): sector X/Y/Z are
+// taken as equatorial X/Y/Z, shifted so that no cell can come near Sol.
+constexpr double kLyPerPc = 3.26156;
+constexpr double kSkyOffsetPc[3] = {12000.0, 0.0, 0.0};
+struct SkyPosition {
+    double raDeg, decDeg, distanceLy;
+};
+SkyPosition SkyOf(int x, int y, int z);
+
+// The name a chart shows for a system: the user's name, or one made from its cell.
+std::string CellName(const SystemRecord& s);
+// Star member suffix " A", " B", " C" in systems of several stars, "" otherwise.
+std::string MemberSuffix(const SystemUnit& s, int star);
+// "G2V": class letter, subclass, luminosity class, no blanks; nullopt for objects that are not stars.
+bool IsStar(int type);
+std::string CompactSpectrum(int type, int subclass);
+// Absolute visual magnitude from a luminosity (Sun = 1); luminosity taken as visual.
+double AbsMag(double luminosity);
+// A record string as its UTF-8 text, or the cell name when it is empty.
+std::string DisplayName(const SystemUnit& s);
+
+std::string StemOf(const std::string& base);

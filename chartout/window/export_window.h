@@ -1,0 +1,45 @@
+#pragma once
+// The exporter's window: sector, formats, record kinds, region, output folder, progress and
+// the summary. It only copies its controls into an ExportForm and shows what comes back.
+#include <QWidget>
+#include <array>
+
+#include "chartout/export/form.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class UiServices;
+
+class ExportWindow : public QWidget {
+    Q_OBJECT
+public:
+    ExportWindow(UiServices& ui, QWidget* parent = nullptr);
+    ExportForm form() const;
+    void setSector(const QString& path);
+    void setOutDir(const QString& path);
+    void runExport();
+
+    QLineEdit* sectorEdit;
+    QLineEdit* outDirEdit;
+    std::array<QCheckBox*, 7> formatBoxes{};
+    std::array<QCheckBox*, 6> includeBoxes{};
+    QComboBox* regionCombo;
+    QStackedWidget* regionStack;
+    std::array<QSpinBox*, 6> boxSpins{};
+    std::array<QDoubleSpinBox*, 4> sphereSpins{};
+    QProgressBar* progress;
+    QPlainTextEdit* summary;
+    QPushButton* exportButton;
+
+private:
+    void browseSector();
+    void browseOutDir();
+    UiServices& ui_;
+};

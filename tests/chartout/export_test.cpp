@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "chartout/export/charts.h"
+#include "chartout/export/command_line.h"
+#include "chartout/export/export.h"
+#include "chartout/export/form.h"
+#include "tests/chartout/chv_reader.h"
+#include "tests/chartout/fixture.h"
+
+namespace {
+
+ExportOptions Options(const TempDir& dir, std::vector<Format> formats) {
+    ExportOptions o;
+    o.sector = dir.file("kors");
+    o.outDir = dir.file("out");
+    o.formats = std::move(formats);
+    return o;
+}
+
+TEST(Chv, ReadsBackWithTheIndependentReader) {
+    TempDir dir;
+    WriteFixture(dir.file("kors"));
+    const auto r = RunExport(Options(dir, {Format::Chv}));
+    EXPECT_TRUE(r.report.warnings.empty());
+    const std::string bytes = ReadText(dir.file("out/kors.CHV"));
+    const ChvFile f = ChvParser(bytes).parse();
+    EXPECT_EQ(f.version, 0x101u);
+    // The notes' test vector: with centre "34" "16" "1.6", radius "10" and the trailing position
+    // "0" "0" "0" the count sits at 0x1DC; these number texts are the only fields of varying
+    // length before it. We write the centre as the trailing position too.
+    const size_t texts = 2 * (f.centre[0].size() + f.centre[1].size() + f.centre[2].size()) + f.viewRadius.size();
+    EXPECT_EQ(f.countOffset, 0x1DCu - (2 + 2 + 3) - 3 - 2 + texts);
+    ASSERT_EQ(f.systems.size(), 3u);
+
+    const ChvStar& a = f.systems[0];
+    EXPECT_EQ(a.name, Cp(kSystemName) + " A");  // Windows-1252, as the samples
+    EXPECT_EQ(a.place, Cp(kSystemName));
+    EXPECT_EQ(a.spectrum, "G2V");
+    EXPECT_EQ(a.mass, "1.3");  // whole system on the primary
+    EXPECT_EQ(a.ownMass, "1");
+    EXPECT_EQ(a.x, "32.62");
+    EXPECT_EQ(a.y, "16.31");
+    EXPECT_EQ(a.z, "0");
+    EXPECT_EQ(a.dist, "36.47");
+    ASSERT_EQ(a.companion.size(), 1u);
+    EXPECT_EQ(a.companion[0].name, Cp(kSystemName) + " B");
+    EXPECT_EQ(a.companion[0].spectrum, "M3V");
+    EXPECT_EQ(a.companion[0].mass, "0");
+    EXPECT_EQ(a.companion[0].ownMass, "0.3");
+    EXPECT_TRUE(a.companion[0].companion.empty());
+
+    // A nameless system is named after its cell; a nebula gets the "other" class.
+    EXPECT_EQ(f.systems[1].name, "S+011+005+001");
+    EXPECT_EQ(f.systems[1].index, 1);
+    EXPECT_EQ(f.systems[2].spectrum, "?");
+    EXPECT_EQ(f.systems[2].comment, "Nebula");
+    for (const auto& s : f.systems) {
+        const double x = std::stod(s.x), y = std::stod(s.y), z = std::stod(s.z);
+        EXPECT_NEAR(std::sqrt(x * x + y * y + z * z), std::stod(s.dist), 0.01);
+    }
+    EXPECT_NE(f.info.find(Cp(kSectorName)), std::string::npos);
+}
+
+TEST(Chv, TooManySystemsWritesThePartThatFitsAndSaysSo) {
+    TempDir dir;
+    const std::string base = dir.file("kors");
+    StartSector(base, "Big");
+    {
+        RecordFile<SystemRecord> sun(base + ".sun", RecordFile<SystemRecord>::Mode::Create);
+        SystemRecord s;
+        s.star_count = 1;
+        s.star_type[0] = 5;
+        s.star_mass[0] = 1;
+        for (int i = 0; i < kChvMaxSystems + 1; ++i) {
+            s.x = static_cast<int16_t>(i % 200), s.y = static_cast<int16_t>(i / 200);
+            sun.append(s);
+        }
+    }
+    const auto r = RunExport(Options(dir, {Format::Chv}));
+    ASSERT_EQ(r.report.warnings.size(), 1u);
+    EXPECT_NE(r.report.warnings[0].find("32767"), std::string::npos);
+    EXPECT_NE(r.report.warnings[0].find("1 more"), std::string::npos);
+    const ChvFile f = ChvParser(ReadText(dir.file("out/kors.CHV"))).parse();
+    EXPECT_EQ(f.systems.size(), static_cast<size_t>(kChvMaxSystems));
+    EXPECT_EQ(f.systems.back().name, "S+166+163+000");
+}
+
+TEST(Region, BoxAndSphereKeepTheirSystemsAndWhatHangsOnThem) {
+    struct Case {
+        const char* region;
+        int64_t systems, races, colonies;
+    } cases[] = {
+        {"box:10,5,0,10,5,0", 1, 1, 1},   // the double star alone, edge cells inclusive
+        {"box:11,5,1,20,20,20", 1, 0, 0}, // the single star alone
+        {"sphere:10,5,0,1.5", 2, 1, 1},   // sqrt(2) away reaches the single star
+        {"sphere:10,5,0,1.4", 1, 1, 1},
+        {"sphere:-3,-4,0,0", 1, 0, 0},
+        {"box:100,100,100,101,101,101", 0, 0, 0},
+    };
+    TempDir dir;
+    WriteFixture(dir.file("kors"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        std::string error;
+        auto o = Options(dir, {Format::Csv});
+        o.region = *ParseRegion(c.region, error);
+        const auto r = RunExport(o);
+        EXPECT_EQ(r.systems, c.systems);
+        EXPECT_EQ(r.races, c.races);
+        EXPECT_EQ(r.colonies, c.colonies);
+    }
+}
+
+TEST(CommandLine, BadArgumentsExitWithStatusTwoAndSayWhy) {
+    TempDir dir;
+    WriteFixture(dir.file("kors"));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"--format", "pdf", "s", "o"}, 2, "unknown format \"pdf\""},
+        {{"--format", "csv", "s"}, 2, "SECTOR and OUTDIR"},
+        {{"--format"}, 2, "needs a value"},
+        {{"--format", "csv", "--include", "planets,comets", "s", "o"}, 2, "comets"},
+        {{"--format", "csv", "--region", "box:1,2,3", "s", "o"}, 2, "bad region"},
+        {{"--format", "csv", "--region", "sphere:1,2,3,-1", "s", "o"}, 2, "negative"},
+        {{"--region", "box:0,0,0,1,1,1", "s", "o"}, 2, "--format is required"},
+        {{"--frobnicate"}, 2, "unknown option"},
+        {{"--format", "csv", dir.file("missing"), dir.file("out")}, 1, "missing.sun"},
+        {{"--format", "csv,json", dir.file("kors"), dir.file("out")}, 0, ""},
+        {{"--help"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCommandLine(ParseCommandLine(c.args), out, err), c.status);
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(ParseCommandLine({}).mode, CommandLine::Mode::Window);
+    EXPECT_EQ(ParseCommandLine({"sector"}).sector, "sector");
+}
+
+TEST(Sky, PlacesCellsAsEquatorialCoordinates) {
+    // Check values of the placement with the offset taken back out.
+    const int ox = static_cast<int>(kSkyOffsetPc[0]);
+    struct Case {
+        int x, y, z;
+        double ra, dec, ly;
+    } cases[] = {{1, 0, 0, 0, 0, 3.2616}, {0, 1, 0, 90, 0, 3.2616}, {-3, -4, 0, 233.1301, 0, 16.3078},
+                 {10, 20, -5, 63.4349, -12.6044, 74.7318}};
+    for (const auto& c : cases) {
+        const SkyPosition p = SkyOf(c.x - ox, c.y, c.z);
+        EXPECT_NEAR(p.raDeg, c.ra, 1e-3);
+        EXPECT_NEAR(p.decDeg, c.dec, 1e-3);
+        EXPECT_NEAR(p.distanceLy, c.ly, 1e-3);
+    }
+    EXPECT_GT(SkyOf(-10188, 0, 0).distanceLy, 1000 * kLyPerPc);  // no cell comes near Sol
+}
+
+TEST(Export, CancelledOrFailedExportLeavesNoFile) {
+    TempDir dir;
+    WriteFixture(dir.file("kors"));
+    const auto r = RunExport(Options(dir, {Format::Csv, Format::Chv, Format::Json}), [](double) { return false; });
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("out")));
+}
+
+TEST(Form, SaysWhatIsMissingBeforeAnExport) {
+    ExportForm f;
+    std::string msg;
+    EXPECT_FALSE(BuildOptions(f, msg));
+    EXPECT_EQ(msg, "Choose a sector to export.");
+    f.sector = "data/kors.sun";
+    f.outDir = "out";
+    EXPECT_FALSE(BuildOptions(f, msg));
+    EXPECT_EQ(msg, "Choose at least one format.");
+    f.formats[4] = true;
+    f.regionKind = 1;
+    f.box = {5, 0, 0, -5, 2, 3};
+    auto o = BuildOptions(f, msg);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->sector, "data/kors");
+    EXPECT_EQ(o->formats, std::vector<Format>{Format::Csv});
+    EXPECT_EQ(o->region.lo[0], -5);
+    EXPECT_EQ(o->region.hi[0], 5);
+}
+
+}  // namespace
