@@ -6,6 +6,7 @@
 #include "chartout/export/command_line.h"
 #include "chartout/window/export_window.h"
 #include "common/std_streams.h"
+#include "ui/program_identity.h"
 #include "ui/ui_services.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Chartout");
+    SetProgramIdentity(QStringLiteral("org.quillon.chartout"));
     QtUiServices ui;
     ExportWindow window(ui);
     if (!cl.sector.empty()) window.setSector(QString::fromStdString(cl.sector));

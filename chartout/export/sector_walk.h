@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "chartout/export/block_reader.h"
+#include "sector/block_reader.h"
 #include "chartout/export/options.h"
 #include "sector/records.h"
 

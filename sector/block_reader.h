@@ -1,8 +1,10 @@
 #pragma once
-// Reads fixed-size records of one sector file through a window of whole records.
-// Stand-in for the shared sector block stream: swap it in once that exists.
-// A miss loads the window starting at the asked record, so a forward walk costs one read
-// per window and a lookup reader (small window) costs one small read per scattered record.
+// Random access to a record file through a window of whole records, for passes that walk
+// several files side by side (a system with its planets and moons). A miss loads the window
+// starting at the asked record, so a forward walk costs one read per window and a small
+// window costs one small read per scattered record. A missing file reads as empty; nothing
+// outside the file is ever read. (RecordReader reads single records, RecordStream one file
+// front to back: see sector/record_access.h.)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
