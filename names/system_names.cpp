@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "generator/life/life_codes.h"
+#include "sector/codes.h"
 #include "names/rng.h"
 
 namespace names {
@@ -143,10 +143,10 @@ Claim ClaimOf(const SystemRecords& r, const NamingKey& key, int attempt, bool sy
 Style StyleOf(const SystemRecords& records) {
     if (!records.races.empty()) return Style::Alien;
     for (const PlanetRecord& p : records.planets) {
-        if (p.atmosphere_comp == kAtmNitrogenOxygen) return Style::Colonial;
+        if (p.atmosphere_comp == composition::kNitrogenOxygen) return Style::Colonial;
     }
     for (const MoonRecord& m : records.moons) {
-        if (m.atmosphere_comp == kAtmNitrogenOxygen) return Style::Colonial;
+        if (m.atmosphere_comp == composition::kNitrogenOxygen) return Style::Colonial;
     }
     return Style::Catalogue;
 }

@@ -7,6 +7,7 @@
 
 #include "sector/codes.h"
 #include "sector/record_access.h"
+#include "sector/sector_files.h"
 #include "sector/tables.h"
 #include "sector/text.h"
 

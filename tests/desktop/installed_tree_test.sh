@@ -14,8 +14,8 @@ fail() { echo "$*" >&2; exit 1; }
 P=$work/prefix
 "$cmake" --install "$build" --prefix "$P" >/dev/null
 
-# Only the three programs are installed, the library in its private folder.
-[[ "$(ls "$P/bin" | tr '\n' ' ')" == "browser vandor vandor-cli " ]] || fail "bin holds: $(ls "$P/bin")"
+# Only the programs are installed, the library in its private folder.
+[[ "$(ls "$P/bin" | tr '\n' ' ')" == "browser chartout vandor vandor-cli " ]] || fail "bin holds: $(ls "$P/bin")"
 lib=$(find "$P" -name 'libtharnex.so.*' -type f)
 [[ $lib == */quillon/libtharnex.so.$version ]] || fail "libtharnex installed as $lib"
 [[ -L $(dirname "$lib")/libtharnex.so.${version%%.*} ]] || fail "no soname link beside $lib"
