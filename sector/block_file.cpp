@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/regular_file.h"
 
 namespace {
 constexpr size_t kBlockBytes = 1 << 20;
 }
 
 BlockFile::BlockFile(const std::string& path, bool writable) : path_(path) {
-    fd_ = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (fd_ < 0) throw IoError("open", path, errno);
+    fd_ = OpenRegularFile(path, writable ? O_RDWR : O_RDONLY);
 }
 
 BlockFile::~BlockFile() {

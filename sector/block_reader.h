@@ -16,16 +16,14 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/regular_file.h"
 
 template <typename R>
 class BlockReader {
 public:
     BlockReader(const std::string& path, size_t windowRecords) : path_(path), window_(windowRecords) {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) {
-            if (errno != ENOENT) throw IoError("open", path, errno);
-            return;  // a missing file reads as empty
-        }
+        if (::access(path.c_str(), F_OK) != 0 && errno == ENOENT) return;  // a missing file reads as empty
+        fd_ = OpenRegularFile(path, O_RDONLY);
         struct stat st {};
         if (::fstat(fd_, &st) != 0) throw IoError("stat", path, errno);
         count_ = static_cast<int64_t>(st.st_size) / static_cast<int64_t>(R::kSize);

@@ -1,7 +1,12 @@
 #include "sector/record_access.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+
+#include "common/regular_file.h"
 
 namespace {
 constexpr size_t kBlockBytes = 1 << 20;
@@ -9,10 +14,18 @@ constexpr size_t kBlockBytes = 1 << 20;
 
 RawRecordStream::RawRecordStream(const std::string& path, size_t recordSize, bool required)
     : path_(path), recordSize_(recordSize) {
-    file_ = std::fopen(path.c_str(), "rb");
+    int fd = -1;
+    try {
+        fd = OpenRegularFile(path, O_RDONLY);
+    } catch (const IoError&) {
+        if (required) throw;
+        return;  // missing, or not a file: no records
+    }
+    file_ = ::fdopen(fd, "rb");
     if (!file_) {
-        if (required) throw IoError("open", path, errno);
-        return;
+        const int e = errno;
+        ::close(fd);
+        throw IoError("open", path, e);
     }
     if (std::fseek(file_, 0, SEEK_END) == 0) {
         const long bytes = std::ftell(file_);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/regular_file.h"
+
 namespace {
 // Appends are handed to the system in chunks of about this size.
 constexpr size_t kFlushBytes = 1 << 18;
@@ -65,17 +67,12 @@ void RawRecordFile::open(const std::string& path, Mode mode) {
         case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
         case Mode::OpenOrCreate: flags |= O_RDWR | O_CREAT; break;
     }
-    const int fd = ::open(path.c_str(), flags, 0644);
-    if (fd < 0) throw IoError("open", path, errno);
+    const int fd = OpenRegularFile(path, flags);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
         throw IoError("read the size of", path, e);
-    }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw IoError("open", path, EISDIR);
     }
     fd_ = fd;
     path_ = path;

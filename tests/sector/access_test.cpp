@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
 #include "common/bits.h"
 #include "common/errors.h"
+#include "sector/block_file.h"
+#include "sector/block_reader.h"
 #include "sector/record_access.h"
 #include "sector/sector_files.h"
 #include "sector/system_unit.h"
@@ -61,6 +64,23 @@ TEST(RecordStream, WholeRecordsInOrderAndAMissingFileOnlyWhenAllowed) {
 // A unit built in memory has every planet link numbered within it, the stale ones of a planet
 // without moons or race included, and they all move; records read from a file move only the
 // links their counts and flags put in use. Race links move only when set, in both.
+TEST(RecordReaders, APipeInPlaceOfAFileIsRefusedWithoutBlocking) {
+    TempDir dir;
+    const std::string pipe = dir.file("s.pln");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(RecordReader<PlanetRecord>(pipe).read(0));
+    EXPECT_THROW(RecordReader<PlanetRecord>(pipe, true), IoError);
+    PlanetRecord p;
+    EXPECT_FALSE(RecordStream<PlanetRecord>(pipe).next(p));
+    EXPECT_THROW(RecordStream<PlanetRecord>(pipe, true), IoError);
+    EXPECT_THROW((BlockReader<PlanetRecord>(pipe, 64)), IoError);
+    EXPECT_THROW(BlockFile(pipe, false), IoError);
+    for (auto mode : {RawRecordFile::Mode::Read, RawRecordFile::Mode::ReadWrite, RawRecordFile::Mode::OpenOrCreate}) {
+        EXPECT_THROW(RecordFile<PlanetRecord>(pipe, mode), IoError);
+    }
+    EXPECT_EQ(RecordCount(pipe, PlanetRecord::kSize), 0);
+}
+
 TEST(ShiftLinks, UnitMovesEveryLinkAFileRecordOnlyThoseInUse) {
     const LinkShift by{100, 200, 300, 40};
     PlanetRecord bare;  // no moons, no race, no colony
