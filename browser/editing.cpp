@@ -39,7 +39,7 @@ RenameResult Rename(const std::string& base, int32_t index, size_t nameAt, size_
 
 RenameResult RenameRecord(const std::string& base, PageKind page, int32_t index, const std::string& utf8Name) {
     if (page == PageKind::Colony || index < 0) return RenameResult::NotRenamable;
-    const auto encoded = Utf8ToCp1252(utf8Name);
+    const auto encoded = NameToCp1252(utf8Name);
     if (!encoded) return RenameResult::Unencodable;
     const std::string name = CutTo(*encoded, kRenameLength);
     switch (page) {

@@ -90,6 +90,14 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
     return out;
 }
 
+std::optional<std::string> NameToCp1252(std::string_view utf8) {
+    for (const char c : utf8) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b < 0x20 || b == 0x7F) return std::nullopt;
+    }
+    return Utf8ToCp1252(utf8);
+}
+
 std::string Cp1252ToUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size());

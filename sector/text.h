@@ -8,6 +8,9 @@
 // UTF-8 -> Windows-1252; nullopt when a character has no Windows-1252 form or the text is
 // not valid UTF-8.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
+// The same for a name typed by a user: control characters are refused too, so a name can never
+// break a line of a log or the XML of a chart.
+std::optional<std::string> NameToCp1252(std::string_view utf8);
 // Well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 // Windows-1252 -> UTF-8 (the five unassigned bytes become U+FFFD).

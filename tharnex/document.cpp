@@ -26,7 +26,9 @@ std::string HtmlEscape(std::string_view text) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '\t': case '\n': case '\r': out += c; break;
+            // XML 1.0 has no place for the other control characters, not even as references.
+            default: out += static_cast<unsigned char>(c) < 0x20 ? std::string("\xEF\xBF\xBD") : std::string(1, c);
         }
     }
     return out;

@@ -161,7 +161,7 @@ SweepParams ToSweepParams(const Options& o) {
     if (o.size > kMaxSectorSize) throw ArgumentError{"Size should be inferior to 201"};
     if (o.size < 1) throw ArgumentError{"Size should be superior to 1"};
 
-    const std::optional<std::string> name = Utf8ToCp1252(o.name);
+    const std::optional<std::string> name = NameToCp1252(o.name);
     if (!name) throw ArgumentError{"--name: the text has characters a sector name cannot store"};
     if (name->size() > kSectorNameLength) throw ArgumentError{"--name: at most 50 characters"};
 

@@ -56,11 +56,11 @@ private:
     QElapsedTimer clock_;
 };
 
-// Characters without a Windows-1252 form are stored as '?'.
+// Characters without a Windows-1252 form, and control characters, are stored as '?'.
 std::string ToRecordText(const QString& text) {
     std::string out;
     for (const uint c : text.toUcs4()) {
-        const auto one = Utf8ToCp1252(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1).toStdString());
+        const auto one = NameToCp1252(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1).toStdString());
         out += one ? *one : std::string("?");
     }
     return out;

@@ -41,4 +41,7 @@ TEST(Text, Windows1252AtTheEdges) {
         EXPECT_FALSE(IsValidUtf8(bad));
     }
     EXPECT_TRUE(IsValidUtf8("\xC2\x80 \xEF\xBF\xBD \xF4\x8F\xBF\xBF"));
+    // Names typed by users: control characters are refused as well.
+    for (const char* bad : {"a\x01b", "line\nbreak", "tab\t", "del\x7F"}) EXPECT_FALSE(NameToCp1252(bad)) << bad;
+    EXPECT_EQ(*NameToCp1252("Ça va"), "\xC7" "a va");
 }

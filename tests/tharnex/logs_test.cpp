@@ -5,6 +5,7 @@
 
 #include "fixture.h"
 #include "sector/codes.h"
+#include "tharnex/document.h"
 #include "tharnex/tharnex.h"
 
 using namespace tharnex;
@@ -97,6 +98,11 @@ TEST(StarLog, GasBodiesShowNoEquatorOrPolarSwing) {
             EXPECT_FALSE(value(terranPart).ends_with(" NA")) << value(terranPart);
         }
     }
+}
+
+TEST(Html, CharactersXmlForbidsBecomeReplacementCharacters) {
+    EXPECT_EQ(HtmlEscape("a\x01" "b\x1F" "c"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c");
+    EXPECT_EQ(HtmlEscape("tab\tline\nreturn\r"), "tab\tline\nreturn\r");
 }
 
 TEST(StarLog, HtmlIsWellFormedAndEscapesEveryName) {

@@ -58,6 +58,7 @@ TEST(Cli, BadArgumentsExitTwoWithAMessageAndWriteNothing) {
         {"--origin 1,2 " + base, "--origin"},
         {"--origin 1,x,3 " + base, "--origin"},
         {"--name " + std::string(51, 'n') + " " + base, "at most 50 characters"},
+        {"--name 'a\x01b' " + base, "cannot store"},
         {"--seed -4 " + base, "--seed"},
         {"--ini " + (dir.path() / "none.ini").string() + " " + base, "--ini"},
         {"--bogus " + base, "--bogus"},
