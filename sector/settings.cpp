@@ -13,6 +13,7 @@
 #include <climits>
 #include <string_view>
 
+#include "common/atomic_file.h"
 #include "common/errors.h"
 #include "sector/locations.h"
 
@@ -54,40 +55,7 @@ void SettingsFile::write(const std::vector<SettingsValue>& values) {
     for (const SettingsValue& v : values) ini.SetValue(v.section.c_str(), v.key.c_str(), std::to_string(v.value).c_str());
     std::string out;
     if (ini.Save(out, false) < 0) throw IoError("write", path_.string(), ENOMEM);
-    WriteFileAtomically(path_, out);
-}
-
-void WriteFileAtomically(const std::filesystem::path& path, const std::string& contents) {
-    std::string temp = path.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw IoError("write", path.string(), errno);
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw IoError("write", path.string(), error);
-    };
-    // A new file keeps the old one's permissions; mkstemp alone would make it private.
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0) fail(errno);
-    size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(errno);
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw IoError("write", path.string(), error);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw IoError("write", path.string(), error);
-    }
+    WriteFileAtomically(path_.string(), out);
 }
 
 std::filesystem::path ProgramDirectory() {

@@ -32,6 +32,3 @@ std::filesystem::path ProgramDirectory();
 // user's config folder when installed (sector/locations.h).
 std::filesystem::path DefaultSettingsPath();
 
-// Replaces path's contents: writes a temporary file beside it, flushes it to disk and renames
-// it over path. On failure the old file is untouched and the temporary removed. IoError.
-void WriteFileAtomically(const std::filesystem::path& path, const std::string& contents);
