@@ -94,7 +94,15 @@ void NotesDialog::FormCreate(const std::string& base) {
     MemoBox->clear();
     base_ = base;
     QStringList lines;
-    for (const std::string& l : LoadNotes(base)) lines << QString::fromStdString(l);
+    qsizetype longest = 0;
+    for (const std::string& l : LoadNotes(base)) {
+        lines << QString::fromStdString(l);
+        longest = std::max(longest, lines.back().size());
+    }
+    // Wrapping one long unbroken line takes time that grows with its square (seconds for 256 KiB);
+    // notes with such a line are shown unwrapped, with a horizontal scroll bar.
+    constexpr qsizetype kLongestWrapped = 4096;
+    MemoBox->setLineWrapMode(longest > kLongestWrapped ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     MemoBox->setPlainText(lines.join('\n'));
     OKBtn->setFocus();
     exec();

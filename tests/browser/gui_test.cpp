@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -290,6 +291,18 @@ TEST_F(BrowserGuiTest, NameUnnamedAsksThenNamesOnlyTheEmptyNames) {
     window->NameUnnamedBtn->click();  // nothing left to name: no question
     EXPECT_EQ(ui.questions.size(), 2u);
     EXPECT_EQ(messages().back(), "Every system, planet, moon and race has a name");
+}
+
+TEST_F(BrowserGuiTest, NotesWithOneHugeLineOpenAtOnce) {
+    SmallSector().write(base);
+    WriteNotes(base + ".cmt", {std::string(256 * 1024, 'x'), "short"});
+    ASSERT_TRUE(start(base));
+    NotesDialog* notes = window->notesDialog();
+    QElapsedTimer clock;
+    QTimer::singleShot(0, [notes] { notes->CancelBtn->click(); });
+    clock.start();
+    window->Button7->click();
+    EXPECT_LT(clock.elapsed(), 3000) << "ms to show the notes (wrapped, such a line took over 5 s)";
 }
 
 TEST_F(BrowserGuiTest, NotesOkAndCancel) {
