@@ -334,6 +334,10 @@ bool BrowserWindow::OpenSector(const std::string& base) {
     Notebook->setCurrentIndex(0);
     navigation_->sectorOpened();
     ShowCurrentRecord();
+    if (!session_.upgradeError().empty()) {
+        ui_.message("Error", "The sector could not be upgraded to the current format: " +
+                                 QString::fromStdString(session_.upgradeError()));
+    }
     return true;
 }
 
