@@ -342,6 +342,10 @@ bool BrowserWindow::OpenSector(const std::string& base) {
     Notebook->setCurrentIndex(0);
     navigation_->sectorOpened();
     ShowCurrentRecord();
+    if (!session_.upgradeError().empty()) {
+        ui_.message("Error", "The sector could not be upgraded to the current format: " +
+                                 QString::fromStdString(session_.upgradeError()));
+    }
     return true;
 }
 
@@ -494,7 +498,16 @@ void BrowserWindow::CheckBox2Click() {
 void BrowserWindow::ChangeName4(QLineEdit* box) {
     const PageKind page = NameBoxPage(box->objectName());
     if (page == PageKind::Colony || !session_.isOpen()) return;
-    const RenameResult r = RenameRecord(session_.base(), page, session_.index(page), box->text().toStdString());
+    RenameResult r = RenameResult::NotRenamable;
+    try {
+        r = RenameRecord(session_.base(), page, session_.index(page), box->text().toStdString());
+    } catch (const IoError& e) {
+        // The box goes back to the name the file still holds (the file may not even be readable now).
+        box->setText(QString::fromStdString(pages_[PageSlot(page)]->shown().box(box->objectName().toStdString())));
+        box->setCursorPosition(0);
+        ui_.message("Error", Text(e));
+        return;
+    }
     if (r == RenameResult::Unencodable) {
         ui_.message("Error", "The name holds a character that a sector file cannot store.");
         if (session_.page() == page) ShowCurrentRecord();

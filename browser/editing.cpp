@@ -14,25 +14,27 @@ namespace {
 // Only the name's bytes change; every other byte of the record stays as the file had it.
 template <typename R>
 RenameResult Rename(const std::string& base, int32_t index, size_t nameAt, size_t nameChars, const std::string& name) {
+    RawRecordFile f(R::kSize, base + R::kExtension, RawRecordFile::Mode::ReadWrite);
+    uint8_t old[R::kSize];
+    if (!f.read(index, old)) return RenameResult::NotRenamable;
+    uint8_t renamed[R::kSize];
+    std::memcpy(renamed, old, R::kSize);
+    std::memset(renamed + nameAt, 0, nameChars + 1);
+    byteio::PutString(renamed, nameAt, nameChars, name);
     try {
-        RawRecordFile f(R::kSize, base + R::kExtension, RawRecordFile::Mode::ReadWrite);
-        uint8_t old[R::kSize];
-        if (!f.read(index, old)) return RenameResult::NotRenamable;
-        uint8_t renamed[R::kSize];
-        std::memcpy(renamed, old, R::kSize);
-        std::memset(renamed + nameAt, 0, nameChars + 1);
-        byteio::PutString(renamed, nameAt, nameChars, name);
-        try {
-            f.write(index, renamed);
-        } catch (const IoError&) {
-            f.write(index, old);
-            return RenameResult::NotRenamable;
-        }
+        f.write(index, renamed);
         f.close();
-        return RenameResult::Written;
     } catch (const IoError&) {
-        return RenameResult::NotRenamable;
+        // A write cut short may have left the name half new: put the old bytes back, then
+        // report the first failure, which is the one the user can act on.
+        try {
+            f.write(index, old);
+            f.close();
+        } catch (const IoError&) {
+        }
+        throw;
     }
+    return RenameResult::Written;
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ BrowserPage::BrowserPage(const QString& objectName, const QString& title, QWidge
 }
 
 void BrowserPage::apply(const PageView& view) {
+    shown_ = view;
     // Only changed texts are set: every set costs a relayout and a repaint.
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
         const QString text = QString::fromStdString(view.box(e->objectName().toStdString()));

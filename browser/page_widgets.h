@@ -21,6 +21,8 @@ public:
 
     // Every box and list is cleared, then the view's texts are copied in.
     void apply(const PageView& view);
+    // The texts last applied: what the record on disk holds, whatever the user has typed since.
+    const PageView& shown() const { return shown_; }
 
     // Builders; col counts label+box column pairs.
     QLineEdit* addEdit(const char* name, const char* label, int row, int col, bool editable = false);
@@ -38,6 +40,7 @@ private:
 
     QGroupBox* group_;
     QGridLayout* grid_;
+    PageView shown_;
 };
 
 BrowserPage* MakePlanetPage(QWidget* parent);

@@ -39,19 +39,12 @@ LoadResult BrowserSession::LoadSector(const std::string& base) {
     auto header = ReadSectorHeader(base);
     if (!header || header->record_kind != 0) return LoadResult::Refused;
 
-    if (header->format_version == 3) {
-        const int32_t races = ToCount(RecordCount(base + ext::Aln, AlienRecord::kSize));
-        RebuildEmpires(base, races);
-    }
+    upgradeError_.clear();
     if (header->format_version < NameRecord::kCurrentVersion) {
-        library_.update_data(base, static_cast<uint8_t>(header->format_version));
-        header->format_version = NameRecord::kCurrentVersion;
         try {
-            RecordFile<NameRecord> nam(base + ext::Nam, RecordFile<NameRecord>::Mode::ReadWrite);
-            nam.write(0, *header);
-            nam.flush();
-        } catch (const IoError&) {
-            // A read-only sector is still browsed; it is upgraded again next time.
+            UpgradeSector(base, *header);
+        } catch (const IoError& e) {
+            upgradeError_ = e.what();
         }
     }
 
@@ -63,6 +56,17 @@ LoadResult BrowserSession::LoadSector(const std::string& base) {
     page_ = PageKind::Planets;
     currentSystem_ = 0;
     return LoadResult::Accepted;
+}
+
+// The header's new version is written last, after every other file: an upgrade cut short by a
+// failure leaves the old version, so the sector is upgraded again when next opened.
+void BrowserSession::UpgradeSector(const std::string& base, NameRecord header) {
+    if (header.format_version == 3) RebuildEmpires(base, ToCount(RecordCount(base + ext::Aln, AlienRecord::kSize)));
+    library_.update_data(base, static_cast<uint8_t>(header.format_version));
+    header.format_version = NameRecord::kCurrentVersion;
+    RecordFile<NameRecord> nam(base + ext::Nam, RecordFile<NameRecord>::Mode::ReadWrite);
+    nam.write(0, header);
+    nam.close();
 }
 
 void BrowserSession::RebuildEmpires(const std::string& base, int32_t raceCount) {
@@ -79,28 +83,25 @@ void BrowserSession::RebuildEmpires(const std::string& base, int32_t raceCount) 
         military[c.allegiance_id] += c.power;
     }
 
-    try {
-        RecordFile<EmpireRecord> emp(base + ext::Emp, RecordFile<EmpireRecord>::Mode::Create);
-        for (size_t r = 0; r < military.size(); ++r) {
-            EmpireRecord e;
-            e.economic_power = Entry(h.economic_power, r);
-            e.military_power = static_cast<int32_t>(std::min<int64_t>(military[r], std::numeric_limits<int32_t>::max()));
-            e.native_population = Entry(h.native_population, r);
-            e.trade_bonus = Entry(h.trade_bonus, r);
-            e.captive_population = Entry(h.captive_population, r);
-            e.independent_population = Entry(h.independent_population, r);
-            e.subjects_population = Entry(h.subjects_population, r);
-            e.planets = Entry(h.planets, r);
-            e.captive_planets = Entry(h.captive_planets, r);
-            e.subjugated_planets = Entry(h.subjugated_planets, r);
-            e.moons = Entry(h.moons, r);
-            e.spare = Entry(h.spare, r);
-            e.independent_colonies = Entry(h.independent_colonies, r);
-            emp.append(e);
-        }
-        emp.flush();
-    } catch (const IoError&) {
+    RecordFile<EmpireRecord> emp(base + ext::Emp, RecordFile<EmpireRecord>::Mode::Create);
+    for (size_t r = 0; r < military.size(); ++r) {
+        EmpireRecord e;
+        e.economic_power = Entry(h.economic_power, r);
+        e.military_power = static_cast<int32_t>(std::min<int64_t>(military[r], std::numeric_limits<int32_t>::max()));
+        e.native_population = Entry(h.native_population, r);
+        e.trade_bonus = Entry(h.trade_bonus, r);
+        e.captive_population = Entry(h.captive_population, r);
+        e.independent_population = Entry(h.independent_population, r);
+        e.subjects_population = Entry(h.subjects_population, r);
+        e.planets = Entry(h.planets, r);
+        e.captive_planets = Entry(h.captive_planets, r);
+        e.subjugated_planets = Entry(h.subjugated_planets, r);
+        e.moons = Entry(h.moons, r);
+        e.spare = Entry(h.spare, r);
+        e.independent_colonies = Entry(h.independent_colonies, r);
+        emp.append(e);
     }
+    emp.close();
 }
 
 void BrowserSession::recount() {

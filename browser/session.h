@@ -54,6 +54,9 @@ public:
     bool isOpen() const { return !base_.empty(); }
     const std::string& base() const { return base_; }
     const std::string& caption() const { return caption_; }  // UTF-8
+    // Why the last load could not upgrade an old sector ("" when it did or had no need): the
+    // sector is browsed as it is and keeps its old version, so the next load tries again.
+    const std::string& upgradeError() const { return upgradeError_; }
     PageKind page() const { return page_; }
     int32_t index(PageKind p) const { return index_[PageSlot(p)]; }
     int32_t count(PageKind p) const { return count_[PageSlot(p)]; }
@@ -78,11 +81,13 @@ public:
 
 private:
     void countRecords(const std::string& base, std::array<int32_t, kPageCount>& counts) const;
+    void UpgradeSector(const std::string& base, NameRecord header);
     void RebuildEmpires(const std::string& base, int32_t raceCount);
 
     BrowserLibrary& library_;
     std::string base_;
     std::string caption_;
+    std::string upgradeError_;
     PageKind page_ = PageKind::Planets;
     std::array<int32_t, kPageCount> index_{};
     std::array<int32_t, kPageCount> count_{};

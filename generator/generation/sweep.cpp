@@ -43,20 +43,23 @@ private:
 };
 
 // Every file of the set must be creatable or writable before the first one is re-created, so a
-// sector is never left half emptied by a file that cannot be replaced.
-void CheckSectorWritable(const std::string& base) {
+// sector is never left half emptied by a file that cannot be replaced. An append says so in its
+// message: the user asked to add to a sector, not to create one.
+void CheckSectorWritable(const std::string& base, bool append) {
     namespace fs = std::filesystem;
     fs::path dir = fs::path(base).parent_path();
     if (dir.empty()) dir = ".";
+    const char* inDir = append ? "append to the sector in" : "create the sector in";
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) throw IoError("create the sector in", dir.string(), ENOENT);
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) throw IoError("create the sector in", dir.string(), errno);
+    if (!fs::is_directory(dir, ec)) throw IoError(inDir, dir.string(), ENOENT);
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) throw IoError(inDir, dir.string(), errno);
+    const char* onFile = append ? "append to the sector" : "write";
     for (const char* e : {ext::Sun, ext::Pln, ext::Mon, ext::Aln, ext::Nam, ext::Col, ext::Con, ext::Emp, ext::Cmt}) {
         const std::string path = SectorPath(base, e);
         const fs::file_status st = fs::status(path, ec);
         if (!fs::exists(st)) continue;
-        if (!fs::is_regular_file(st)) throw IoError("write", path, "not a regular file");
-        if (::access(path.c_str(), R_OK | W_OK) != 0) throw IoError("write", path, errno);
+        if (!fs::is_regular_file(st)) throw IoError(onFile, path, "not a regular file");
+        if (::access(path.c_str(), R_OK | W_OK) != 0) throw IoError(onFile, path, errno);
     }
 }
 
@@ -69,7 +72,7 @@ public:
 
     SectorAppender& files() {
         if (!files_) {
-            CheckSectorWritable(params_.base_name);
+            CheckSectorWritable(params_.base_name, !params_.new_file);
             if (params_.new_file) {
                 StartSector(params_.base_name, sectorName_);
             } else {

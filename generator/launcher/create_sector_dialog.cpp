@@ -95,8 +95,8 @@ CreateSectorDialog::CreateSectorDialog(UiServices& ui, std::filesystem::path set
     Gauge1->setRange(0, 100);
     Gauge1->setValue(0);
     Gauge1->setTextVisible(false);
-    Gauge1->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid gray; background: white; height: 14px; }"
-                                         "QProgressBar::chunk { background-color: blue; }"));
+    // No style sheet: the bar takes its colours from the palette, so a dark desktop theme gets a
+    // dark bar with its own highlight rather than a white box.
 
     auto label = [this](const QString& text) { return new QLabel(text, this); };
     auto* grid = new QGridLayout;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "browser/editing.h"
+#include "common/errors.h"
 #include "fixture.h"
 
 namespace {
@@ -70,10 +71,29 @@ TEST(RenameTest, RefusalsLeaveTheFilesAlone) {
     EXPECT_EQ(RenameRecord(base, PageKind::Planets, 0, "\xE6\x97\xA5"), RenameResult::Unencodable);
     EXPECT_EQ(RenameRecord(base, PageKind::Planets, 7, "x"), RenameResult::NotRenamable);
     EXPECT_EQ(RenameRecord(base, PageKind::Colony, 0, "x"), RenameResult::NotRenamable);
-    EXPECT_EQ(RenameRecord(dir.file("missing"), PageKind::Stars, 0, "x"), RenameResult::NotRenamable);
+    EXPECT_THROW(RenameRecord(dir.file("missing"), PageKind::Stars, 0, "x"), IoError);
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing.sun")));
     EXPECT_EQ(Records<PlanetRecord>(base)[0].name, "P0");
     EXPECT_EQ(Records<PlanetRecord>(base).size(), 7u);
+}
+
+// A file that cannot be written (root writes read-only files, so a directory stands in) is an
+// error the caller reports, and the other files keep every byte.
+TEST(RenameTest, AnUnwritableFileIsAnErrorAndChangesNothing) {
+    TempDir dir;
+    const std::string base = dir.file("s");
+    SmallSector().write(base);
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string sun = bytesOf(base + ".sun");
+    std::filesystem::remove(base + ".pln");
+    std::filesystem::create_directory(base + ".pln");
+    EXPECT_THROW(RenameRecord(base, PageKind::Planets, 1, "x"), IoError);
+    EXPECT_TRUE(std::filesystem::is_directory(base + ".pln"));
+    ASSERT_EQ(RenameRecord(base, PageKind::Stars, 0, "Sol"), RenameResult::Written);  // same name
+    EXPECT_EQ(bytesOf(base + ".sun"), sun);
 }
 
 TEST(NotesTest, MissingNotesAreEmptyAndCreatedOnSave) {

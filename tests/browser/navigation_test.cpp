@@ -2,6 +2,8 @@
 // box and "record n of N", Find and the sector map.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,6 +206,22 @@ TEST_F(NavigationTest, FindFindsARenamedPlanetAndOpensIt) {
     EXPECT_EQ(place(), "Planets:3");
     window->navigation()->back();
     EXPECT_EQ(place(), "Stars:1");
+}
+
+TEST_F(NavigationTest, AFailedRenameSaysWhyAndKeepsTheOldName) {
+    show(PageKind::Planets, 3);
+    auto* name = window->findChild<QLineEdit*>("Edit112");
+    const QString old = name->text();
+    ASSERT_EQ(old, "P3");
+    // Root may write a read-only file; nobody writes records into a directory.
+    std::filesystem::remove(base + ".pln");
+    std::filesystem::create_directory(base + ".pln");
+    name->setText("Nova Prime");
+    window->ChangeName4(name);
+    EXPECT_EQ(name->text(), old);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Error");
+    EXPECT_TRUE(ui.messages[0].text.contains("travel.pln")) << ui.messages[0].text.toStdString();
 }
 
 TEST_F(NavigationTest, AClickOnTheMapOpensTheClickedSystem) {

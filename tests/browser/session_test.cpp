@@ -62,6 +62,25 @@ TEST_F(SessionTest, VersionThreeRebuildsEmpiresThenUpgradesOnce) {
     EXPECT_TRUE(lib.calls.empty());
 }
 
+// A file the upgrade cannot write (a directory stands in: tests run as root) is reported, and
+// the header keeps its old version so that the next load upgrades again.
+TEST_F(SessionTest, AFailedUpgradeKeepsTheOldVersionAndSaysWhy) {
+    SmallSector().write(base, 3);
+    lib.newColonies = {ColonyRecord{}};
+    std::filesystem::remove(base + ".emp");
+    std::filesystem::create_directory(base + ".emp");
+    ASSERT_EQ(session.LoadSector(base), LoadResult::Accepted);  // browsed as it is
+    EXPECT_NE(session.upgradeError().find(".emp"), std::string::npos) << session.upgradeError();
+    EXPECT_EQ(ReadSectorHeader(base)->format_version, 3);
+    EXPECT_EQ(lib.calls, (std::vector<std::string>{"main_colony"}));
+
+    std::filesystem::remove(base + ".emp");
+    BrowserSession again(lib);
+    ASSERT_EQ(again.LoadSector(base), LoadResult::Accepted);
+    EXPECT_EQ(again.upgradeError(), "");
+    EXPECT_EQ(ReadSectorHeader(base)->format_version, 8);
+}
+
 TEST_F(SessionTest, VersionThreeWithoutColoniesLeavesEmpiresAlone) {
     SmallSector s;
     s.colonies.clear();

@@ -153,6 +153,19 @@ TEST(Cli, AppendOntoADamagedSector) {
         EXPECT_GE(s.systems[n].first_planet[0], before.planets);
     }
 }
+TEST(Cli, AnAppendThatCannotWriteSaysSo) {
+    TempDir dir;
+    const std::string ini = Ini(dir);
+    ASSERT_EQ(RunCli(dir, "--quiet --size 3 --density 100 --seed 1" + ini + " " + dir.base()).code, 0);
+    const std::string before = Bytes(dir.base() + ".sun") + Bytes(dir.base() + ".pln");
+    fs::remove(dir.base() + ".aln");
+    fs::create_directory(dir.base() + ".aln");  // root writes read-only files; not a directory
+    const CliRun r = RunCli(dir, "--quiet --append --size 2 --density 100 --seed 2" + ini + " " + dir.base());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Cannot append to the sector \"" + dir.base() + ".aln\""), std::string::npos) << r.err;
+    EXPECT_EQ(Bytes(dir.base() + ".sun") + Bytes(dir.base() + ".pln"), before);
+}
+
 TEST(Cli, ClosedOrFullStandardStreamsNeverReachTheSector) {
     TempDir dir;
     const std::string ini = Ini(dir);

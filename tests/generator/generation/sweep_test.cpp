@@ -301,11 +301,29 @@ TEST(Sweep, UnusableDirectoryIsAnIoErrorAndCreatesNothing) {
     const std::string before = Bytes(dir.base() + ".pln") + Bytes(dir.base() + ".mon");
     fs::remove(dir.base() + ".emp");
     fs::create_directory(dir.base() + ".emp");
-    for (bool newFile : {true, false}) {
+    // The message says which of the two the user asked for.
+    const std::pair<bool, std::string> cases[] = {
+        {true, "Cannot write \"" + dir.base() + ".emp\""},
+        {false, "Cannot append to the sector \"" + dir.base() + ".emp\""},
+    };
+    for (const auto& [newFile, message] : cases) {
         SweepParams p = Params(dir.base(), 3, 100, 2, dir);
         p.new_file = newFile;
-        EXPECT_THROW(SweepSector(p, diag, monitor), IoError);
+        try {
+            SweepSector(p, diag, monitor);
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
+        }
         EXPECT_EQ(Bytes(dir.base() + ".pln") + Bytes(dir.base() + ".mon"), before);
+    }
+    SweepParams p = Params((dir.path() / "missing" / "sector").string(), 3, 100, 2, dir);
+    p.new_file = false;
+    try {
+        SweepSector(p, diag, monitor);
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot append to the sector in", 0), 0u) << e.what();
     }
 }
 

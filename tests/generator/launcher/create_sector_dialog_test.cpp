@@ -1,5 +1,7 @@
 #include "generator/launcher/create_sector_dialog.h"
 
+#include <QPalette>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -44,6 +46,26 @@ TEST_F(CreateSectorTest, DefaultsAndLimits) {
     EXPECT_TRUE(dialog->CheckBox3->isChecked());
     EXPECT_FALSE(dialog->CheckBox1->isChecked() || dialog->CheckBox2->isChecked() || dialog->CheckBox4->isChecked());
     EXPECT_FALSE(Find<QCheckBox>(dialog, "NamesBox")->isChecked());
+}
+
+// Under a dark theme the gauge is drawn from the palette: a dark groove and the highlight
+// colour for the part done, not a fixed white box with a blue bar.
+TEST_F(CreateSectorTest, GaugeFollowsADarkPalette) {
+    QPalette dark;
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase}) dark.setColor(role, QColor(30, 30, 30));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) dark.setColor(role, QColor(220, 220, 220));
+    dark.setColor(QPalette::Highlight, QColor(200, 120, 0));
+    QProgressBar* gauge = dialog->Gauge1;
+    EXPECT_TRUE(gauge->styleSheet().isEmpty());
+    gauge->setPalette(dark);
+    gauge->resize(200, 20);
+    gauge->setValue(50);
+    const QImage image = gauge->grab().toImage();
+    const QColor done = image.pixelColor(image.width() / 4, image.height() / 2);
+    const QColor todo = image.pixelColor(image.width() * 3 / 4, image.height() / 2);
+    EXPECT_LT(todo.lightness(), 100) << todo.name().toStdString();
+    EXPECT_GT(done.red(), done.blue() + 60) << done.name().toStdString();  // the orange highlight, not blue
+    gauge->setValue(0);
 }
 
 TEST_F(CreateSectorTest, NameSystemsAndWorldsNamesEverySystem) {
