@@ -274,7 +274,12 @@ BrowserWindow::BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoa
     navigation_ = new BrowserNavigation(*this);
 }
 
-BrowserWindow::~BrowserWindow() = default;
+// The navigation filters events of the window's children; it goes first, so no child being torn
+// down with the window can reach it through a half-destroyed window.
+BrowserWindow::~BrowserWindow() {
+    delete navigation_;
+    navigation_ = nullptr;
+}
 
 void BrowserWindow::closeEvent(QCloseEvent* event) {
     // The empire window goes with the main window, which ends the program.
