@@ -274,11 +274,13 @@ BrowserWindow::BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoa
     navigation_ = new BrowserNavigation(*this);
 }
 
-// The navigation filters events of the window's children; it goes first, so no child being torn
-// down with the window can reach it through a half-destroyed window.
+// Children torn down with the window still send events and signals (a name box losing the focus
+// finishes its editing): the navigation filter goes first and the boxes' signals are cut, so none
+// of them reaches a half-destroyed window.
 BrowserWindow::~BrowserWindow() {
     delete navigation_;
     navigation_ = nullptr;
+    for (QLineEdit* box : findChildren<QLineEdit*>()) box->disconnect(this);
 }
 
 void BrowserWindow::closeEvent(QCloseEvent* event) {
