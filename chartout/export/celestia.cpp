@@ -228,7 +228,7 @@ private:
     int64_t planets_ = 0, moonCount_ = 0, skipped_ = 0;
 };
 
-// StarPlot: a fixed-column text file plus the specification that tells starconvert where
+// StarPlot: a fixed-column text file plus the column layout that tells starconvert where
 // each field is. StarPlot separates names with ',' and fields with ';', so those two
 // characters cannot appear in its names and are dropped.
 class StarPlotWriter final : public Writer {
@@ -267,18 +267,18 @@ public:
     }
     void finish(ExportReport& report) override {
         data_.commit();
-        OutFile spec((std::filesystem::path(dir_) / (stem_ + ".starplot.spec")).string());
-        spec.write(fmt::format(
-            "# starconvert specification for {}.starplot.txt ({})\n"
-            "# Convert with: starconvert {}.starplot.spec {}.starplot.txt {}.stars\n"
+        OutFile layout((std::filesystem::path(dir_) / (stem_ + ".starplot.layout")).string());
+        layout.write(fmt::format(
+            "# starconvert column layout for {}.starplot.txt ({})\n"
+            "# Convert with: starconvert {}.starplot.layout {}.starplot.txt {}.stars\n"
             "[coordinates]\ntype; celestial\nra-hours; 1; 2\nra-min; 4; 5\nra-sec; 7; 12\n"
             "dec-sign; 14\ndec-deg; 15; 16\ndec-min; 18; 19\ndec-sec; 21; 26\n"
             "[characteristics]\nspecclass; 28; 37\ndistance; ly; 39; 50\nmagnitude; absolute; 52; 59\n"
             "[systems]\ncomponent; 61; 61\n"
             "[names]\nother; 63; 200; \n",
             stem_, sector_, stem_, stem_, stem_));
-        spec.commit();
-        report.written.push_back(fmt::format("{}: {} stars (with {}.starplot.spec)", data_.path(), stars_, stem_));
+        layout.commit();
+        report.written.push_back(fmt::format("{}: {} stars (with {}.starplot.layout)", data_.path(), stars_, stem_));
         if (skipped_ > 0)
             report.warnings.push_back(fmt::format("{} objects that are not stars were left out of {}", skipped_,
                                                   data_.path()));

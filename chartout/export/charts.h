@@ -1,6 +1,6 @@
 #pragma once
 // Star-chart formats: ChView (.CHV), Celestia (.stc stars, .ssc planets and moons), StarPlot
-// (text and specification for its starconvert tool).
+// (text and the column layout its starconvert tool reads).
 #include <memory>
 
 #include "chartout/export/output.h"

@@ -117,7 +117,7 @@ for kind, defn in [("systems", "system"), ("races", "race"), ("colonies", "colon
             failures.append(f"{kind}.jsonl: {e.message}")
 
 # ---- StarPlot: the real starconvert reads the export and finds every star ----
-conv = subprocess.run(["starconvert", os.path.join(out, "kors.starplot.spec"), os.path.join(out, "kors.starplot.txt"),
+conv = subprocess.run(["starconvert", os.path.join(out, "kors.starplot.layout"), os.path.join(out, "kors.starplot.txt"),
                        os.path.join(work, "kors.stars")], capture_output=True, text=True)
 expect(conv.returncode == 0, f"starconvert exit {conv.returncode}: {conv.stderr}")
 with open(os.path.join(work, "kors.stars"), encoding="utf-8") as f:
