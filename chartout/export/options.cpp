@@ -9,7 +9,7 @@ const std::vector<FormatInfo> kFormats = {
     {Format::Chv, "chv", "ChView star chart (.CHV)"},
     {Format::Stc, "stc", "Celestia stars (.stc)"},
     {Format::Ssc, "ssc", "Celestia planets and moons (.ssc)"},
-    {Format::StarPlot, "starplot", "StarPlot (starconvert text + spec)"},
+    {Format::StarPlot, "starplot", "StarPlot (starconvert text + layout)"},
     {Format::Csv, "csv", "CSV, one file per record kind"},
     {Format::Json, "json", "JSON, one document"},
     {Format::JsonLines, "jsonl", "JSON Lines, one file per record kind"},
