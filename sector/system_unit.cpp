@@ -1,6 +1,7 @@
 #include "sector/system_unit.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "common/bits.h"
 #include "common/checked.h"
@@ -46,30 +47,56 @@ LinkShift EndsOf(SectorAppender& files) {
     return LinkShift{files.sun.count(), files.pln.count(), files.mon.count(), files.aln.count()};
 }
 
-SystemCounts AppendSystem(SectorAppender& files, const SystemUnit& unit) {
+namespace {
+
+template <typename R>
+void EncodeAll(const std::vector<R>& records, const LinkShift& at, std::vector<uint8_t>& out) {
+    out.resize(records.size() * R::kSize);
+    uint8_t* to = out.data();
+    for (R r : records) {
+        ShiftLinks(r, at, LinkScope::Unit);
+        Encode(r, to);
+        to += R::kSize;
+    }
+}
+
+bool operator==(const LinkShift& a, const LinkShift& b) {
+    return a.systems == b.systems && a.planets == b.planets && a.moons == b.moons && a.aliens == b.aliens;
+}
+
+}  // namespace
+
+void EncodeUnit(const SystemUnit& unit, const LinkShift& at, EncodedUnit& out) {
+    out.at = at;
+    EncodeAll(unit.planets, at, out.pln);
+    EncodeAll(unit.moons, at, out.mon);
+    EncodeAll(unit.aliens, at, out.aln);
+    SystemRecord system = unit.system;
+    ShiftLinks(system, at, LinkScope::Unit);
+    out.sun.resize(SystemRecord::kSize);
+    Encode(system, out.sun.data());
+    out.counts = SystemCounts{static_cast<int64_t>(unit.planets.size()), static_cast<int64_t>(unit.moons.size()),
+                              static_cast<int64_t>(unit.aliens.size())};
+}
+
+SystemCounts AppendEncoded(SectorAppender& files, const EncodedUnit& unit) {
+    if (!(unit.at == EndsOf(files))) throw std::logic_error("a system was encoded for other file ends");
     files.begin();
     try {
-        const LinkShift by = EndsOf(files);
-        for (PlanetRecord planet : unit.planets) {
-            ShiftLinks(planet, by, LinkScope::Unit);
-            files.pln.append(planet);
-        }
-        for (MoonRecord moon : unit.moons) {
-            ShiftLinks(moon, by, LinkScope::Unit);
-            files.mon.append(moon);
-        }
-        for (AlienRecord race : unit.aliens) {
-            ShiftLinks(race, by, LinkScope::Unit);
-            files.aln.append(race);
-        }
-        SystemRecord system = unit.system;
-        ShiftLinks(system, by, LinkScope::Unit);
-        files.sun.append(system);
+        files.pln.appendEncoded(unit.pln.data(), unit.pln.size() / PlanetRecord::kSize);
+        files.mon.appendEncoded(unit.mon.data(), unit.mon.size() / MoonRecord::kSize);
+        files.aln.appendEncoded(unit.aln.data(), unit.aln.size() / AlienRecord::kSize);
+        files.sun.appendEncoded(unit.sun.data(), 1);
         files.commit();
     } catch (...) {
         files.rollback();
         throw;
     }
-    return SystemCounts{static_cast<int64_t>(unit.planets.size()), static_cast<int64_t>(unit.moons.size()),
-                        static_cast<int64_t>(unit.aliens.size())};
+    return unit.counts;
+}
+
+SystemCounts AppendSystem(SectorAppender& files, const SystemUnit& unit) {
+    EncodedUnit encoded;
+    EncodeUnit(unit, EndsOf(files), encoded);
+    return AppendEncoded(files, encoded);
 }

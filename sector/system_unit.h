@@ -55,7 +55,23 @@ void ShiftLinks(AlienRecord& r, const LinkShift& by, LinkScope scope);
 // The target's record counts, where an appended unit's records will land.
 LinkShift EndsOf(SectorAppender& files);
 
-// Appends a unit to the open sector as one whole system: its links are shifted to the ends
-// of the files; planets, moons and races go first and the system last. On an error every
-// file is rolled back to where the system began and the error is rethrown.
+// A unit's records as file bytes, encoded for an append at known file ends, so the encoding
+// can run away from the thread that writes.
+struct EncodedUnit {
+    LinkShift at;  // the file ends the links were shifted to
+    std::vector<uint8_t> sun, pln, mon, aln;
+    SystemCounts counts;
+};
+
+// Encodes the unit with its links shifted to the ends `at` (RangeError as ShiftLinks).
+// out's buffers are reused.
+void EncodeUnit(const SystemUnit& unit, const LinkShift& at, EncodedUnit& out);
+
+// Appends an encoded unit as one whole system; std::logic_error when it was encoded for other
+// file ends than the files have. Planets, moons and races go first and the system last. On an
+// error every file is rolled back to where the system began and the error is rethrown.
+SystemCounts AppendEncoded(SectorAppender& files, const EncodedUnit& unit);
+
+// Appends a unit to the open sector as one whole system: EncodeUnit at the files' ends, then
+// AppendEncoded.
 SystemCounts AppendSystem(SectorAppender& files, const SystemUnit& unit);
