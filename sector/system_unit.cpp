@@ -50,9 +50,7 @@ LinkShift EndsOf(SectorAppender& files) {
 namespace {
 
 template <typename R>
-void EncodeAll(const std::vector<R>& records, const LinkShift& at, std::vector<uint8_t>& out) {
-    out.resize(records.size() * R::kSize);
-    uint8_t* to = out.data();
+void EncodeAll(const std::vector<R>& records, const LinkShift& at, uint8_t* to) {
     for (R r : records) {
         ShiftLinks(r, at, LinkScope::Unit);
         Encode(r, to);
@@ -66,27 +64,41 @@ bool operator==(const LinkShift& a, const LinkShift& b) {
 
 }  // namespace
 
-void EncodeUnit(const SystemUnit& unit, const LinkShift& at, EncodedUnit& out) {
-    out.at = at;
-    EncodeAll(unit.planets, at, out.pln);
-    EncodeAll(unit.moons, at, out.mon);
-    EncodeAll(unit.aliens, at, out.aln);
+SystemCounts CountsOf(const SystemUnit& unit) {
+    return SystemCounts{static_cast<int64_t>(unit.planets.size()), static_cast<int64_t>(unit.moons.size()),
+                        static_cast<int64_t>(unit.aliens.size())};
+}
+
+size_t EncodedSize(const SystemCounts& counts) {
+    return SystemRecord::kSize + static_cast<size_t>(counts.planets) * PlanetRecord::kSize +
+           static_cast<size_t>(counts.moons) * MoonRecord::kSize + static_cast<size_t>(counts.races) * AlienRecord::kSize;
+}
+
+EncodedUnit LayOut(const SystemCounts& counts, const LinkShift& at, uint8_t* bytes) {
+    EncodedUnit out{at, counts, bytes, nullptr, nullptr, nullptr};
+    out.pln = out.sun + SystemRecord::kSize;
+    out.mon = out.pln + static_cast<size_t>(counts.planets) * PlanetRecord::kSize;
+    out.aln = out.mon + static_cast<size_t>(counts.moons) * MoonRecord::kSize;
+    return out;
+}
+
+void EncodeUnit(const SystemUnit& unit, const EncodedUnit& out) {
+    EncodeAll(unit.planets, out.at, out.pln);
+    EncodeAll(unit.moons, out.at, out.mon);
+    EncodeAll(unit.aliens, out.at, out.aln);
     SystemRecord system = unit.system;
-    ShiftLinks(system, at, LinkScope::Unit);
-    out.sun.resize(SystemRecord::kSize);
-    Encode(system, out.sun.data());
-    out.counts = SystemCounts{static_cast<int64_t>(unit.planets.size()), static_cast<int64_t>(unit.moons.size()),
-                              static_cast<int64_t>(unit.aliens.size())};
+    ShiftLinks(system, out.at, LinkScope::Unit);
+    Encode(system, out.sun);
 }
 
 SystemCounts AppendEncoded(SectorAppender& files, const EncodedUnit& unit) {
     if (!(unit.at == EndsOf(files))) throw std::logic_error("a system was encoded for other file ends");
     files.begin();
     try {
-        files.pln.appendEncoded(unit.pln.data(), unit.pln.size() / PlanetRecord::kSize);
-        files.mon.appendEncoded(unit.mon.data(), unit.mon.size() / MoonRecord::kSize);
-        files.aln.appendEncoded(unit.aln.data(), unit.aln.size() / AlienRecord::kSize);
-        files.sun.appendEncoded(unit.sun.data(), 1);
+        files.pln.appendEncoded(unit.pln, static_cast<size_t>(unit.counts.planets));
+        files.mon.appendEncoded(unit.mon, static_cast<size_t>(unit.counts.moons));
+        files.aln.appendEncoded(unit.aln, static_cast<size_t>(unit.counts.races));
+        files.sun.appendEncoded(unit.sun, 1);
         files.commit();
     } catch (...) {
         files.rollback();
@@ -96,7 +108,9 @@ SystemCounts AppendEncoded(SectorAppender& files, const EncodedUnit& unit) {
 }
 
 SystemCounts AppendSystem(SectorAppender& files, const SystemUnit& unit) {
-    EncodedUnit encoded;
-    EncodeUnit(unit, EndsOf(files), encoded);
-    return AppendEncoded(files, encoded);
+    const SystemCounts counts = CountsOf(unit);
+    std::vector<uint8_t> bytes(EncodedSize(counts));
+    const EncodedUnit out = LayOut(counts, EndsOf(files), bytes.data());
+    EncodeUnit(unit, out);
+    return AppendEncoded(files, out);
 }

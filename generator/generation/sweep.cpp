@@ -184,7 +184,8 @@ struct PendingSystem {
     int64_t cell = 0;
     int16_t x = 0, y = 0, z = 0;
     SystemUnit unit;
-    EncodedUnit encoded;  // the unit's bytes, when the workers encode
+    EncodedUnit encoded;  // where the workers encode the unit's records
+    size_t offset = 0;    // of those bytes in the batch's buffer
     RecordingDiagnostics messages;
     std::exception_ptr error;
 };
@@ -246,6 +247,7 @@ private:
         size_t placed = 0;  // systems with a place in the files: up to the first failure
         std::atomic<size_t> next{0};
         std::atomic<size_t> nextEncode{0};
+        std::vector<uint8_t> bytes;  // the placed systems' records, encoded
         std::optional<std::barrier<PlaceBatch>> generated;
     };
 
@@ -265,22 +267,33 @@ private:
     // encodes them itself.
     bool workersEncode() const { return !params_.names; }
 
+    // One buffer a batch, grown to the largest batch and kept, so memory stays flat.
     void place(Batch& b) {
         size_t i = 0;
+        size_t total = 0;
         for (; i < b.used && !b.systems[i].error; ++i) {
-            const SystemUnit& unit = b.systems[i].unit;
-            b.systems[i].encoded.at = ends_;
+            PendingSystem& p = b.systems[i];
+            const SystemCounts counts = CountsOf(p.unit);
+            p.encoded.at = ends_;
+            p.encoded.counts = counts;
+            p.offset = total;
+            total += EncodedSize(counts);
             ends_.systems += 1;
-            ends_.planets += static_cast<int64_t>(unit.planets.size());
-            ends_.moons += static_cast<int64_t>(unit.moons.size());
-            ends_.aliens += static_cast<int64_t>(unit.aliens.size());
+            ends_.planets += counts.planets;
+            ends_.moons += counts.moons;
+            ends_.aliens += counts.races;
         }
         b.placed = i;
+        if (b.bytes.size() < total) b.bytes.resize(total);
+        for (size_t j = 0; j < i; ++j) {
+            PendingSystem& p = b.systems[j];
+            p.encoded = LayOut(p.encoded.counts, p.encoded.at, b.bytes.data() + p.offset);
+        }
     }
 
     void encodeOne(PendingSystem& p) {
         try {
-            EncodeUnit(p.unit, p.encoded.at, p.encoded);
+            EncodeUnit(p.unit, p.encoded);
         } catch (...) {
             p.error = std::current_exception();
         }
