@@ -327,9 +327,13 @@ ClimateResult Climate(const ClimateInputs& in, Dice& dice, Diagnostics& diag) {
                 c.temperature = temperatures.at(albedo, temperatureOf);
             } while (std::abs(c.temperature - prev) >= 2 && ++passes < kMaxClimatePasses);
         };
-        // A sweep's dice are the production dice: their rolls inline into the loop.
+        // A sweep's dice are the production dice: their rolls inline into the loop, on a local
+        // copy whose state can stay in registers, handed back after the last pass.
         if (typeid(dice) == typeid(RandomDice)) {
-            settle(static_cast<RandomDice&>(dice));
+            RandomDice& production = static_cast<RandomDice&>(dice);
+            RandomDice local = production;
+            settle(local);
+            production = local;
         } else {
             settle(dice);
         }
