@@ -143,48 +143,31 @@ struct PassSurface {
     Covers visible;
 };
 
-// The surface follows from the temperature of the pass before alone, and worlds that settle
-// slowly swing between a few temperatures: each is worked out once.
-class SurfaceByTemperature {
+// What a settling pass works out from the temperature of the pass before (its surface) or from
+// its albedo (the next temperature) depends on nothing else, and worlds that settle slowly swing
+// between a few values: each is worked out once per world.
+template <typename Value, int16_t kNone>
+class PassMemo {
 public:
-    SurfaceByTemperature() { key_.fill(kNone); }
+    PassMemo() { key_.fill(kNone); }
     template <typename Compute>
-    const PassSurface& at(int16_t temperature, Compute&& compute) {
-        const size_t slot = static_cast<uint16_t>(temperature) % kSlots;
-        if (key_[slot] != temperature) {
-            surface_[slot] = compute(temperature);
-            key_[slot] = temperature;
+    const Value& at(int16_t key, Compute&& compute) {
+        const size_t slot = static_cast<uint16_t>(key) % kSlots;
+        if (key_[slot] != key) {
+            value_[slot] = compute(key);
+            key_[slot] = key;
         }
-        return surface_[slot];
+        return value_[slot];
     }
 
 private:
     static constexpr size_t kSlots = 64;
-    static constexpr int16_t kNone = INT16_MIN;  // no world is that cold
     std::array<int16_t, kSlots> key_;
-    std::array<PassSurface, kSlots> surface_;
+    std::array<Value, kSlots> value_;
 };
 
-// The same for the temperature each albedo gives.
-class TemperatureByAlbedo {
-public:
-    TemperatureByAlbedo() { key_.fill(kNone); }
-    template <typename Compute>
-    int16_t at(uint8_t albedo, Compute&& compute) {
-        const size_t slot = albedo % kSlots;
-        if (key_[slot] != albedo) {
-            temperature_[slot] = compute(albedo);
-            key_[slot] = albedo;
-        }
-        return temperature_[slot];
-    }
-
-private:
-    static constexpr size_t kSlots = 64;
-    static constexpr int16_t kNone = -1;
-    std::array<int16_t, kSlots> key_;
-    std::array<int16_t, kSlots> temperature_;
-};
+using SurfaceByTemperature = PassMemo<PassSurface, INT16_MIN>;  // no world is that cold
+using TemperatureByAlbedo = PassMemo<int16_t, -1>;
 
 struct StartingSurface {
     uint8_t water_type;
@@ -312,7 +295,9 @@ ClimateResult Climate(const ClimateInputs& in, Dice& dice, Diagnostics& diag) {
             const auto water = checked_cast<uint8_t>(w);
             return PassSurface{water, ice, clouds, VisibleCovers(water, clouds, ice)};
         };
-        const auto temperatureOf = [&](uint8_t albedo) { return TemperatureFrom(insolation, greenhouse, albedo); };
+        const auto temperatureOf = [&](int16_t albedo) {
+            return TemperatureFrom(insolation, greenhouse, static_cast<uint8_t>(albedo));
+        };
         SurfaceByTemperature surfaces;
         TemperatureByAlbedo temperatures;
         PassSurface settled{};
