@@ -5,7 +5,8 @@
 #   SECTOR=path/base bench/chartout.sh another sector; FORMATS="csv jsonl chv" to choose
 # Targets: CSV under 10 s, JSON Lines under 15 s, peak memory under 100 MB.
 # Prints per format: seconds, CPU seconds (user + system; the honest figure on a shared
-# machine), peak RSS MB, MB written.
+# machine), peak RSS MB, MB written, and the ratio to cat of the files the export reads (to
+# /dev/null, timed just before it, so both see the same page cache and the same load).
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,10 +24,15 @@ fi
 work="$(mktemp -d "$tmp/chartout-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 echo "sector: $sector ($(du -cm "$sector".sun "$sector".pln "$sector".mon | tail -1 | cut -f1) MB of .sun/.pln/.mon)"
+inputs=("$sector".sun "$sector".pln "$sector".mon)
+for e in aln col; do [[ -f "$sector.$e" ]] && inputs+=("$sector.$e"); done
 for f in $formats; do
+    /usr/bin/time -f "%e" -o "$work/cat.txt" cat "${inputs[@]}" >/dev/null
+    read -r catsecs <"$work/cat.txt"
     /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$build/bin/chartout" --format "$f" "$sector" "$work/$f" >"$work/summary.txt"
     read -r secs user sys kb <"$work/time.txt"
     cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')
-    echo "$f: seconds $secs, CPU seconds $cpu, peak RSS MB $((kb / 1024)), MB written $(du -sm "$work/$f" | cut -f1)"
+    ratio=$(awk -v a="$secs" -v b="$catsecs" 'BEGIN { if (b <= 0) b = 0.01; printf "%.1f", a / b }')
+    echo "$f: seconds $secs, CPU seconds $cpu, peak RSS MB $((kb / 1024)), MB written $(du -sm "$work/$f" | cut -f1), cat seconds $catsecs, export / cat $ratio"
     rm -rf "${work:?}/$f"
 done

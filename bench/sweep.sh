@@ -4,7 +4,10 @@
 #   bench/sweep.sh            full run
 #   SIZE=60 bench/sweep.sh    a smaller block; DENSITY, SEED and TMPDIR may be set as well
 #   NAMES=1 bench/sweep.sh    with every system, planet, moon and race named
-# Prints: systems/s: N, MB/s: N, seconds: S, peak RSS MB: N
+#   JOBS=1 bench/sweep.sh     generating threads (default: one per processor)
+# Prints: systems/s: N, MB/s: N, seconds: S, CPU us/system: N, peak RSS MB: N
+# CPU per system (user + system time) is the figure to compare on a shared machine; wall time
+# only means something when the machine is quiet.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,6 +17,8 @@ density="${DENSITY:-8}"
 seed="${SEED:-20261215}"
 names=()
 if [[ "${NAMES:-0}" == 1 ]]; then names=(--names); fi
+jobs=()
+if [[ -n "${JOBS:-}" ]]; then jobs=(--jobs "$JOBS"); fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/vandor-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -30,15 +35,18 @@ cli="$build/bin/vandor-cli"
 # Default weights: an empty settings file, whatever lies beside the program.
 : >"$work/vandor.ini"
 /usr/bin/time -v -o "$work/time.txt" \
-    "$cli" --quiet --size "$size" --density "$density" --seed "$seed" --ini "$work/vandor.ini" "${names[@]}" \
+    "$cli" --quiet --size "$size" --density "$density" --seed "$seed" --ini "$work/vandor.ini" "${names[@]}" "${jobs[@]}" \
     "$work/bench" >"$work/summary.txt"
 
 systems="$(sed -n 's/^systems: \([0-9]*\),.*/\1/p' "$work/summary.txt")"
 seconds="$(sed -n 's/.*seconds: \([0-9.]*\)$/\1/p' "$work/summary.txt")"
 rss_kb="$(sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\)/\1/p' "$work/time.txt")"
+user="$(sed -n 's/.*User time (seconds): \([0-9.]*\)/\1/p' "$work/time.txt")"
+sys="$(sed -n 's/.*System time (seconds): \([0-9.]*\)/\1/p' "$work/time.txt")"
 bytes="$(find "$work" -maxdepth 1 -name 'bench.*' -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')"
 
-awk -v n="$systems" -v s="$seconds" -v b="$bytes" -v r="$rss_kb" 'BEGIN {
+awk -v n="$systems" -v s="$seconds" -v b="$bytes" -v r="$rss_kb" -v u="$user" -v k="$sys" 'BEGIN {
     if (s <= 0) s = 0.001
-    printf "systems/s: %d, MB/s: %.1f, seconds: %.2f, peak RSS MB: %.1f\n", n / s, b / 1e6 / s, s, r / 1024
+    per = n > 0 ? (u + k) * 1e6 / n : 0
+    printf "systems/s: %d, MB/s: %.1f, seconds: %.2f, CPU us/system: %.2f, peak RSS MB: %.1f\n", n / s, b / 1e6 / s, s, per, r / 1024
 }'

@@ -118,10 +118,10 @@ void RawRecordFile::write(int64_t n, const uint8_t* in) {
     WriteAll(fd_, in, recordSize_, static_cast<off_t>(n) * static_cast<off_t>(recordSize_), path_);
 }
 
-int64_t RawRecordFile::append(const uint8_t* in) {
+int64_t RawRecordFile::append(const uint8_t* in, size_t records) {
     if (fd_ < 0) throw IoError("write", path_, EBADF);
     const int64_t number = count();
-    pending_.insert(pending_.end(), in, in + recordSize_);
+    pending_.insert(pending_.end(), in, in + records * recordSize_);
     if (autoFlush_ && pending_.size() >= kFlushBytes) flush();
     return number;
 }

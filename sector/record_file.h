@@ -31,7 +31,7 @@ public:
     int64_t count() const;                                 // whole records, including buffered appends
     bool read(int64_t n, uint8_t* out);                    // false past the end
     void write(int64_t n, const uint8_t* in);             // n may be count() to append
-    int64_t append(const uint8_t* in);                     // returns the new record's number
+    int64_t append(const uint8_t* in, size_t records = 1); // returns the first new record's number
     void flush();                                          // hand buffered appends to the system
     // Off: appends stay buffered until flush(), so the disk only ever sees what the caller
     // flushes (whole systems). On (the default): flushed every 256 KiB.
@@ -76,6 +76,8 @@ public:
         Encode(r, buf);
         return raw_.append(buf);
     }
+    // Records already encoded, back to back.
+    int64_t appendEncoded(const uint8_t* in, size_t records) { return raw_.append(in, records); }
     void flush() { raw_.flush(); }
     void setAutoFlush(bool on) { raw_.setAutoFlush(on); }
     size_t pendingBytes() const { return raw_.pendingBytes(); }

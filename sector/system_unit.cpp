@@ -1,6 +1,7 @@
 #include "sector/system_unit.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "common/bits.h"
 #include "common/checked.h"
@@ -46,30 +47,70 @@ LinkShift EndsOf(SectorAppender& files) {
     return LinkShift{files.sun.count(), files.pln.count(), files.mon.count(), files.aln.count()};
 }
 
-SystemCounts AppendSystem(SectorAppender& files, const SystemUnit& unit) {
+namespace {
+
+template <typename R>
+void EncodeAll(const std::vector<R>& records, const LinkShift& at, uint8_t* to) {
+    for (R r : records) {
+        ShiftLinks(r, at, LinkScope::Unit);
+        Encode(r, to);
+        to += R::kSize;
+    }
+}
+
+bool operator==(const LinkShift& a, const LinkShift& b) {
+    return a.systems == b.systems && a.planets == b.planets && a.moons == b.moons && a.aliens == b.aliens;
+}
+
+}  // namespace
+
+SystemCounts CountsOf(const SystemUnit& unit) {
+    return SystemCounts{static_cast<int64_t>(unit.planets.size()), static_cast<int64_t>(unit.moons.size()),
+                        static_cast<int64_t>(unit.aliens.size())};
+}
+
+size_t EncodedSize(const SystemCounts& counts) {
+    return SystemRecord::kSize + static_cast<size_t>(counts.planets) * PlanetRecord::kSize +
+           static_cast<size_t>(counts.moons) * MoonRecord::kSize + static_cast<size_t>(counts.races) * AlienRecord::kSize;
+}
+
+EncodedUnit LayOut(const SystemCounts& counts, const LinkShift& at, uint8_t* bytes) {
+    EncodedUnit out{at, counts, bytes, nullptr, nullptr, nullptr};
+    out.pln = out.sun + SystemRecord::kSize;
+    out.mon = out.pln + static_cast<size_t>(counts.planets) * PlanetRecord::kSize;
+    out.aln = out.mon + static_cast<size_t>(counts.moons) * MoonRecord::kSize;
+    return out;
+}
+
+void EncodeUnit(const SystemUnit& unit, const EncodedUnit& out) {
+    EncodeAll(unit.planets, out.at, out.pln);
+    EncodeAll(unit.moons, out.at, out.mon);
+    EncodeAll(unit.aliens, out.at, out.aln);
+    SystemRecord system = unit.system;
+    ShiftLinks(system, out.at, LinkScope::Unit);
+    Encode(system, out.sun);
+}
+
+SystemCounts AppendEncoded(SectorAppender& files, const EncodedUnit& unit) {
+    if (!(unit.at == EndsOf(files))) throw std::logic_error("a system was encoded for other file ends");
     files.begin();
     try {
-        const LinkShift by = EndsOf(files);
-        for (PlanetRecord planet : unit.planets) {
-            ShiftLinks(planet, by, LinkScope::Unit);
-            files.pln.append(planet);
-        }
-        for (MoonRecord moon : unit.moons) {
-            ShiftLinks(moon, by, LinkScope::Unit);
-            files.mon.append(moon);
-        }
-        for (AlienRecord race : unit.aliens) {
-            ShiftLinks(race, by, LinkScope::Unit);
-            files.aln.append(race);
-        }
-        SystemRecord system = unit.system;
-        ShiftLinks(system, by, LinkScope::Unit);
-        files.sun.append(system);
+        files.pln.appendEncoded(unit.pln, static_cast<size_t>(unit.counts.planets));
+        files.mon.appendEncoded(unit.mon, static_cast<size_t>(unit.counts.moons));
+        files.aln.appendEncoded(unit.aln, static_cast<size_t>(unit.counts.races));
+        files.sun.appendEncoded(unit.sun, 1);
         files.commit();
     } catch (...) {
         files.rollback();
         throw;
     }
-    return SystemCounts{static_cast<int64_t>(unit.planets.size()), static_cast<int64_t>(unit.moons.size()),
-                        static_cast<int64_t>(unit.aliens.size())};
+    return unit.counts;
+}
+
+SystemCounts AppendSystem(SectorAppender& files, const SystemUnit& unit) {
+    const SystemCounts counts = CountsOf(unit);
+    std::vector<uint8_t> bytes(EncodedSize(counts));
+    const EncodedUnit out = LayOut(counts, EndsOf(files), bytes.data());
+    EncodeUnit(unit, out);
+    return AppendEncoded(files, out);
 }

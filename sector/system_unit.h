@@ -55,7 +55,35 @@ void ShiftLinks(AlienRecord& r, const LinkShift& by, LinkScope scope);
 // The target's record counts, where an appended unit's records will land.
 LinkShift EndsOf(SectorAppender& files);
 
-// Appends a unit to the open sector as one whole system: its links are shifted to the ends
-// of the files; planets, moons and races go first and the system last. On an error every
-// file is rolled back to where the system began and the error is rethrown.
+// Where a unit's records go as file bytes, so they can be encoded away from the thread that
+// writes: the file ends its links are shifted to, its record counts, and for each file a buffer
+// of count x record size bytes that the caller owns.
+struct EncodedUnit {
+    LinkShift at;
+    SystemCounts counts;
+    uint8_t* sun = nullptr;  // one record
+    uint8_t* pln = nullptr;
+    uint8_t* mon = nullptr;
+    uint8_t* aln = nullptr;
+};
+
+SystemCounts CountsOf(const SystemUnit& unit);
+
+// Bytes a unit with these counts takes in the four files together.
+size_t EncodedSize(const SystemCounts& counts);
+
+// The unit's four buffers laid out back to back from bytes, which holds EncodedSize(counts).
+EncodedUnit LayOut(const SystemCounts& counts, const LinkShift& at, uint8_t* bytes);
+
+// Encodes the unit into out's buffers, links shifted to out.at (RangeError as ShiftLinks);
+// out.counts must be CountsOf(unit).
+void EncodeUnit(const SystemUnit& unit, const EncodedUnit& out);
+
+// Appends an encoded unit as one whole system; std::logic_error when it was encoded for other
+// file ends than the files have. Planets, moons and races go first and the system last. On an
+// error every file is rolled back to where the system began and the error is rethrown.
+SystemCounts AppendEncoded(SectorAppender& files, const EncodedUnit& unit);
+
+// Appends a unit to the open sector as one whole system: encoded at the files' ends, then
+// AppendEncoded.
 SystemCounts AppendSystem(SectorAppender& files, const SystemUnit& unit);

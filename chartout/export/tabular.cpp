@@ -12,28 +12,73 @@ namespace {
 
 // ---- CSV (RFC 4180: CRLF, quotes doubled, fields with , " CR LF quoted) ----
 
-void CsvField(fmt::memory_buffer& out, const Value& v) {
+// Most exported decimals are whole numbers of tenths, hundredths or thousandths (orbits,
+// eccentricities, ages). For those the digits of n / 10^places with the fewest places that read
+// back to d are what the general conversion gives, since below 1e9 no two decimals of at most six
+// places read back to the same double; found here at a fraction of its cost. Other values: false.
+bool AppendShortDecimal(std::string& out, double d) {
+    const double a = std::abs(d);
+    if (!(a >= 1e-4 && a < 1e9)) return false;  // smaller values are printed in scientific form
+    int64_t scale = 1;
+    for (int places = 0; places <= 6; ++places, scale *= 10) {
+        // a * scale lies within 0.2 of the candidate, so adding a half and cutting finds it.
+        const auto n = static_cast<int64_t>(a * static_cast<double>(scale) + 0.5);
+        if (static_cast<double>(n) / static_cast<double>(scale) != a) continue;
+        char buf[40];
+        char* p = buf;
+        if (d < 0) *p++ = '-';
+        p = std::to_chars(p, buf + sizeof buf, n / scale).ptr;
+        if (places > 0) {
+            *p++ = '.';
+            int64_t fraction = n % scale;
+            for (int64_t digit = scale / 10; digit > 0; digit /= 10) {
+                *p++ = static_cast<char>('0' + fraction / digit);
+                fraction %= digit;
+            }
+        }
+        out.append(buf, static_cast<size_t>(p - buf));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void AppendCsvDecimal(std::string& out, double d) {
+    if (AppendShortDecimal(out, d)) return;
+    // Plain digits (200000, not 2e+05) where spreadsheets expect them; still the shortest that reads back.
+    const double a = std::abs(d);
+    const bool plain = a == 0 || (a >= 1e-4 && a < 1e15);
+    char big[400];
+    char* end = plain ? std::to_chars(big, big + sizeof big, d, std::chars_format::fixed).ptr
+                      : std::to_chars(big, big + sizeof big, d).ptr;
+    out.append(big, static_cast<size_t>(end - big));
+}
+
+namespace {
+
+bool NeedsQuotes(std::string_view s) {
+    for (char c : s) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    }
+    return false;
+}
+
+void CsvField(std::string& out, const Value& v) {
     struct Visit {
-        fmt::memory_buffer& out;
+        std::string& out;
         void operator()(std::monostate) const {}
         // to_chars: shortest round-trip digits, no locale, and far cheaper per field than a format string.
         void operator()(int64_t i) const {
             char buf[32];
-            out.append(buf, std::to_chars(buf, buf + sizeof buf, i).ptr);
+            const char* end = std::to_chars(buf, buf + sizeof buf, i).ptr;
+            out.append(buf, static_cast<size_t>(end - buf));
         }
-        void operator()(double d) const {
-            // Plain digits (200000, not 2e+05) where spreadsheets expect them; still the shortest that reads back.
-            const double a = std::abs(d);
-            const bool plain = a == 0 || (a >= 1e-4 && a < 1e15);
-            char big[400];
-            char* end = plain ? std::to_chars(big, big + sizeof big, d, std::chars_format::fixed).ptr
-                              : std::to_chars(big, big + sizeof big, d).ptr;
-            out.append(big, end);
-        }
+        void operator()(double d) const { AppendCsvDecimal(out, d); }
         void operator()(bool b) const { out.push_back(b ? '1' : '0'); }
         void operator()(const std::string& s) const { (*this)(std::string_view(s)); }
         void operator()(std::string_view s) const {
-            if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
+            if (!NeedsQuotes(s)) {
                 out.append(s);
                 return;
             }
@@ -52,6 +97,7 @@ template <typename Row>
 class CsvTable {
 public:
     CsvTable(const std::string& path, std::span<const Column<Row>> cols) : file_(path), cols_(cols) {
+        buf_.reserve(kFlushBytes + 4096);
         for (size_t i = 0; i < cols_.size(); ++i) {
             if (i) buf_.push_back(',');
             buf_.append(std::string_view(cols_[i].name));
@@ -65,7 +111,7 @@ public:
         }
         buf_.append(std::string_view("\r\n"));
         ++rows_;
-        if (buf_.size() > (1 << 18)) flush();
+        if (buf_.size() > kFlushBytes) flush();
     }
     void finish(ExportReport& report) {
         flush();
@@ -80,7 +126,8 @@ private:
     }
     OutFile file_;
     std::span<const Column<Row>> cols_;
-    fmt::memory_buffer buf_;
+    static constexpr size_t kFlushBytes = 1 << 18;
+    std::string buf_;  // appends are plain copies, cheaper per field than a formatting buffer
     int64_t rows_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <atomic>
+#include <barrier>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -183,6 +184,8 @@ struct PendingSystem {
     int64_t cell = 0;
     int16_t x = 0, y = 0, z = 0;
     SystemUnit unit;
+    EncodedUnit encoded;  // where the workers encode the unit's records
+    size_t offset = 0;    // of those bytes in the batch's buffer
     RecordingDiagnostics messages;
     std::exception_ptr error;
 };
@@ -214,7 +217,7 @@ public:
     void pass(LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
         join();
         const int finished = generating_;
-        start(gathering_);
+        start(gathering_, sector);
         if (finished >= 0) write(batches_[finished], sector, diagnostics, result);
         gathering_ = 1 - gathering_;
     }
@@ -228,10 +231,24 @@ public:
     }
 
 private:
+    struct Batch;
+
+    // Runs once every worker has generated its share: each system's place in the files follows
+    // from the systems before it, so the workers can then encode the records with their final links.
+    struct PlaceBatch {
+        BatchGenerator* generator;
+        Batch* batch;
+        void operator()() noexcept { generator->place(*batch); }
+    };
+
     struct Batch {
         std::vector<PendingSystem> systems;
         size_t used = 0;
+        size_t placed = 0;  // systems with a place in the files: up to the first failure
         std::atomic<size_t> next{0};
+        std::atomic<size_t> nextEncode{0};
+        std::vector<uint8_t> bytes;  // the placed systems' records, encoded
+        std::optional<std::barrier<PlaceBatch>> generated;
     };
 
     void generateOne(PendingSystem& p) {
@@ -246,14 +263,63 @@ private:
         }
     }
 
-    void start(int index) {
+    // With names the writer claims them in cell order, which can change the records, so it
+    // encodes them itself.
+    bool workersEncode() const { return !params_.names; }
+
+    // One buffer a batch, grown to the largest batch and kept, so memory stays flat.
+    void place(Batch& b) {
+        size_t i = 0;
+        size_t total = 0;
+        for (; i < b.used && !b.systems[i].error; ++i) {
+            PendingSystem& p = b.systems[i];
+            const SystemCounts counts = CountsOf(p.unit);
+            p.encoded.at = ends_;
+            p.encoded.counts = counts;
+            p.offset = total;
+            total += EncodedSize(counts);
+            ends_.systems += 1;
+            ends_.planets += counts.planets;
+            ends_.moons += counts.moons;
+            ends_.aliens += counts.races;
+        }
+        b.placed = i;
+        if (b.bytes.size() < total) b.bytes.resize(total);
+        for (size_t j = 0; j < i; ++j) {
+            PendingSystem& p = b.systems[j];
+            p.encoded = LayOut(p.encoded.counts, p.encoded.at, b.bytes.data() + p.offset);
+        }
+    }
+
+    void encodeOne(PendingSystem& p) {
+        try {
+            EncodeUnit(p.unit, p.encoded);
+        } catch (...) {
+            p.error = std::current_exception();
+        }
+    }
+
+    void start(int index, LazySector& sector) {
         generating_ = index;
         Batch& b = batches_[index];
+        if (b.used == 0) return;
+        // The files open before the first system is generated, so its place in them is known.
+        if (!opened_) {
+            ends_ = EndsOf(sector.files());
+            opened_ = true;
+        }
         b.next = 0;
+        b.nextEncode = 0;
         const int workers = std::min<int>(threads_, static_cast<int>(b.used));
+        b.generated.reset();
+        b.generated.emplace(workers, PlaceBatch{this, &b});
+        const bool encode = workersEncode();
         for (int w = 0; w < workers; ++w) {
-            workers_.emplace_back([this, &b] {
+            workers_.emplace_back([this, &b, encode] {
                 for (size_t i = b.next++; i < b.used; i = b.next++) generateOne(b.systems[i]);
+                b.generated->arrive_and_wait();
+                if (!encode) return;
+                for (size_t i = b.nextEncode++; i < b.placed; i = b.nextEncode++) encodeOne(b.systems[i]);
             });
         }
     }
@@ -273,7 +339,11 @@ private:
             if (p.error) std::rethrow_exception(std::exchange(p.error, nullptr));
             // In cell order, so which of two equal names is drawn again does not depend on threads.
             if (params_.names) ClaimUnitNames(p.unit, NamingKeyOf(seed_, p.cell), used_);
-            Count(result, AppendSystem(sector.files(), p.unit));
+            if (workersEncode()) {
+                Count(result, AppendEncoded(sector.files(), p.encoded));
+            } else {
+                Count(result, AppendSystem(sector.files(), p.unit));
+            }
         }
     }
 
@@ -285,6 +355,8 @@ private:
     Batch batches_[2];
     int gathering_ = 0;    // batch receiving cells
     int generating_ = -1;  // batch in the workers' hands, or -1
+    bool opened_ = false;
+    LinkShift ends_;       // where the next system generated will land in the files
     std::vector<std::thread> workers_;
 };
 

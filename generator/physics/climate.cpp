@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "common/checked.h"
 #include "common/diagnostics.h"
@@ -61,9 +62,13 @@ double Insolation(int16_t orbit, float l_eff) {
     return std::sqrt(std::sqrt(static_cast<double>(l_eff)) / (orbit * 0.1)) * 263;
 }
 
-int16_t TemperatureFrom(double insolation, uint8_t atmosphere, uint8_t type, uint8_t albedo) {
-    const double t = insolation * kAlbedoFactor[albedo] * Greenhouse(atmosphere, type) - 273;
+int16_t TemperatureFrom(double insolation, double greenhouse, uint8_t albedo) {
+    const double t = insolation * kAlbedoFactor[albedo] * greenhouse - 273;
     return checked_cast<int16_t>(TruncInt(t));
+}
+
+int16_t TemperatureFrom(double insolation, uint8_t atmosphere, uint8_t type, uint8_t albedo) {
+    return TemperatureFrom(insolation, Greenhouse(atmosphere, type), albedo);
 }
 
 // Water a world would hold if it were cool: depends only on size and volatiles, so the climate
@@ -86,12 +91,83 @@ uint8_t WaterAfterHeat(int32_t w, int16_t temperature) {
 
 // n / d rounded with halves to even, for n >= 0 and d > 0: Round of the quotient without
 // floating point.
+// Without branches: which way a remainder falls is a coin toss the processor cannot predict.
 int32_t RoundQuotient(int32_t n, int32_t d) {
     const int32_t q = n / d;
     const int32_t twice_r = 2 * (n % d);
-    if (twice_r > d || (twice_r == d && (q & 1))) return q + 1;
-    return q;
+    return q + ((twice_r > d) | ((twice_r == d) & (q & 1)));
 }
+
+// What a world shows from above: its cloud cover, and the rock, water and ice the clouds leave
+// visible (percent).
+struct Covers {
+    uint8_t clouds, rock, water, ice;
+};
+
+// Clouds hide an equal share of each visible surface.
+Covers VisibleCovers(uint8_t water, uint8_t clouds, uint8_t ice) {
+    const int32_t w = water;
+    const int32_t i = ice;
+    const int32_t rock = 100 - w - i;
+    const int32_t surfaces = std::max(1, (w != 0) + (i != 0) + (rock != 0));
+    const int32_t hidden = RoundQuotient(clouds, surfaces);
+    return Covers{clouds, checked_cast<uint8_t>(std::max(0, rock - hidden)), checked_cast<uint8_t>(std::max(0, w - hidden)),
+                  checked_cast<uint8_t>(std::max(0, i - hidden))};
+}
+
+// Rolls four dice: clouds, rock, water, ice. Each part is Round(reflectance percent x cover
+// percent x 0.01). D is Dice, or RandomDice so that the settling loop's rolls inline.
+template <typename D>
+uint8_t AlbedoOf(const Covers& c, bool airless, D& dice) {
+    const uint16_t cloud_roll = dice.roll(25, 1);
+    const int32_t cloud_part = RoundQuotient((cloud_roll + 45) * c.clouds, 100);
+    const uint16_t rock_roll = dice.roll(10, 1);
+    const int32_t rock_bonus = airless ? 1 : 5;
+    const int32_t rock_part = RoundQuotient((rock_roll + rock_bonus) * c.rock, 100);
+    const uint16_t water_roll = dice.roll(20, 1);
+    const int32_t water_part = RoundQuotient((water_roll + 1) * c.water, 100);
+    int32_t ice_part = 0;
+    if (airless) {
+        const uint16_t ice_roll = dice.roll(80, 1);
+        ice_part = RoundQuotient((ice_roll + 10) * c.ice, 100);
+    } else {
+        const uint16_t ice_roll = dice.roll(20, 1);
+        ice_part = RoundQuotient((ice_roll + 60) * c.ice, 100);
+    }
+    return checked_cast<uint8_t>(cloud_part + rock_part + water_part + ice_part);
+}
+
+// A world's water, ice and clouds in one settling pass, and what of them shows from above.
+struct PassSurface {
+    uint8_t water, ice, clouds;
+    Covers visible;
+};
+
+// What a settling pass works out from the temperature of the pass before (its surface) or from
+// its albedo (the next temperature) depends on nothing else, and worlds that settle slowly swing
+// between a few values: each is worked out once per world.
+template <typename Value, int16_t kNone>
+class PassMemo {
+public:
+    PassMemo() { key_.fill(kNone); }
+    template <typename Compute>
+    const Value& at(int16_t key, Compute&& compute) {
+        const size_t slot = static_cast<uint16_t>(key) % kSlots;
+        if (key_[slot] != key) {
+            value_[slot] = compute(key);
+            key_[slot] = key;
+        }
+        return value_[slot];
+    }
+
+private:
+    static constexpr size_t kSlots = 64;
+    std::array<int16_t, kSlots> key_;
+    std::array<Value, kSlots> value_;
+};
+
+using SurfaceByTemperature = PassMemo<PassSurface, INT16_MIN>;  // no world is that cold
+using TemperatureByAlbedo = PassMemo<int16_t, -1>;
 
 struct StartingSurface {
     uint8_t water_type;
@@ -178,33 +254,7 @@ uint8_t CloudPercent(int16_t temperature, uint8_t water, uint8_t type, float ret
 }
 
 uint8_t PlanetAlbedo(uint8_t water, uint8_t clouds, uint8_t ice, float pressure, Dice& dice) {
-    int32_t w = water;
-    int32_t i = ice;
-    int32_t rock = 100 - w - i;
-    const int32_t surfaces = std::max(1, (w != 0) + (i != 0) + (rock != 0));
-    // Clouds hide an equal share of each visible surface.
-    const int32_t hidden = RoundQuotient(clouds, surfaces);
-    rock = std::max(0, rock - hidden);
-    w = std::max(0, w - hidden);
-    i = std::max(0, i - hidden);
-
-    // Each part is Round(reflectance percent x cover percent x 0.01).
-    const uint16_t cloud_roll = dice.roll(25, 1);
-    const int32_t cloud_part = RoundQuotient((cloud_roll + 45) * clouds, 100);
-    const uint16_t rock_roll = dice.roll(10, 1);
-    const int32_t rock_bonus = pressure == 0 ? 1 : 5;
-    const int32_t rock_part = RoundQuotient((rock_roll + rock_bonus) * rock, 100);
-    const uint16_t water_roll = dice.roll(20, 1);
-    const int32_t water_part = RoundQuotient((water_roll + 1) * w, 100);
-    int32_t ice_part = 0;
-    if (pressure == 0) {
-        const uint16_t ice_roll = dice.roll(80, 1);
-        ice_part = RoundQuotient((ice_roll + 10) * i, 100);
-    } else {
-        const uint16_t ice_roll = dice.roll(20, 1);
-        ice_part = RoundQuotient((ice_roll + 60) * i, 100);
-    }
-    return checked_cast<uint8_t>(cloud_part + rock_part + water_part + ice_part);
+    return AlbedoOf(VisibleCovers(water, clouds, ice), pressure == 0, dice);
 }
 
 ClimateResult Climate(const ClimateInputs& in, Dice& dice, Diagnostics& diag) {
@@ -220,41 +270,62 @@ ClimateResult Climate(const ClimateInputs& in, Dice& dice, Diagnostics& diag) {
     const uint8_t W = start.water_type;
     c.water_type = W;
     const double insolation = Insolation(orbit, l_eff);
-    c.temperature = TemperatureFrom(insolation, atmosphere, type, start.albedo);
+    const double greenhouse = Greenhouse(atmosphere, type);
+    c.temperature = TemperatureFrom(insolation, greenhouse, start.albedo);
 
     const bool gas_body = IsGasBody(type);
     if (!gas_body && !IsRing(type) && gravity > 0) {
         const auto zone = checked_cast<int16_t>(TruncInt(std::sqrt(static_cast<double>(l_eff)) * 10));
         const float retained = MinMolecularWeight(zone, orbit, in.escape_velocity, diag);
         const int32_t cool_water = diameter < 100 ? 0 : WaterBeforeHeat(diameter, in.A);
-        int w = 0;
-        int ice = 0;
-        int clouds = 0;
-        int albedo = 0;
-        int16_t prev = 0;
-        long passes = 0;
-        do {
-            prev = c.temperature;
-            w = diameter < 100 ? 0 : WaterAfterHeat(cool_water, prev);
+        const bool airless = in.pressure == 0;
+        const auto surfaceAt = [&](int16_t prev) {
+            int w = diameter < 100 ? 0 : WaterAfterHeat(cool_water, prev);
             if (W == water::kIce) w = 50;
             if (W == water::kIceSheets) w = 15;
             if (atmosphere == atmosphere::kVacuum) w = 0;
             if (atmosphere == atmosphere::kVeryThin) w = checked_cast<int>(RoundInt(w * 0.5));
-            clouds = CloudPercent(prev, checked_cast<uint8_t>(w), type, retained);
+            const uint8_t clouds = CloudPercent(prev, checked_cast<uint8_t>(w), type, retained);
             if (W == water::kRareIce) w = 1;
             if (W == water::kIce) w = 100;
             if (W == water::kIceSheets) w = 10;
-            ice = IcePercent(checked_cast<uint8_t>(w), prev);
+            const uint8_t ice = IcePercent(checked_cast<uint8_t>(w), prev);
             if (w + ice > 100) w = 100 - ice;
             if (W != water::kOceans) w = 0;
-            albedo = PlanetAlbedo(checked_cast<uint8_t>(w), checked_cast<uint8_t>(clouds),
-                                  checked_cast<uint8_t>(ice), in.pressure, dice);
-            c.temperature = TemperatureFrom(insolation, atmosphere, type, checked_cast<uint8_t>(albedo));
-        } while (std::abs(c.temperature - prev) >= 2 && ++passes < kMaxClimatePasses);
-        c.water_pct = checked_cast<uint8_t>(w);
-        c.ice_pct = checked_cast<uint8_t>(ice);
-        c.cloud_pct = checked_cast<uint8_t>(clouds);
-        c.albedo = checked_cast<uint8_t>(albedo);
+            const auto water = checked_cast<uint8_t>(w);
+            return PassSurface{water, ice, clouds, VisibleCovers(water, clouds, ice)};
+        };
+        const auto temperatureOf = [&](int16_t albedo) {
+            return TemperatureFrom(insolation, greenhouse, static_cast<uint8_t>(albedo));
+        };
+        SurfaceByTemperature surfaces;
+        TemperatureByAlbedo temperatures;
+        PassSurface settled{};
+        uint8_t albedo = 0;
+        const auto settle = [&](auto& d) {
+            int16_t prev = 0;
+            long passes = 0;
+            do {
+                prev = c.temperature;
+                settled = surfaces.at(prev, surfaceAt);
+                albedo = AlbedoOf(settled.visible, airless, d);
+                c.temperature = temperatures.at(albedo, temperatureOf);
+            } while (std::abs(c.temperature - prev) >= 2 && ++passes < kMaxClimatePasses);
+        };
+        // A sweep's dice are the production dice: their rolls inline into the loop, on a local
+        // copy whose state can stay in registers, handed back after the last pass.
+        if (typeid(dice) == typeid(RandomDice)) {
+            RandomDice& production = static_cast<RandomDice&>(dice);
+            RandomDice local = production;
+            settle(local);
+            production = local;
+        } else {
+            settle(dice);
+        }
+        c.water_pct = settled.water;
+        c.ice_pct = settled.ice;
+        c.cloud_pct = settled.clouds;
+        c.albedo = albedo;
     } else if (gas_body && gravity > 0) {
         const uint16_t albedo = dice.roll(20, 1);
         c.albedo = checked_cast<uint8_t>(albedo + 40);

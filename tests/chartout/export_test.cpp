@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "chartout/export/charts.h"
+#include "chartout/export/columns.h"
 #include "chartout/export/command_line.h"
 #include "chartout/export/export.h"
 #include "chartout/export/form.h"
+#include "chartout/export/tabular.h"
 #include "tests/chartout/chv_reader.h"
 #include "tests/chartout/fixture.h"
 
@@ -190,3 +194,24 @@ TEST(Form, SaysWhatIsMissingBeforeAnExport) {
 }
 
 }  // namespace
+
+// The CSV writer takes a short cut for decimals of a few places; its digits must be those of the
+// general shortest conversion on both sides of every edge it draws.
+TEST(Csv, DecimalsAreTheShortestDigitsThatReadBack) {
+    const double cases[] = {
+        0.0, 1.0, 4.5, 0.017, 900.0, -12.3, 2.675, 0.1 + 0.2, 1.0 / 3.0, static_cast<double>(1.1f),
+        Shortest(1.1f), Shortest(0.0123457f), 123456.789012, 0.000123, 1e-4, 9.99e-5, 0.0000005,
+        999999999.5, 1e9, 1.5e9, 2e14, 1e15, 1e16, -1e-4, std::numeric_limits<double>::denorm_min(),
+    };
+    for (double d : cases) {
+        SCOPED_TRACE(d);
+        std::string got;
+        AppendCsvDecimal(got, d);
+        const double a = std::abs(d);
+        const bool plain = a == 0 || (a >= 1e-4 && a < 1e15);
+        char want[400];
+        char* end = plain ? std::to_chars(want, want + sizeof want, d, std::chars_format::fixed).ptr
+                          : std::to_chars(want, want + sizeof want, d).ptr;
+        EXPECT_EQ(got, std::string(want, end));
+    }
+}

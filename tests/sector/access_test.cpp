@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
 
 #include "common/bits.h"
 #include "common/errors.h"
@@ -137,4 +140,56 @@ TEST(ShiftLinks, UnitMovesEveryLinkAFileRecordOnlyThoseInUse) {
     PlanetRecord wraps = linked;
     wraps.colony_alien_id = 32767;  // one more would read as "no race"
     EXPECT_THROW(ShiftLinks(wraps, LinkShift{0, 0, 0, 1}, LinkScope::InUse), RangeError);
+}
+
+namespace {
+SystemUnit SmallUnit() {
+    SystemUnit u;
+    u.system.star_count = 1;
+    u.system.planet_count = {2, 0, 0};
+    u.system.alien_id = 0;
+    u.planets.resize(2);
+    u.planets[1].moon_count = 1;
+    u.planets[1].first_moon = 0;
+    u.planets[1].alien_id = 0;
+    u.moons.resize(1);
+    u.moons[0].planet_id = 1;
+    u.aliens.resize(1);
+    u.aliens[0].planet_id = 1;
+    return u;
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+}  // namespace
+
+// The sweep encodes units on other threads for file ends it works out ahead: the bytes must be
+// AppendSystem's, and a unit encoded for ends the files no longer have must never land.
+TEST(SystemUnit, EncodedUnitLandsAsAppendSystemAndStaleOneIsRefused) {
+    TempDir dir;
+    const SystemUnit unit = SmallUnit();
+    const std::string direct = dir.file("direct");
+    const std::string encoded = dir.file("encoded");
+    StartSector(direct, "d");
+    StartSector(encoded, "e");
+    {
+        SectorAppender out(direct);
+        AppendSystem(out, unit);
+        AppendSystem(out, unit);
+    }
+    SectorAppender out(encoded);
+    const SystemCounts counts = CountsOf(unit);
+    std::vector<uint8_t> first(EncodedSize(counts)), second(EncodedSize(counts));
+    const EncodedUnit a = LayOut(counts, EndsOf(out), first.data());
+    const EncodedUnit b = LayOut(counts, LinkShift{1, 2, 1, 1}, second.data());
+    EncodeUnit(unit, a);
+    EncodeUnit(unit, b);
+    AppendEncoded(out, a);
+    EXPECT_THROW(AppendEncoded(out, a), std::logic_error);  // stale: the files moved on
+    EXPECT_EQ(out.sun.count(), 1);
+    AppendEncoded(out, b);
+    out.close();
+    for (const char* e : {".sun", ".pln", ".mon", ".aln"}) EXPECT_EQ(Bytes(encoded + e), Bytes(direct + e)) << e;
 }
