@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QSlider>
 #include <QTableWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "generated_sector.h"
@@ -66,6 +69,8 @@ TEST(Window, CancelledBuildKeepsTheSector) {
 }
 
 int main(int argc, char** argv) {
+    // Test discovery runs the program too; it never needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
