@@ -83,7 +83,7 @@ std::vector<EmpireRow> EmpireRows(const tharnex::History& h, int turn, const std
         row.colonies = std::to_string(colonies);
         const int64_t people = int64_t{e.native_population} + e.captive_population + e.subjects_population;
         row.population = fmt::format("{} millions", people);
-        row.economy = fmt::format("{} MCr", int64_t{e.economic_power} + e.trade_bonus);
+        row.economy = fmt::format("{} MCr", e.economic_power);
         row.military = std::to_string(e.military_power);
         std::string text;
         for (int k = 1; k <= 5; ++k) {
@@ -94,6 +94,10 @@ std::vector<EmpireRow> EmpireRows(const tharnex::History& h, int turn, const std
         row.relations = text.empty() ? "none" : text;
         rows.push_back(std::move(row));
     }
+    // The widest empires first.
+    std::stable_sort(rows.begin(), rows.end(), [](const EmpireRow& a, const EmpireRow& b) {
+        return std::stoi(a.colonies) > std::stoi(b.colonies);
+    });
     return rows;
 }
 

@@ -31,7 +31,7 @@ struct EmpireRow {
     uint16_t race = 0;
     std::string name, colonies, population, economy, military, relations;
 };
-// Every race holding at least one colony at the turn, in race order.
+// Every race holding at least one colony at the turn, the widest empires first.
 std::vector<EmpireRow> EmpireRows(const tharnex::History& history, int turn, const std::vector<std::string>& names);
 
 struct ContactRow {

@@ -35,6 +35,7 @@ QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& he
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->verticalHeader()->setVisible(false);
     t->horizontalHeader()->setStretchLastSection(true);
+    t->setWordWrap(false);
     return t;
 }
 
@@ -148,6 +149,8 @@ PolisiumWindow::PolisiumWindow(UiServices& ui, QWidget* parent) : QMainWindow(pa
     tabs->setObjectName("Tabs");
     mapView = new StarMapView(tabs);
     tabs->addTab(mapView, "Territories");
+    // Every home world is a colony of its race: the owners' colours say more than home rings.
+    mapView->HomesBox->setChecked(false);
     empireTable = MakeTable(tabs, "EmpireTable", {"Race", "Colonies", "Population", "Economic power", "Military power", "Relations"});
     tabs->addTab(empireTable, "Empires");
     contactsTable = MakeTable(tabs, "ContactsTable", {"Race", "Met", "Relation", "Since"});
@@ -158,6 +161,7 @@ PolisiumWindow::PolisiumWindow(UiServices& ui, QWidget* parent) : QMainWindow(pa
     split->addWidget(right);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    split->setSizes({430, 770});
     outer->addWidget(split, 1);
     setCentralWidget(central);
 
