@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFormLayout>
@@ -174,7 +175,10 @@ PolisiumWindow::PolisiumWindow(UiServices& ui, QWidget* parent) : QMainWindow(pa
 }
 
 void PolisiumWindow::chooseSector() {
-    const auto chosen = ui_.chooseOpen("Open sector", "Star Files (*.sun)|*.sun", "sun", "../data");
+    // Sectors lie in "../data" beside a portable program's folder, else in "data" (installed:
+    // the working folder is the user's data folder).
+    const QString folder = QDir(QStringLiteral("../data")).exists() ? QStringLiteral("../data") : QStringLiteral("data");
+    const auto chosen = ui_.chooseOpen("Open sector", "Star Files (*.sun)|*.sun", "sun", folder);
     if (chosen) setSector(chosen->path);
 }
 

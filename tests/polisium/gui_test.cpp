@@ -56,7 +56,11 @@ TEST(Window, CancelledBuildKeepsTheSector) {
     const std::string before = SectorBytes(base);
     ScriptedUiServices ui;
     PolisiumWindow w(ui);
-    w.setSector(QString::fromStdString(base));
+    ui.answers.push_back(ChosenFile{QString::fromStdString(base + ".sun"), 0});
+    w.chooseSector();
+    ASSERT_EQ(ui.chooserCalls.size(), 1u);
+    EXPECT_EQ(ui.chooserCalls[0].filter, "Star Files (*.sun)|*.sun");
+    EXPECT_EQ(w.sectorEdit->text().toStdString(), base);
     w.cancelBuild();  // as if the user clicked Cancel as soon as the build began
     // The flag is cleared at the start of a build: cancel from within the first progress call.
     QObject::connect(w.progress, &QProgressBar::valueChanged, &w, [&](int) { w.cancelBuild(); });
