@@ -32,12 +32,15 @@ constexpr std::array<Family, 21> kFamilies{{
 }};
 constexpr uint8_t kNoFamily = 255;
 
-uint8_t FamilyOf(uint8_t composition) {
-    for (const Family& f : kFamilies) {
-        if (f.composition == composition) return f.family;
-    }
-    return kNoFamily;
-}
+// Looked up for every world in every race's reach: a table by composition code.
+constexpr std::array<uint8_t, 256> kFamilyByComposition = [] {
+    std::array<uint8_t, 256> t{};
+    t.fill(kNoFamily);
+    for (const Family& f : kFamilies) t[f.composition] = f.family;
+    return t;
+}();
+
+uint8_t FamilyOf(uint8_t composition) { return kFamilyByComposition[composition]; }
 
 // The tolerance of a race's body for a world unlike its home.
 constexpr int kTemperatureTolerance = 35;     // degrees C either side of home
