@@ -7,7 +7,7 @@
 # Usage: bench/polisium.sh SECTOR_BASE [BUILD_DIR]
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${2:-$root/build}
+build=$(cd "${2:-$root/build}" && pwd)
 cmake --build "$build" --target polisium -j2 >/dev/null
 bench=$("$root/bench/build_bench.sh" "$build")
 work=$(mktemp -d)
