@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -261,6 +263,7 @@ BrowserWindow::BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoa
     }
     connect(findChild<QPushButton*>("Button10"), &QPushButton::clicked, this, [this] { Button10Click(); });
     connect(findChild<QPushButton*>("Button11"), &QPushButton::clicked, this, [this] { Button11Click(); });
+    connect(findChild<QPushButton*>("BuildColoniesBtn"), &QPushButton::clicked, this, [this] { BuildColoniesClick(); });
     connect(findChild<QPushButton*>("Button14"), &QPushButton::clicked, this, [this] { Button14Click(); });
 
     // Pictures come from "pictures" in the current directory, else beside the program, else
@@ -394,6 +397,11 @@ void BrowserWindow::ShowCurrentRecord() {
     }
     BrowserPage* page = pages_[PageSlot(kind)];
     page->apply(view);
+    if (kind == PageKind::Colony) {
+        const bool none = session_.count(PageKind::Colony) <= 0;
+        page->findChild<QLabel*>("ColonyHint")->setVisible(none);
+        page->findChild<QPushButton*>("BuildColoniesBtn")->setVisible(none);
+    }
     navigation_->recordShown(shown, view);
     for (QLabel* image : page->findChildren<QLabel*>(QRegularExpression("^Image[0-9]$"))) {
         image->clear();
@@ -588,11 +596,27 @@ void BrowserWindow::Button10Click() {
     const auto view = FillEmpireWindow(session_.index(PageKind::Aliens), session_.base());
     if (!view) {
         ui_.message("Info", "No empire infos");
+        if (session_.count(PageKind::Colony) <= 0 &&
+            ui_.ask("Empire Browser", QString::fromStdString(NoColoniesReason()) + "\nStart Polisium on this sector?")) {
+            BuildColoniesClick();
+        }
         return;
     }
     empire_->apply(*view);
     empire_->show();
     empire_->raise();
+}
+
+void BrowserWindow::BuildColoniesClick() {
+    if (!session_.isOpen()) return;
+    const QString directory = QCoreApplication::applicationDirPath();
+    const QString program = directory + "/polisium";
+    const QStringList args{QString::fromStdString(session_.base())};
+    if (startProgram) {
+        startProgram(program, args, directory);
+    } else if (!QProcess::startDetached(program, args, directory)) {
+        ui_.message("Error", "Polisium could not be started: " + program);
+    }
 }
 
 void BrowserWindow::Button11Click() {

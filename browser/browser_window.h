@@ -77,6 +77,7 @@ public:
     void NameUnnamedClick();  // Name unnamed
     void Button10Click();  // Empire Infos
     void Button11Click();  // Go to Colony
+    void BuildColoniesClick();  // starts polisium on the sector
     void Button14Click();  // &Save (system copy)
     void ChangeName4(QLineEdit* box);
     // Shows record index of page (the tab follows); links, Back, Find and the map use it.
@@ -88,6 +89,9 @@ public:
     EmpireWindow* empireWindow() const { return empire_; }
     NotesDialog* notesDialog() const { return notes_; }
     const std::filesystem::path& picturesDir() const { return picturesDir_; }
+    // Starts a sibling program (full path, arguments, working directory); empty: detached
+    // through QProcess. Tests record the call.
+    std::function<void(const QString& program, const QStringList& args, const QString& directory)> startProgram;
     void setPicturesDir(std::filesystem::path dir) { picturesDir_ = std::move(dir); }
 
     QWidget* ButtonPanel;

@@ -1,5 +1,7 @@
 #include "browser/page_widgets.h"
 
+#include "browser/society_pages.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -369,7 +371,14 @@ BrowserPage* MakeColonyPage(QWidget* parent) {
                {"Edit136", "Major Export"}, {"Edit137", "Major Import"}, {"Edit131", "Law"}, {"Edit132", "Stability"},
                {"Edit133", "Crime"}});
     p->addMemo("Memo13", "Facilities", 0, 2, 10);
-    p->grid()->setRowStretch(11, 1);
+    // Shown only for a sector without colonies: why, and the way to build them.
+    auto* hint = new QLabel(QString::fromStdString(NoColoniesReason()), p->group());
+    hint->setObjectName("ColonyHint");
+    hint->setWordWrap(true);
+    hint->hide();
+    p->grid()->addWidget(hint, 11, 0, 1, 6);
+    p->addButton("BuildColoniesBtn", "Build civilisations with Polisium", 12, 0)->hide();
+    p->grid()->setRowStretch(13, 1);
     Fit(p, "Edit136", "Exotic natural resource");
     Fit(p, "Edit137", "Exotic natural resource");
     FitList(p, "Memo13", "Military Academy");

@@ -97,6 +97,11 @@ PageView FillAlienPage(const AlienRecord& a, int32_t index) {
     return v;
 }
 
+std::string NoColoniesReason() {
+    return "This sector has no colonies, contacts or empires yet: the generator makes stars, worlds and "
+           "native races only. Polisium builds the races' civilisations.";
+}
+
 PageView FillColonyPage(const ColonyRecord& c, int32_t index, const std::string& base) {
     PageView v;
     v.set("Edit120", std::to_string(index));

@@ -10,6 +10,8 @@
 PageView FillAlienPage(const AlienRecord& race, int32_t index);
 
 PageView FillColonyPage(const ColonyRecord& colony, int32_t index, const std::string& base);
+// Why a sector without colonies shows an empty Colony page and no empires, and the remedy.
+std::string NoColoniesReason();
 
 // The empire window for race `race`; nullopt when .emp holds no record for it ("No empire
 // infos": an empty file, or a race past its end).

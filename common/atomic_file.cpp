@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "common/errors.h"
@@ -22,9 +23,8 @@ struct TempFile {
     }
 };
 
-}  // namespace
-
-void WriteFileAtomically(const std::string& path, std::string_view content) {
+// Writes content to a new temporary file beside path, synced and closed; returns its name.
+std::string WriteTemporary(const std::string& path, std::string_view content) {
     TempFile temp;
     std::vector<char> pattern(path.begin(), path.end());
     for (const char c : std::string_view(".saving-XXXXXX")) pattern.push_back(c);
@@ -51,6 +51,28 @@ void WriteFileAtomically(const std::string& path, std::string_view content) {
     const int fd = temp.fd;
     temp.fd = -1;
     if (::close(fd) != 0) throw IoError("write", path, errno);
-    if (::rename(temp.path.c_str(), path.c_str()) != 0) throw IoError("replace", path, errno);
     temp.keep = true;
+    return temp.path;
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::string_view content) {
+    StagedFile staged(path, content);
+    staged.commit();
+}
+
+StagedFile::StagedFile(const std::string& path, std::string_view content)
+    : path_(path), temp_(WriteTemporary(path, content)) {}
+
+StagedFile::~StagedFile() {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : path_(std::move(other.path_)), temp_(std::exchange(other.temp_, std::string())) {}
+
+void StagedFile::commit() {
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) throw IoError("replace", path_, errno);
+    temp_.clear();
 }

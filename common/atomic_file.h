@@ -7,3 +7,19 @@
 
 // Replaces (or creates) path with content. Throws IoError naming path; the old file stays.
 void WriteFileAtomically(const std::string& path, std::string_view content);
+
+// The two halves of that rewrite, for a caller that replaces several files together: the
+// constructor writes the new content to a temporary file beside path (IoError naming path),
+// commit() renames it over path; a file never committed is removed.
+class StagedFile {
+public:
+    StagedFile(const std::string& path, std::string_view content);
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    StagedFile(StagedFile&& other) noexcept;
+    void commit();
+
+private:
+    std::string path_, temp_;
+};

@@ -365,6 +365,11 @@ void StarMapView::setMap(SectorMap map, const std::string& base) {
     slabChanged();
 }
 
+void StarMapView::setColonies(std::vector<ColonyMark> colonies) {
+    map_.colonies = std::move(colonies);
+    canvas_->setOverlays(HomesBox->isChecked(), ColoniesBox->isChecked());
+}
+
 void StarMapView::setView(MapView view) {
     canvas_->setView(view);
     slabChanged();

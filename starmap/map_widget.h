@@ -86,6 +86,9 @@ public:
     void openSector(const std::string& base);
     void setMap(SectorMap map, const std::string& base);
     const SectorMap& map() const { return map_; }
+    // Replaces the colony overlay (one mark per held system, coloured by race), e.g. the
+    // territories of one turn of a history; the view stays where it is.
+    void setColonies(std::vector<ColonyMark> colonies);
     StarMapCanvas* canvas() const { return canvas_; }
     void setView(MapView view);
 

@@ -1,8 +1,8 @@
-// main_colony: every race holds its home world; races with space travel settle the worlds
-// within their reach, the ones their biology lives on first; races whose reaches meet get a
-// contact; at war, the stronger side takes some of the weaker side's colonies. The result
-// depends only on the sector (the dice are seeded from its record counts). docs/colonies.md
-// gives the rules and their numbers.
+// The sector's history: every race holds its home world; races with space travel settle the
+// worlds within their growing reach, turn by turn, the ones their biology lives on first;
+// races whose reaches meet get a contact; at war, the stronger side takes some of the weaker
+// side's colonies; far colonies break away. main_colony is this history with the default
+// options. docs/colonies.md and docs/polisium.md give the rules and their numbers.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -21,7 +21,9 @@
 #include "sector/record_layout.h"
 #include "sector/sector_files.h"
 #include "tharnex/colony_rules.h"
+#include "tharnex/colony_write.h"
 #include "tharnex/sector_access.h"
+#include "tharnex/history.h"
 #include "tharnex/spatial_index.h"
 #include "tharnex/tharnex.h"
 
@@ -29,19 +31,17 @@ namespace tharnex {
 namespace {
 
 constexpr int kGridCell = 8;                 // parsecs
-constexpr int kCrowdedPopulation = 45;       // population code from which a world is crowded
-constexpr int kHighPopulationFlag = characteristic::kHighPopulation;
-constexpr int kColonyBit = planet::kColonyBit;
 constexpr size_t kRaceLimit = ColonyRecord::kIndependent;  // race numbers a colony can name
 constexpr int kCapitalFrom = 10;             // colonies before a race names a capital
 
 struct RaceInfo {
     bool placed = false;       // home planet and system found
     int64_t homePlanet = -1;
+    int32_t homeSystem = -1;
     Point home;
     WorldFacts homeFacts;
-    double reach = 0;
-    int wanted = 0;
+    double reach = 0;   // full reach, parsecs
+    int wanted = 0;     // at the history's pace
 };
 
 struct Option {
@@ -84,7 +84,7 @@ std::vector<Point> ReadSystemPositions(const std::string& base) {
 }
 
 std::vector<RaceInfo> PlaceRaces(const std::vector<AlienRecord>& races, const std::string& base,
-                                 const std::vector<Point>& systems) {
+                                 const std::vector<Point>& systems, double pace) {
     std::vector<RaceInfo> info(races.size());
     RecordReader<PlanetRecord> pln(base + ext::Pln);
     std::unordered_set<int64_t> homes;
@@ -96,10 +96,11 @@ std::vector<RaceInfo> PlaceRaces(const std::vector<AlienRecord>& races, const st
         RaceInfo& i = info[r];
         i.placed = true;
         i.homePlanet = home;
+        i.homeSystem = planet->system_id;
         i.home = systems[static_cast<size_t>(planet->system_id)];
         i.homeFacts = FactsOf(*planet);
         i.reach = Reach(races[r]);
-        i.wanted = WantedColonies(races[r]);
+        i.wanted = WantedColonies(races[r], pace);
     }
     return info;
 }
@@ -159,46 +160,67 @@ void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, ui
     }
 }
 
-// Streams .pln and .mon once and keeps each race's best worlds within its reach.
-std::vector<OptionHeap> GatherOptions(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand) {
-    std::vector<OptionHeap> heaps(info.size());
-    std::unordered_map<int64_t, uint32_t> moonHosts;  // planet -> system, for planets with moons in reach
+// Streams .pln and .mon once: keeps each race's best worlds within its reach and notes the
+// worlds that carry a colony mark now.
+struct Gathered {
+    std::vector<OptionHeap> heaps;
+    std::vector<int64_t> markedPlanets, markedMoons;
+    int64_t planets = 0, moons = 0;
+};
+
+bool PlanetMarked(const uint8_t* p) {
+    return (p[at::planet::flags] & BitValue(planet::kColonyBit)) != 0 ||
+           byteio::Get<int16_t>(p, at::planet::colony_alien_id) != -1 ||
+           TestFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
+}
+
+Gathered GatherOptions(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand) {
+    Gathered g;
+    g.heaps.resize(info.size());
+    // Planet -> system for planets with moons in reach: a flat table by planet number.
+    constexpr uint32_t kNoHost = UINT32_MAX;
+    std::vector<uint32_t> moonHosts;
+    bool anyHost = false;
     {
         RawRecordStream pln(base + ext::Pln, PlanetRecord::kSize);
+        g.planets = pln.count();
+        moonHosts.assign(static_cast<size_t>(std::max<int64_t>(g.planets, 0)), kNoHost);
         while (const uint8_t* bytes = pln.next()) {
+            if (PlanetMarked(bytes)) g.markedPlanets.push_back(pln.index());
             const int32_t system = byteio::Get<int32_t>(bytes, at::planet::system_id);
             const auto [first, last] = cand.of(system);
             if (first == last) continue;
             PlanetRecord p;
             Decode(bytes, p);
-            if (p.moon_count > 0) moonHosts.emplace(pln.index(), static_cast<uint32_t>(system));
+            if (p.moon_count > 0 && static_cast<size_t>(pln.index()) < moonHosts.size()) {
+                moonHosts[static_cast<size_t>(pln.index())] = static_cast<uint32_t>(system);
+                anyHost = true;
+            }
             const WorldFacts facts = FactsOf(p);
             for (uint32_t k = first; k < last; ++k) {
-                Offer(heaps, info, cand.race[k], {0, 1, pln.index(), static_cast<uint32_t>(system), cand.distance[k], false, facts});
+                Offer(g.heaps, info, cand.race[k], {0, 1, pln.index(), static_cast<uint32_t>(system), cand.distance[k], false, facts});
             }
         }
     }
-    if (moonHosts.empty()) return heaps;
     RawRecordStream mon(base + ext::Mon, MoonRecord::kSize);
+    g.moons = mon.count();
+    const uint8_t colonyMask = BitValue(planet::kColonyBit);
     while (const uint8_t* bytes = mon.next()) {
-        const auto host = moonHosts.find(byteio::Get<int32_t>(bytes, at::moon::planet_id));
-        if (host == moonHosts.end()) continue;
+        if (bytes[at::moon::flags] & colonyMask) g.markedMoons.push_back(mon.index());
+        if (!anyHost) continue;
+        const int32_t host = byteio::Get<int32_t>(bytes, at::moon::planet_id);
+        if (host < 0 || static_cast<size_t>(host) >= moonHosts.size() || moonHosts[static_cast<size_t>(host)] == kNoHost) continue;
+        const uint32_t system = moonHosts[static_cast<size_t>(host)];
         MoonRecord m;
         Decode(bytes, m);
         const WorldFacts facts = FactsOf(m);
-        const auto [first, last] = cand.of(host->second);
+        const auto [first, last] = cand.of(system);
         for (uint32_t k = first; k < last; ++k) {
-            Offer(heaps, info, cand.race[k], {0, 2, mon.index(), host->second, cand.distance[k], false, facts});
+            Offer(g.heaps, info, cand.race[k], {0, 2, mon.index(), system, cand.distance[k], false, facts});
         }
     }
-    return heaps;
+    return g;
 }
-
-struct Settled {
-    ColonyRecord colony;
-    Point position;
-    bool home = false;
-};
 
 struct Contact {
     uint32_t a, b;
@@ -237,215 +259,330 @@ std::vector<Contact> FindContacts(const std::vector<RaceInfo>& info) {
     return contacts;
 }
 
-void MarkWorlds(const std::string& base, const std::vector<Settled>& colonies) {
-    struct Mark {
-        int16_t allegiance;
-        bool crowded;
-    };
-    std::unordered_map<int64_t, Mark> planets;
-    std::unordered_set<int64_t> moons;
-    for (const Settled& s : colonies) {
-        const ColonyRecord& c = s.colony;
-        if (c.world_kind == world_kind::kPlanet) {
-            planets[c.world_id] = {static_cast<int16_t>(c.allegiance_id), c.population >= kCrowdedPopulation};
-        } else {
-            moons.insert(c.world_id);
+// The timeline: turn 0 is when the oldest space travel began (rounded to whole turns), the
+// last turn ends in the present unless the options stop it earlier.
+struct Timeline {
+    int firstYear = 0;
+    int turns = 1;
+};
+
+Timeline MakeTimeline(const std::vector<AlienRecord>& races, const std::vector<RaceInfo>& info, const HistoryOptions& o) {
+    int oldest = 0;  // centuries
+    for (size_t r = 0; r < races.size(); ++r) {
+        if (info[r].placed) oldest = std::max<int>(oldest, races[r].spatial_age);
+    }
+    const int years = 100 * oldest;
+    Timeline t;
+    t.turns = std::max(1, (years + o.turn_years - 1) / o.turn_years);
+    t.firstYear = -t.turns * o.turn_years;
+    if (o.turns > 0) t.turns = std::min(t.turns, o.turns);
+    return t;
+}
+
+// One war: the stronger side's chances at each colony of the weaker side come once.
+struct War {
+    uint32_t strong, weak;
+    std::unordered_set<size_t> tried;
+};
+
+class HistoryRun {
+public:
+    HistoryRun(const std::vector<AlienRecord>& races, const std::vector<RaceInfo>& info, const HistoryOptions& options,
+               History& history, Dice& dice)
+        : races_(races), info_(info), options_(options), h_(history), dice_(dice),
+          held_(races.size()), settled_(races.size(), 0) {}
+
+    void homeworlds() {
+        for (size_t r = 0; r < races_.size(); ++r) {
+            if (!info_[r].placed) continue;
+            HistoryColony c;
+            c.colony = MakeHomeworld(races_[r], static_cast<uint16_t>(r), dice_);
+            c.colony.world_id = checked_cast<int32_t>(info_[r].homePlanet);
+            c.system = info_[r].homeSystem;
+            c.founded = 0;
+            c.first_owner = static_cast<uint16_t>(r);
+            add(c, info_[r].home);
         }
     }
-    EditRecords(base + ext::Pln, PlanetRecord::kSize, [&](uint8_t* records, int64_t first, size_t n) {
-        bool changed = false;
-        for (size_t i = 0; i < n; ++i) {
-            uint8_t* p = records + i * PlanetRecord::kSize;
-            uint8_t flags = p[at::planet::flags];
-            std::array<uint8_t, 5> characteristics;
-            byteio::GetArray(p, at::planet::characteristics, characteristics);
-            int16_t link = -1;
-            const auto mark = planets.find(first + static_cast<int64_t>(i));
-            if (mark != planets.end()) {
-                SetBit(flags, kColonyBit);
-                link = mark->second.allegiance;
-                if (mark->second.crowded) SetFlag(characteristics, kHighPopulationFlag);
-                else ClearFlag(characteristics, kHighPopulationFlag);
-            } else {
-                ClearBit(flags, kColonyBit);
-                ClearFlag(characteristics, kHighPopulationFlag);
+
+    void settle(int turn, std::vector<std::vector<Option>>& options, const std::vector<uint32_t>& order,
+                const std::vector<Point>& systems, std::vector<bool>& takenPlanets, std::vector<bool>& takenMoons) {
+        const int year = h_.yearOf(turn);
+        const int endYear = h_.yearOf(h_.turns);
+        const int age = static_cast<int>(Round((endYear - year) / 100.0L));
+        for (uint32_t r : order) {
+            const double fraction = ReachFraction(races_[r], year, options_.pace);
+            if (fraction <= 0) continue;
+            const int allowed = std::min(info_[r].wanted, static_cast<int>(std::ceil(info_[r].wanted * fraction - 1e-9)));
+            if (settled_[r] >= allowed) continue;
+            const double reach = info_[r].reach * fraction;
+            std::vector<Option>& list = options[r];
+            for (Option& o : list) {
+                if (settled_[r] >= allowed) break;
+                if (o.kind == 0) continue;  // gone
+                std::vector<bool>& taken = o.kind == 1 ? takenPlanets : takenMoons;
+                if (taken[static_cast<size_t>(o.world)]) {
+                    o.kind = 0;
+                    continue;
+                }
+                if (o.distance > reach + 1e-9) continue;  // not yet within reach
+                taken[static_cast<size_t>(o.world)] = true;
+                ColonyContext context{&races_[r], static_cast<uint16_t>(r), o.facts, o.habitable, o.distance, info_[r].reach, age};
+                HistoryColony c;
+                c.colony = MakeSettlement(context, dice_);
+                c.colony.world_kind = o.kind;
+                c.colony.world_id = checked_cast<int32_t>(o.world);
+                c.system = static_cast<int32_t>(o.system);
+                c.founded = turn;
+                c.first_owner = static_cast<uint16_t>(r);
+                add(c, systems[o.system]);
+                ++settled_[r];
+                o.kind = 0;
             }
-            if (flags != p[at::planet::flags] || link != byteio::Get<int16_t>(p, at::planet::colony_alien_id) ||
-                characteristics[4] != p[at::planet::characteristics + 4]) {
-                p[at::planet::flags] = flags;
-                byteio::Put(p, at::planet::colony_alien_id, link);
-                byteio::PutArray(p, at::planet::characteristics, characteristics);
-                changed = true;
-            }
+            std::erase_if(list, [](const Option& o) { return o.kind == 0; });
         }
-        return changed;
-    });
-    if (RecordCount(base + ext::Mon, MoonRecord::kSize) == 0) return;
-    EditRecords(base + ext::Mon, MoonRecord::kSize, [&](uint8_t* records, int64_t first, size_t n) {
-        bool changed = false;
-        for (size_t i = 0; i < n; ++i) {
-            uint8_t* m = records + i * MoonRecord::kSize;
-            uint8_t flags = m[at::moon::flags];
-            if (moons.count(first + static_cast<int64_t>(i))) SetBit(flags, kColonyBit);
-            else ClearBit(flags, kColonyBit);
-            if (flags != m[at::moon::flags]) {
-                m[at::moon::flags] = flags;
-                changed = true;
+    }
+
+    void meet(int turn, const Contact& pair) {
+        const Temper temper{options_.aggression, options_.peaceful};
+        const uint8_t relation = DrawRelation(races_[pair.a], races_[pair.b], dice_, temper);
+        h_.contacts.push_back({{static_cast<uint16_t>(pair.a), static_cast<uint16_t>(pair.b), relation}, turn});
+        if (relation != 1 || races_[pair.a].tech_level == races_[pair.b].tech_level) return;
+        const uint32_t strong = races_[pair.a].tech_level > races_[pair.b].tech_level ? pair.a : pair.b;
+        wars_.push_back({strong, strong == pair.a ? pair.b : pair.a, {}});
+    }
+
+    // Each war: the stronger side takes, on 1d3 = 1, colonies of the weaker side (not its home
+    // world, not one going its own way) that lie within its present reach.
+    void fight(int turn) {
+        const int year = h_.yearOf(turn);
+        for (War& w : wars_) {
+            const double reach = info_[w.strong].reach * ReachFraction(races_[w.strong], year, options_.pace);
+            if (reach <= 0) continue;
+            std::vector<size_t> kept;
+            for (size_t k : held_[w.weak]) {
+                HistoryColony& c = h_.colonies[k];
+                if (owner_[k] != w.weak) continue;  // taken by someone else meanwhile
+                bool captured = false;
+                if (!c.home() && c.colony.allegiance_id != ColonyRecord::kIndependent && !w.tried.count(k) &&
+                    Distance(position_[k], info_[w.strong].home) <= reach) {
+                    w.tried.insert(k);
+                    const int roll = dice_.roll(3, 1);
+                    captured = roll == 1;
+                }
+                if (captured) {
+                    owner_[k] = static_cast<uint16_t>(w.strong);
+                    c.changes.push_back({turn, owner_[k]});
+                    held_[w.strong].push_back(k);
+                } else {
+                    kept.push_back(k);
+                }
             }
+            held_[w.weak] = std::move(kept);
         }
-        return changed;
-    });
+    }
+
+    // The end: colonies that go their own way break away half-way between their founding and
+    // the present; captured colonies are governed as subjugated; a wide empire names a capital.
+    void finish() {
+        for (size_t k = 0; k < h_.colonies.size(); ++k) {
+            HistoryColony& c = h_.colonies[k];
+            if (c.colony.allegiance_id == ColonyRecord::kIndependent) {
+                c.changes.push_back({c.founded + (h_.turns - c.founded + 1) / 2, ColonyRecord::kIndependent});
+                continue;
+            }
+            c.colony.allegiance_id = owner_[k];
+            if (owner_[k] != c.colony.race_id) c.colony.government = kSubjugatedColony;
+        }
+        for (size_t r = 0; r < races_.size(); ++r) {
+            if (settled_[r] < kCapitalFrom) continue;
+            HistoryColony* capital = nullptr;
+            for (size_t k : held_[r]) {
+                HistoryColony& c = h_.colonies[k];
+                if (c.home() || c.colony.race_id != r || c.colony.allegiance_id != r) continue;
+                if (!capital || c.colony.population > capital->colony.population) capital = &c;
+            }
+            if (capital) MakeCapital(capital->colony);
+        }
+    }
+
+private:
+    void add(const HistoryColony& c, const Point& at) {
+        held_[c.first_owner].push_back(h_.colonies.size());
+        owner_.push_back(c.first_owner);
+        position_.push_back(at);
+        h_.colonies.push_back(c);
+    }
+
+    const std::vector<AlienRecord>& races_;
+    const std::vector<RaceInfo>& info_;
+    const HistoryOptions& options_;
+    History& h_;
+    Dice& dice_;
+    std::vector<std::vector<size_t>> held_;  // colonies by present owner (filtered lazily)
+    std::vector<uint16_t> owner_;            // present owner of each colony
+    std::vector<Point> position_;
+    std::vector<int> settled_;
+    std::vector<War> wars_;
+};
+
+// The first turn at which two races' reaches meet; 0 when they do not within the history.
+int MeetingTurn(const History& h, const AlienRecord& a, const RaceInfo& ia, const AlienRecord& b, const RaceInfo& ib,
+                double pace) {
+    const double d = Distance(ia.home, ib.home);
+    for (int t = 1; t <= h.turns; ++t) {
+        const int year = h.yearOf(t);
+        const double reach = ia.reach * ReachFraction(a, year, pace) + ib.reach * ReachFraction(b, year, pace);
+        if (reach > 0 && d <= reach + 1e-9) return t;
+    }
+    return 0;
+}
+
+HistoryOptions Checked(HistoryOptions o) {
+    o.turn_years = std::clamp(o.turn_years, 1, 1000);
+    o.turns = std::max(o.turns, 0);
+    o.pace = std::clamp(o.pace, 0.25, 4.0);
+    o.aggression = std::clamp(o.aggression, 0.0, 3.0);
+    return o;
 }
 
 int32_t Millions(int64_t thousands) { return checked_cast<int32_t>(Round(thousands / 1000.0L)); }
 
 }  // namespace
 
-void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& native_population,
-                 std::vector<int32_t>& trade_bonus, std::vector<int32_t>& independent_population,
-                 std::vector<int32_t>& captive_population, std::vector<int32_t>& subjects_population,
-                 std::vector<int32_t>& planets, std::vector<int32_t>& captive_planets,
-                 std::vector<int32_t>& subjugated_planets, std::vector<int32_t>& moons, std::vector<int32_t>& spare,
-                 std::vector<int32_t>& independent_colonies, const std::string& base, const std::string& col_file,
-                 const std::string& con_file, const std::string& aln_file) {
-    // The worlds are marked last: make sure they can be before .col and .con are rewritten, so a
-    // missing or read-only sector leaves nothing behind.
-    for (const char* e : {ext::Pln, ext::Mon}) {
-        if (e == ext::Mon && RecordCount(base + e, 1) == 0) continue;  // a sector may have no moons
-        RawRecordFile check(1, base + e, RawRecordFile::Mode::ReadWrite);
-        check.close();
+uint16_t HistoryColony::allegianceAt(int turn) const {
+    if (turn < founded) return kNotFounded;
+    uint16_t owner = first_owner;
+    for (const Change& c : changes) {
+        if (c.turn > turn) break;
+        owner = c.allegiance;
     }
-    const std::vector<AlienRecord> races = ReadAll<AlienRecord>(aln_file);
-    const size_t n = races.size();
-    for (auto* a : {&economic_power, &native_population, &trade_bonus, &independent_population, &captive_population,
-                    &subjects_population, &planets, &captive_planets, &subjugated_planets, &moons, &spare,
-                    &independent_colonies}) {
-        a->assign(n, 0);
-    }
+    return owner;
+}
 
+History build_history(const std::string& base, const HistoryOptions& requested, const HistoryProgress& progress) {
+    const HistoryOptions options = Checked(requested);
+    auto report = [&](int permille) {
+        if (progress && !progress(permille)) throw Cancelled();
+    };
+    History h;
+    const std::vector<AlienRecord> races = ReadAll<AlienRecord>(base + ext::Aln);
+    h.races = races.size();
+    report(0);
     const std::vector<Point> systems = ReadSystemPositions(base);
-    const std::vector<RaceInfo> info = PlaceRaces(races, base, systems);
-    RandomDice dice(SectorSeed(systems.size(), RecordCount(base + ext::Pln, PlanetRecord::kSize), n));
+    report(100);
+    const std::vector<RaceInfo> info = PlaceRaces(races, base, systems, options.pace);
+    const int64_t planetCount = RecordCount(base + ext::Pln, PlanetRecord::kSize);
+    h.seed = options.seed != 0 ? options.seed : SectorSeed(systems.size(), planetCount, races.size());
+    RandomDice dice(h.seed);
+    const Timeline timeline = MakeTimeline(races, info, options);
+    h.first_year = timeline.firstYear;
+    h.turn_years = options.turn_years;
+    h.turns = timeline.turns;
 
-    // Home worlds, in race order.
-    std::vector<Settled> colonies;
-    std::vector<std::vector<size_t>> held(n);  // colonies by allegiance race
-    for (size_t r = 0; r < n; ++r) {
-        if (!info[r].placed) continue;
-        Settled s{MakeHomeworld(races[r], static_cast<uint16_t>(r), dice), info[r].home, true};
-        s.colony.world_id = checked_cast<int32_t>(info[r].homePlanet);
-        colonies.push_back(s);
-    }
+    HistoryRun run(races, info, options, h, dice);
+    run.homeworlds();
 
-    // Settlements: the strongest races choose first.
+    // Each race's worlds within its full reach, best first.
+    std::vector<std::vector<Option>> options_(races.size());
+    std::vector<bool> takenPlanets, takenMoons;
     {
         const SpatialGrid grid(systems, kGridCell);
         const Candidates cand = FindCandidates(info, systems, grid);
-        std::vector<OptionHeap> heaps = GatherOptions(base, info, cand);
-        std::vector<uint32_t> order;
-        for (size_t r = 0; r < n; ++r) {
-            if (info[r].placed && info[r].wanted > 0) order.push_back(static_cast<uint32_t>(r));
+        Gathered g = GatherOptions(base, info, cand);
+        report(700);
+        for (size_t r = 0; r < races.size(); ++r) {
+            std::vector<Option>& list = options_[r];
+            list.reserve(g.heaps[r].size());
+            while (!g.heaps[r].empty()) {
+                list.push_back(g.heaps[r].top());
+                g.heaps[r].pop();
+            }
+            std::reverse(list.begin(), list.end());
         }
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-            if (races[a].tech_level != races[b].tech_level) return races[a].tech_level > races[b].tech_level;
-            return races[a].spatial_age > races[b].spatial_age;
-        });
-        std::unordered_set<int64_t> taken;  // planet k as k, moon k as -k - 1
-        for (const Settled& s : colonies) taken.insert(s.colony.world_id);
-        for (uint32_t r : order) {
-            std::vector<Option> options;
-            options.reserve(heaps[r].size());
-            while (!heaps[r].empty()) {
-                options.push_back(heaps[r].top());
-                heaps[r].pop();
-            }
-            std::reverse(options.begin(), options.end());  // best first
-            int settled = 0;
-            const size_t firstOfRace = colonies.size();
-            for (const Option& o : options) {
-                if (settled >= info[r].wanted) break;
-                const int64_t key = o.kind == 1 ? o.world : -o.world - 1;
-                if (!taken.insert(key).second) continue;
-                ColonyContext context{&races[r], static_cast<uint16_t>(r), o.facts, o.habitable, o.distance, info[r].reach};
-                Settled s{MakeSettlement(context, dice), systems[o.system], false};
-                s.colony.world_kind = o.kind;
-                s.colony.world_id = checked_cast<int32_t>(o.world);
-                colonies.push_back(s);
-                ++settled;
-            }
-            // A wide empire governs from its most populous colony.
-            if (settled >= kCapitalFrom) {
-                Settled* capital = nullptr;
-                for (size_t k = firstOfRace; k < colonies.size(); ++k) {
-                    Settled& c = colonies[k];
-                    if (c.colony.allegiance_id == ColonyRecord::kIndependent) continue;
-                    if (!capital || c.colony.population > capital->colony.population) capital = &c;
-                }
-                if (capital) MakeCapital(capital->colony);
-            }
-        }
+        h.marked_planets = std::move(g.markedPlanets);
+        h.marked_moons = std::move(g.markedMoons);
+        takenPlanets.assign(static_cast<size_t>(std::max<int64_t>(g.planets, 0)), false);
+        takenMoons.assign(static_cast<size_t>(std::max<int64_t>(g.moons, 0)), false);
     }
-    for (size_t k = 0; k < colonies.size(); ++k) {
-        if (colonies[k].colony.allegiance_id != ColonyRecord::kIndependent) held[colonies[k].colony.allegiance_id].push_back(k);
-    }
+    for (const HistoryColony& c : h.colonies) takenPlanets[static_cast<size_t>(c.colony.world_id)] = true;
 
-    // Contacts, and what war does to the weaker side.
-    std::vector<ContactRecord> contacts;
+    // The strongest races choose first.
+    std::vector<uint32_t> order;
+    for (size_t r = 0; r < races.size(); ++r) {
+        if (info[r].placed && info[r].wanted > 0) order.push_back(static_cast<uint32_t>(r));
+    }
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        if (races[a].tech_level != races[b].tech_level) return races[a].tech_level > races[b].tech_level;
+        return races[a].spatial_age > races[b].spatial_age;
+    });
+
+    // Contacts by the turn their reaches meet, then by races.
+    struct Meeting {
+        int turn;
+        Contact pair;
+    };
+    std::vector<Meeting> meetings;
     for (const Contact& c : FindContacts(info)) {
-        const uint8_t relation = DrawRelation(races[c.a], races[c.b], dice);
-        contacts.push_back({static_cast<uint16_t>(c.a), static_cast<uint16_t>(c.b), relation});
-        if (relation != 1 || races[c.a].tech_level == races[c.b].tech_level) continue;
-        const uint32_t strong = races[c.a].tech_level > races[c.b].tech_level ? c.a : c.b;
-        const uint32_t weak = strong == c.a ? c.b : c.a;
-        if (info[strong].reach <= 0) continue;
-        std::vector<size_t> kept;
-        for (size_t k : held[weak]) {
-            Settled& s = colonies[k];
-            bool captured = false;
-            if (!s.home && Distance(s.position, info[strong].home) <= info[strong].reach) {
-                const int roll = dice.roll(3, 1);
-                captured = roll == 1;
-            }
-            if (captured) {
-                s.colony.allegiance_id = static_cast<uint16_t>(strong);
-                s.colony.government = kSubjugatedColony;
-                held[strong].push_back(k);
-            } else {
-                kept.push_back(k);
-            }
-        }
-        held[weak] = std::move(kept);
+        const int turn = MeetingTurn(h, races[c.a], info[c.a], races[c.b], info[c.b], options.pace);
+        if (turn > 0) meetings.push_back({turn, c});
     }
+    std::stable_sort(meetings.begin(), meetings.end(), [](const Meeting& x, const Meeting& y) { return x.turn < y.turn; });
 
-    {
-        RecordFile<ColonyRecord> col(col_file, RecordFile<ColonyRecord>::Mode::Create);
-        for (const Settled& s : colonies) col.append(s.colony);
-        col.close();
-        RecordFile<ContactRecord> con(con_file, RecordFile<ContactRecord>::Mode::Create);
-        for (const ContactRecord& c : contacts) con.append(c);
-        con.close();
+    size_t next = 0;
+    for (int turn = 1; turn <= h.turns; ++turn) {
+        run.settle(turn, options_, order, systems, takenPlanets, takenMoons);
+        for (; next < meetings.size() && meetings[next].turn == turn; ++next) run.meet(turn, meetings[next].pair);
+        run.fight(turn);
+        report(700 + 300 * turn / h.turns);
     }
-    MarkWorlds(base, colonies);
+    run.finish();
+    return h;
+}
 
-    // Empire totals.
+std::vector<ColonyRecord> ColoniesAt(const History& h, int turn) {
+    std::vector<ColonyRecord> out;
+    for (const HistoryColony& c : h.colonies) {
+        const uint16_t owner = c.allegianceAt(turn);
+        if (owner == kNotFounded) continue;
+        ColonyRecord r = c.colony;
+        r.allegiance_id = owner;
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<ContactRecord> ContactsAt(const History& h, int turn) {
+    std::vector<ContactRecord> out;
+    for (const HistoryContact& c : h.contacts) {
+        if (c.met <= turn) out.push_back(c.contact);
+    }
+    return out;
+}
+
+std::vector<EmpireRecord> EmpiresAt(const History& h, int turn) {
+    const size_t n = h.races;
+    std::vector<EmpireRecord> e(n);
     std::vector<int64_t> own(n, 0), captive(n, 0), subjects(n, 0), independent(n, 0);  // thousands
-    std::vector<int64_t> economy(n, 0);
-    for (const Settled& s : colonies) {
-        const ColonyRecord& c = s.colony;
+    std::vector<int64_t> economy(n, 0), military(n, 0);
+    for (const HistoryColony& hc : h.colonies) {
+        const uint16_t a = hc.allegianceAt(turn);
+        if (a == kNotFounded) continue;
+        const ColonyRecord& c = hc.colony;
         const int64_t people = PopulationOf(c);
-        if (c.allegiance_id == ColonyRecord::kIndependent) {
-            ++independent_colonies[c.race_id];
+        if (a == ColonyRecord::kIndependent) {
+            ++e[c.race_id].independent_colonies;
             independent[c.race_id] += people;
             continue;
         }
-        const uint16_t a = c.allegiance_id;
-        (c.world_kind == world_kind::kPlanet ? planets : moons)[a] += 1;
+        ++(c.world_kind == world_kind::kPlanet ? e[a].planets : e[a].moons);
         economy[a] += c.gnp;
+        military[a] += c.power;
         if (c.race_id != a) {
-            ++captive_planets[a];
+            ++e[a].captive_planets;
             captive[a] += people;
-        } else if (!s.home && c.natives_pct > 0) {
-            ++subjugated_planets[a];
+        } else if (!hc.home() && c.natives_pct > 0) {
+            ++e[a].subjugated_planets;
             const int64_t natives = people * c.natives_pct / 100;
             subjects[a] += natives;
             own[a] += people - natives;
@@ -454,22 +591,61 @@ void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& nat
         }
     }
     std::vector<int64_t> bonus(n, 0);
-    for (const ContactRecord& c : contacts) {
+    for (const HistoryContact& hc : h.contacts) {
         // Trade 5 %, alliance 10 %, unity 15 % of the partner's economy.
-        if (c.relation < 3) continue;
+        const ContactRecord& c = hc.contact;
+        if (hc.met > turn || c.relation < 3) continue;
         const long double share = 0.05L * (c.relation - 2);
         bonus[c.race_a] += Round(share * economy[c.race_b]);
         bonus[c.race_b] += Round(share * economy[c.race_a]);
     }
     for (size_t r = 0; r < n; ++r) {
-        economic_power[r] = checked_cast<int32_t>(economy[r]);
-        native_population[r] = Millions(own[r]);
-        captive_population[r] = Millions(captive[r]);
-        subjects_population[r] = Millions(subjects[r]);
-        independent_population[r] = Millions(independent[r]);
-        trade_bonus[r] = checked_cast<int32_t>(bonus[r]);
+        e[r].economic_power = checked_cast<int32_t>(economy[r]);
+        e[r].military_power = checked_cast<int32_t>(military[r]);
+        e[r].native_population = Millions(own[r]);
+        e[r].captive_population = Millions(captive[r]);
+        e[r].subjects_population = Millions(subjects[r]);
+        e[r].independent_population = Millions(independent[r]);
+        e[r].trade_bonus = checked_cast<int32_t>(bonus[r]);
     }
-    (void)spare;  // reserved: stays 0
+    return e;
+}
+
+void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& native_population,
+                 std::vector<int32_t>& trade_bonus, std::vector<int32_t>& independent_population,
+                 std::vector<int32_t>& captive_population, std::vector<int32_t>& subjects_population,
+                 std::vector<int32_t>& planets, std::vector<int32_t>& captive_planets,
+                 std::vector<int32_t>& subjugated_planets, std::vector<int32_t>& moons, std::vector<int32_t>& spare,
+                 std::vector<int32_t>& independent_colonies, const std::string& base, const std::string& col_file,
+                 const std::string& con_file, const std::string& aln_file) {
+    const std::vector<AlienRecord> races = ReadAll<AlienRecord>(aln_file);
+    const History h = build_history(base, HistoryOptions{});
+    WriteColoniesAndMarks(base, h, col_file, con_file, "");
+    const std::vector<EmpireRecord> e = EmpiresAt(h, h.turns);
+    const size_t n = std::min(races.size(), e.size());
+    for (auto* a : {&economic_power, &native_population, &trade_bonus, &independent_population, &captive_population,
+                    &subjects_population, &planets, &captive_planets, &subjugated_planets, &moons, &spare,
+                    &independent_colonies}) {
+        a->assign(races.size(), 0);
+    }
+    for (size_t r = 0; r < n; ++r) {
+        economic_power[r] = e[r].economic_power;
+        native_population[r] = e[r].native_population;
+        trade_bonus[r] = e[r].trade_bonus;
+        independent_population[r] = e[r].independent_population;
+        captive_population[r] = e[r].captive_population;
+        subjects_population[r] = e[r].subjects_population;
+        planets[r] = e[r].planets;
+        captive_planets[r] = e[r].captive_planets;
+        subjugated_planets[r] = e[r].subjugated_planets;
+        moons[r] = e[r].moons;
+        independent_colonies[r] = e[r].independent_colonies;
+    }
+    // spare is reserved: stays 0
+}
+
+void write_history(const std::string& base, const History& history) {
+    WriteColoniesAndMarks(base, history, base + ext::Col, base + ext::Con, base + ext::Emp);
 }
 
 }  // namespace tharnex

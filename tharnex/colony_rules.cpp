@@ -32,12 +32,15 @@ constexpr std::array<Family, 21> kFamilies{{
 }};
 constexpr uint8_t kNoFamily = 255;
 
-uint8_t FamilyOf(uint8_t composition) {
-    for (const Family& f : kFamilies) {
-        if (f.composition == composition) return f.family;
-    }
-    return kNoFamily;
-}
+// Looked up for every world in every race's reach: a table by composition code.
+constexpr std::array<uint8_t, 256> kFamilyByComposition = [] {
+    std::array<uint8_t, 256> t{};
+    t.fill(kNoFamily);
+    for (const Family& f : kFamilies) t[f.composition] = f.family;
+    return t;
+}();
+
+uint8_t FamilyOf(uint8_t composition) { return kFamilyByComposition[composition]; }
 
 // The tolerance of a race's body for a world unlike its home.
 constexpr int kTemperatureTolerance = 35;     // degrees C either side of home
@@ -256,7 +259,8 @@ ColonyRecord MakeSettlement(const ColonyContext& x, Dice& dice) {
     c.stability = Stability(r, dice);
     c.crime = Crime(r, c.law, dice);
     const double nearness = x.reach > 0 ? 1.1 - x.distance / x.reach : 1.0;
-    c.colony_age = static_cast<uint8_t>(std::clamp<int64_t>(Round(r.spatial_age * nearness), 1, 254));
+    const int64_t age = x.age >= 0 ? x.age : Round(r.spatial_age * nearness);
+    c.colony_age = static_cast<uint8_t>(std::clamp<int64_t>(age, 1, 254));
     const uint8_t best = kStarportByTech[tech - 1];
     const uint8_t byPopulation = c.population >= 40 ? 2 : (c.population >= 25 ? 3 : 4);
     c.starport = std::max(best, byPopulation);
@@ -294,14 +298,29 @@ void MakeCapital(ColonyRecord& c) {
     c.import_good = kTradeByClass[kCapital - 1].import_good;
 }
 
-uint8_t DrawRelation(const AlienRecord& a, const AlienRecord& b, Dice& dice) {
+uint8_t DrawRelation(const AlienRecord& a, const AlienRecord& b, Dice& dice, const Temper& temper) {
     const int first = dice.roll(6, 1);
     const int second = dice.roll(6, 1);
-    const int score = (a.racial_tolerance + b.racial_tolerance) - (a.militancy + b.militancy) + (first + second - 7);
+    const int64_t militancy = Round(temper.aggression * (a.militancy + b.militancy));
+    const int64_t score = (a.racial_tolerance + b.racial_tolerance) - militancy + (first + second - 7);
     uint8_t relation = score <= -10 ? 1 : (score <= -3 ? 2 : (score <= 6 ? 3 : (score <= 14 ? 4 : 5)));
     // A race without ships meets others only as visitors or invaders.
     if (a.spatial_age == 0 || b.spatial_age == 0) relation = std::min<uint8_t>(relation, 2);
+    if (temper.peaceful) relation = std::max<uint8_t>(relation, 2);
     return relation;
+}
+
+double ReachFraction(const AlienRecord& race, int year, double pace) {
+    if (race.spatial_age == 0) return 0.0;
+    const double span = 100.0 * race.spatial_age;  // years of space travel by the present
+    const double flown = year + span;
+    return std::clamp(1.1 * pace * flown / span, 0.0, 1.0);
+}
+
+int WantedColonies(const AlienRecord& race, double pace) {
+    const int wanted = WantedColonies(race);
+    if (wanted == 0) return 0;
+    return static_cast<int>(std::clamp<int64_t>(Round(wanted * pace), 1, 160));
 }
 
 }  // namespace tharnex

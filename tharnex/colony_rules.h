@@ -49,6 +49,7 @@ struct ColonyContext {
     bool habitable = false;
     double distance = 0;  // parsecs from the home system
     double reach = 0;
+    int age = -1;         // centuries since founding; -1: from the distance (the frontier's pace)
 };
 
 ColonyRecord MakeHomeworld(const AlienRecord& race, uint16_t race_id, Dice& dice);
@@ -56,8 +57,19 @@ ColonyRecord MakeSettlement(const ColonyContext& c, Dice& dice);
 // A wide empire governs from one of its settlements.
 void MakeCapital(ColonyRecord& colony);
 
+// How two races take each other when they meet.
+struct Temper {
+    double aggression = 1.0;  // weight of the militancies against the tolerances
+    bool peaceful = false;    // nobody goes to war
+};
 // Relation 1..5 (RelationNames) of two races whose reaches meet.
-uint8_t DrawRelation(const AlienRecord& a, const AlienRecord& b, Dice& dice);
+uint8_t DrawRelation(const AlienRecord& a, const AlienRecord& b, Dice& dice, const Temper& temper = {});
+
+// The turn-based frontier: a race's space travel began spatial_age centuries ago and its reach
+// grows with it, full a tenth of the way before the present (sooner at a faster pace).
+double ReachFraction(const AlienRecord& race, int year, double pace);
+// Worlds a race wants at the given pace (WantedColonies at pace 1).
+int WantedColonies(const AlienRecord& race, double pace);
 
 // Military power: the race's militancy share of the GNP, plus 50 for a military base, 100 for a
 // naval base and 200 for a planet shield, within 0..65535.

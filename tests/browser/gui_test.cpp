@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -224,10 +225,25 @@ TEST_F(BrowserGuiTest, EmptyColonyPageAndEmpireInfosWithoutEmpireRecord) {
     window->Button9->click();
     for (const char* b : {"Edit120", "Edit121", "Edit125", "Edit131"}) EXPECT_TRUE(box(b).isEmpty()) << b;
     EXPECT_TRUE(memo("Memo13").isEmpty());
+    // The page says why it is empty and offers to build the civilisations.
+    std::vector<QStringList> started;
+    window->startProgram = [&](const QString& program, const QStringList& args, const QString&) {
+        started.push_back(QStringList{QFileInfo(program).fileName()} + args);
+    };
+    EXPECT_FALSE(window->findChild<QLabel*>("ColonyHint")->isHidden());
+    button("BuildColoniesBtn")->click();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (QStringList{"polisium", QString::fromStdString(base)}));
     tab(PageKind::Aliens);
     button("Button10")->click();
     EXPECT_FALSE(window->empireWindow()->isVisible());
     EXPECT_EQ(messages(), std::vector<QString>{"No empire infos"});
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_TRUE(ui.questions[0].text.contains("Polisium"));
+    EXPECT_EQ(started.size(), 1u) << "declined: nothing started";
+    ui.askAnswer = true;
+    button("Button10")->click();
+    EXPECT_EQ(started.size(), 2u);
 }
 
 TEST_F(BrowserGuiTest, RenamingWritesTheRecordOnShowOnly) {
@@ -423,6 +439,7 @@ TEST_F(BrowserGuiTest, GoToColonyAndPictures) {
     button("Button11")->click();
     EXPECT_EQ(window->TabSet->currentIndex(), PageSlot(PageKind::Colony));
     EXPECT_EQ(box("Edit121"), "0 (Planet)");
+    EXPECT_TRUE(window->findChild<QLabel*>("ColonyHint")->isHidden()) << "a sector with colonies needs no hint";
 
     // Without graphics nothing is loaded and the pictures are hidden.
     window->CheckBox2->click();

@@ -15,12 +15,13 @@ P=$work/prefix
 "$cmake" --install "$build" --prefix "$P" >/dev/null
 
 # Only the programs are installed, the library in its private folder.
-[[ "$(ls "$P/bin" | tr '\n' ' ')" == "browser chartout vandor vandor-cli " ]] || fail "bin holds: $(ls "$P/bin")"
+[[ "$(ls "$P/bin" | tr '\n' ' ')" == "browser chartout polisium vandor vandor-cli " ]] || fail "bin holds: $(ls "$P/bin")"
 lib=$(find "$P" -name 'libtharnex.so.*' -type f)
 [[ $lib == */quillon/libtharnex.so.$version ]] || fail "libtharnex installed as $lib"
 [[ -L $(dirname "$lib")/libtharnex.so.${version%%.*} ]] || fail "no soname link beside $lib"
 [[ $("$P/bin/vandor-cli" --version) == "vandor-cli $version" ]] || fail "vandor-cli --version"
 [[ $("$P/bin/browser" --version) == "browser $version" ]] || fail "browser --version"
+[[ $("$P/bin/polisium" --version) == "polisium $version" ]] || fail "polisium --version"
 
 for f in share/quillon/pictures/browser.jpg share/quillon/pictures/launcher.jpg share/man/man1/vandor-cli.1 \
          share/mime/packages/quillon-sector.xml share/applications/org.quillon.vandor.desktop \
@@ -69,6 +70,8 @@ pid=
 # The command-line generator reads the same settings; the browser opens what it wrote.
 "$P/bin/vandor-cli" --quiet --seed 7 --size 4 --density 60 "$XDG_DATA_HOME/quillon/data/alpha" >/dev/null
 [[ -s $XDG_DATA_HOME/quillon/data/alpha.sun ]] || fail "vandor-cli wrote no sector"
+# The civilisation builder the launcher starts runs from the installed tree.
+"$P/bin/polisium" --batch --seed 1 "$XDG_DATA_HOME/quillon/data/alpha" >/dev/null || fail "polisium --batch failed"
 set +e
 "$P/bin/browser" "$work/none" 2>/dev/null
 status=$?

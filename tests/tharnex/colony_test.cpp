@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "fixture.h"
@@ -107,10 +108,14 @@ TEST(Colonies, HomeworldsSettlementsContactsAndTotals) {
     EXPECT_EQ(colonies[1].world_id, 5);
     EXPECT_EQ(colonies[1].race_id, 1);
     EXPECT_EQ(colonies[1].colony_type, 8);
-    // The space-faring race settles its neighbours' worlds, the breathable Jungle world first;
+    // The space-faring race settles its neighbours' worlds, the breathable Jungle world as an
+    // open-air colony (its home system's worlds come first, as its reach grows outward);
     // the race without ships stays at home, the far system stays empty.
-    EXPECT_EQ(colonies[2].world_kind, 1);
-    EXPECT_EQ(colonies[2].world_id, 3);
+    const auto jungle = std::find_if(colonies.begin(), colonies.end(),
+                                     [](const ColonyRecord& c) { return c.world_kind == 1 && c.world_id == 3; });
+    ASSERT_NE(jungle, colonies.end());
+    EXPECT_EQ(jungle->race_id, 0);
+    EXPECT_TRUE(std::set<int>({1, 2, 6, 7, 9}).count(jungle->colony_type)) << int{jungle->colony_type};
     for (const ColonyRecord& c : colonies) {
         EXPECT_NE(c.world_id == 6 && c.world_kind == 1, true) << "the far system is out of reach";
         if (c.colony_type != 8) {

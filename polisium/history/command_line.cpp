@@ -1,0 +1,125 @@
+#include "polisium/history/command_line.h"
+
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+
+#include "common/version.h"
+#include "polisium/history/model.h"
+#include "sector/sector_files.h"
+
+namespace polisium {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: polisium [SECTOR]\n"
+           "       polisium --batch [--seed N] [--turns N] [--turn-years N] [--pace X] [--aggression X]\n"
+           "                [--peaceful] [--force] SECTOR\n"
+           "  --seed N         the same seed gives the same history (default: from the sector)\n"
+           "  --turns N        stop after N turns (default: up to the present)\n"
+           "  --turn-years N   years per turn, 1..1000 (default 50)\n"
+           "  --pace X         expansion pace, 0.25..4 (default 1)\n"
+           "  --aggression X   weight of militancy when races meet, 0..3 (default 1)\n"
+           "  --peaceful       no wars\n"
+           "  --force          replace the civilisations the sector already has\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    bool batch = false;
+    std::vector<std::string> positional;
+    auto fail = [&](std::string msg) {
+        cl.mode = CommandLine::Mode::Error;
+        cl.error = std::move(msg);
+        return cl;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            cl.mode = CommandLine::Mode::Help;
+            return cl;
+        }
+        if (a == "--version") {
+            cl.mode = CommandLine::Mode::Version;
+            return cl;
+        }
+        if (a == "--batch") batch = true;
+        else if (a == "--peaceful") cl.options.peaceful = true;
+        else if (a == "--force") cl.force = true;
+        else if (a == "--seed" || a == "--turns" || a == "--turn-years" || a == "--pace" || a == "--aggression") {
+            if (i + 1 >= args.size()) return fail(a + " needs a value");
+            const std::string& v = args[++i];
+            bool ok = false;
+            if (a == "--seed") ok = ParseNumber(v, cl.options.seed);
+            else if (a == "--turns") ok = ParseNumber(v, cl.options.turns) && cl.options.turns >= 1;
+            else if (a == "--turn-years") {
+                ok = ParseNumber(v, cl.options.turn_years) && cl.options.turn_years >= 1 && cl.options.turn_years <= 1000;
+            } else if (a == "--pace") ok = ParseNumber(v, cl.options.pace) && cl.options.pace >= 0.25 && cl.options.pace <= 4;
+            else ok = ParseNumber(v, cl.options.aggression) && cl.options.aggression >= 0 && cl.options.aggression <= 3;
+            if (!ok) return fail("bad value for " + a + ": " + v);
+        } else if (a.size() > 1 && a[0] == '-') {
+            return fail("unknown option " + a);
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() > 1) return fail("too many arguments");
+    if (!positional.empty()) cl.sector = positional[0];
+    if (!batch) {
+        cl.mode = CommandLine::Mode::Window;
+        return cl;
+    }
+    if (cl.sector.empty()) return fail("--batch needs a SECTOR");
+    cl.mode = CommandLine::Mode::Batch;
+    return cl;
+}
+
+int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    switch (cl.mode) {
+        case CommandLine::Mode::Help:
+            out << UsageText();
+            return 0;
+        case CommandLine::Mode::Version:
+            out << "polisium " << kVersion << "\n";
+            return 0;
+        case CommandLine::Mode::Error:
+            err << "polisium: " << cl.error << "\n" << UsageText();
+            return 2;
+        case CommandLine::Mode::Window:
+            return 0;
+        case CommandLine::Mode::Batch:
+            break;
+    }
+    const std::string base = SectorBaseOf(cl.sector);
+    try {
+        if (!std::filesystem::exists(base + ext::Sun)) {
+            err << "polisium: no sector " << base << ext::Sun << "\n";
+            return 1;
+        }
+        if (!cl.force && HasCivilisations(base)) {
+            err << "polisium: " << base << " already has civilisations; --force replaces them\n";
+            return 1;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const tharnex::History history = tharnex::build_history(base, cl.options);
+        tharnex::write_history(base, history);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        out << SummaryLine(Summarise(history, seconds)) << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        err << "polisium: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace polisium

@@ -1,0 +1,28 @@
+#pragma once
+// polisium's command line: a sector to open in the window, or
+// polisium --batch [--seed N] [--turns N] [--turn-years N] [--pace X] [--aggression X]
+//          [--peaceful] [--force] SECTOR
+// which builds and writes the history without a window and prints a one-line summary.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "tharnex/history.h"
+
+namespace polisium {
+
+struct CommandLine {
+    enum class Mode { Window, Batch, Help, Version, Error } mode = Mode::Window;
+    std::string sector;  // Window: may be empty
+    tharnex::HistoryOptions options;
+    bool force = false;  // replace civilisations the sector already has
+    std::string error;
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+// Runs a command line other than Window: 0 done, 1 failed (message on err), 2 bad arguments.
+int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err);
+
+}  // namespace polisium

@@ -1,0 +1,150 @@
+#include "polisium/history/model.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "display/texts.h"
+#include "sector/record_access.h"
+#include "sector/record_file.h"
+#include "sector/sector_files.h"
+#include "sector/tables.h"
+#include "sector/text.h"
+
+namespace polisium {
+
+std::string SectorBaseOf(const std::string& path) {
+    if (path.size() > 4) {
+        std::string tail = path.substr(path.size() - 4);
+        std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (tail == ext::Sun) return path.substr(0, path.size() - 4);
+    }
+    return path;
+}
+
+std::vector<RaceRow> NativeRaces(const std::string& base) {
+    std::vector<RaceRow> rows;
+    RecordReader<PlanetRecord> planets(base + ext::Pln);
+    RecordStream<AlienRecord> races(base + ext::Aln);
+    AlienRecord race;
+    while (races.next(race)) {
+        const AlienRecord* a = &race;
+        RaceRow row;
+        row.race = static_cast<uint16_t>(std::min<int64_t>(races.index(), 65535));
+        row.name = a->name.empty() ? fmt::format("Race {}", races.index()) : Cp1252ToUtf8(a->name);
+        row.tech = std::to_string(a->tech_level);
+        row.spatialAge = a->spatial_age == 0 ? "none" : fmt::format("{} centuries", a->spatial_age);
+        const int64_t home = HomePlanet(*a);
+        const auto planet = planets.read(home);
+        row.home = planet ? fmt::format("planet {} in system {}", home, planet->system_id) : "missing";
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<std::string> RaceNames(const std::vector<RaceRow>& races, size_t count) {
+    std::vector<std::string> names(count);
+    for (size_t r = 0; r < count; ++r) names[r] = r < races.size() ? races[r].name : fmt::format("Race {}", r);
+    return names;
+}
+
+bool HasCivilisations(const std::string& base) {
+    return RecordCount(base + ext::Col, ColonyRecord::kSize) > 0 || RecordCount(base + ext::Con, ContactRecord::kSize) > 0 ||
+           RecordCount(base + ext::Emp, EmpireRecord::kSize) > 0;
+}
+
+namespace {
+
+std::string NameOf(const std::vector<std::string>& names, size_t race) {
+    return race < names.size() ? names[race] : fmt::format("Race {}", race);
+}
+
+}  // namespace
+
+std::vector<EmpireRow> EmpireRows(const tharnex::History& h, int turn, const std::vector<std::string>& names) {
+    const std::vector<EmpireRecord> empires = tharnex::EmpiresAt(h, turn);
+    // Relations by race: counts of each kind.
+    std::vector<std::array<int, 6>> relations(h.races, std::array<int, 6>{});
+    for (const ContactRecord& c : tharnex::ContactsAt(h, turn)) {
+        const int kind = c.relation <= 5 ? c.relation : 0;
+        if (c.race_a < h.races) ++relations[c.race_a][static_cast<size_t>(kind)];
+        if (c.race_b < h.races) ++relations[c.race_b][static_cast<size_t>(kind)];
+    }
+    std::vector<EmpireRow> rows;
+    for (size_t r = 0; r < empires.size(); ++r) {
+        const EmpireRecord& e = empires[r];
+        const int colonies = e.planets + e.moons;
+        if (colonies == 0) continue;
+        EmpireRow row;
+        row.race = static_cast<uint16_t>(r);
+        row.name = NameOf(names, r);
+        row.colonies = std::to_string(colonies);
+        const int64_t people = int64_t{e.native_population} + e.captive_population + e.subjects_population;
+        row.population = fmt::format("{} millions", people);
+        row.economy = fmt::format("{} MCr", e.economic_power);
+        row.military = std::to_string(e.military_power);
+        std::string text;
+        for (int k = 1; k <= 5; ++k) {
+            if (relations[r][static_cast<size_t>(k)] == 0) continue;
+            if (!text.empty()) text += ", ";
+            text += fmt::format("{} {}", relations[r][static_cast<size_t>(k)], display::CodeName(RelationNames, k));
+        }
+        row.relations = text.empty() ? "none" : text;
+        rows.push_back(std::move(row));
+    }
+    // The widest empires first.
+    std::stable_sort(rows.begin(), rows.end(), [](const EmpireRow& a, const EmpireRow& b) {
+        return std::stoi(a.colonies) > std::stoi(b.colonies);
+    });
+    return rows;
+}
+
+std::vector<ContactRow> ContactRows(const tharnex::History& h, int turn, const std::vector<std::string>& names) {
+    std::vector<ContactRow> rows;
+    for (const tharnex::HistoryContact& c : h.contacts) {
+        if (c.met > turn) continue;
+        rows.push_back({NameOf(names, c.contact.race_a), NameOf(names, c.contact.race_b),
+                        display::CodeName(RelationNames, c.contact.relation), YearText(h.yearOf(c.met))});
+    }
+    return rows;
+}
+
+std::vector<ColonyMark> TerritoryAt(const tharnex::History& h, int turn) {
+    std::vector<ColonyMark> marks;
+    for (const tharnex::HistoryColony& c : h.colonies) {
+        const uint16_t owner = c.allegianceAt(turn);
+        if (owner == tharnex::kNotFounded) continue;
+        marks.push_back({c.system, owner == ColonyRecord::kIndependent ? c.colony.race_id : owner});
+    }
+    return marks;
+}
+
+std::string YearText(int year) {
+    if (year >= 0) return "the present";
+    return fmt::format("{} years ago", -int64_t{year});
+}
+
+std::string TurnLabel(const tharnex::History& h, int turn) {
+    return fmt::format("Turn {} of {}: {}", turn, h.turns, YearText(h.yearOf(turn)));
+}
+
+BuildSummary Summarise(const tharnex::History& h, double seconds) {
+    BuildSummary s;
+    s.races = h.races;
+    s.colonies = h.colonies.size();
+    s.contacts = h.contacts.size();
+    for (const EmpireRecord& e : tharnex::EmpiresAt(h, h.turns)) {
+        if (e.planets + e.moons > 0) ++s.empires;
+    }
+    s.seconds = seconds;
+    return s;
+}
+
+std::string SummaryLine(const BuildSummary& s) {
+    return fmt::format("{} races, {} colonies, {} contacts, {} empires, {:.2f} s", s.races, s.colonies, s.contacts,
+                       s.empires, s.seconds);
+}
+
+}  // namespace polisium

@@ -1,0 +1,329 @@
+#include "polisium/window/polisium_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "common/errors.h"
+#include "sector/sector_files.h"
+#include "starmap/map_widget.h"
+#include "ui/ui_services.h"
+
+namespace {
+
+QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& headers) {
+    auto* t = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+    t->setObjectName(name);
+    t->setHorizontalHeaderLabels(headers);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->verticalHeader()->setVisible(false);
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->setWordWrap(false);
+    return t;
+}
+
+void SetRow(QTableWidget* t, int row, const std::vector<std::string>& cells) {
+    for (size_t c = 0; c < cells.size(); ++c) {
+        t->setItem(row, static_cast<int>(c), new QTableWidgetItem(QString::fromStdString(cells[c])));
+    }
+}
+
+}  // namespace
+
+PolisiumWindow::PolisiumWindow(UiServices& ui, QWidget* parent) : QMainWindow(parent), ui_(ui) {
+    setObjectName("PolisiumWindow");
+    setWindowTitle("Polisium");
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+
+    auto* sectorRow = new QHBoxLayout;
+    sectorRow->addWidget(new QLabel("Sector:", central));
+    sectorEdit = new QLineEdit(central);
+    sectorEdit->setObjectName("SectorEdit");
+    sectorEdit->setReadOnly(true);
+    sectorRow->addWidget(sectorEdit, 1);
+    openButton = new QPushButton("&Open...", central);
+    openButton->setObjectName("OpenButton");
+    sectorRow->addWidget(openButton);
+    outer->addLayout(sectorRow);
+
+    auto* split = new QSplitter(Qt::Horizontal, central);
+    auto* left = new QWidget(split);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(new QLabel("Native races", left));
+    racesTable = MakeTable(left, "RacesTable", {"Race", "Name", "Tech", "Spatial age", "Home world"});
+    leftLayout->addWidget(racesTable, 1);
+
+    auto* optionsBox = new QGroupBox("History", left);
+    auto* form = new QFormLayout(optionsBox);
+    seedEdit = new QLineEdit(optionsBox);
+    seedEdit->setObjectName("SeedEdit");
+    seedEdit->setPlaceholderText("from the sector");
+    form->addRow("Seed", seedEdit);
+    turnsSpin = new QSpinBox(optionsBox);
+    turnsSpin->setObjectName("TurnsSpin");
+    turnsSpin->setRange(0, 100000);
+    turnsSpin->setSpecialValueText("up to the present");
+    form->addRow("Turns", turnsSpin);
+    turnYearsSpin = new QSpinBox(optionsBox);
+    turnYearsSpin->setObjectName("TurnYearsSpin");
+    turnYearsSpin->setRange(1, 1000);
+    turnYearsSpin->setValue(50);
+    turnYearsSpin->setSuffix(" years");
+    form->addRow("Turn length", turnYearsSpin);
+    paceSpin = new QDoubleSpinBox(optionsBox);
+    paceSpin->setObjectName("PaceSpin");
+    paceSpin->setRange(0.25, 4.0);
+    paceSpin->setSingleStep(0.25);
+    paceSpin->setValue(1.0);
+    form->addRow("Expansion pace", paceSpin);
+    aggressionSpin = new QDoubleSpinBox(optionsBox);
+    aggressionSpin->setObjectName("AggressionSpin");
+    aggressionSpin->setRange(0.0, 3.0);
+    aggressionSpin->setSingleStep(0.25);
+    aggressionSpin->setValue(1.0);
+    form->addRow("Aggression", aggressionSpin);
+    peacefulBox = new QCheckBox("Peaceful sector", optionsBox);
+    peacefulBox->setObjectName("PeacefulBox");
+    form->addRow(peacefulBox);
+    leftLayout->addWidget(optionsBox);
+
+    auto* buttons = new QHBoxLayout;
+    buildButton = new QPushButton("&Build history", left);
+    buildButton->setObjectName("BuildButton");
+    cancelButton = new QPushButton("Cancel", left);
+    cancelButton->setObjectName("CancelButton");
+    cancelButton->setEnabled(false);
+    writeButton = new QPushButton("&Write to sector", left);
+    writeButton->setObjectName("WriteButton");
+    writeButton->setEnabled(false);
+    buttons->addWidget(buildButton);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(writeButton);
+    leftLayout->addLayout(buttons);
+    progress = new QProgressBar(left);
+    progress->setObjectName("Progress");
+    progress->setRange(0, 1000);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+    leftLayout->addWidget(progress);
+    statusLabel = new QLabel(" ", left);
+    statusLabel->setObjectName("StatusLabel");
+    statusLabel->setWordWrap(true);
+    leftLayout->addWidget(statusLabel);
+
+    auto* right = new QWidget(split);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto* timeline = new QHBoxLayout;
+    timeline->addWidget(new QLabel("Timeline:", right));
+    turnSlider = new QSlider(Qt::Horizontal, right);
+    turnSlider->setObjectName("TurnSlider");
+    turnSlider->setRange(0, 0);
+    turnSlider->setEnabled(false);
+    timeline->addWidget(turnSlider, 1);
+    turnLabel = new QLabel("No history built", right);
+    turnLabel->setObjectName("TurnLabel");
+    turnLabel->setMinimumWidth(220);
+    timeline->addWidget(turnLabel);
+    rightLayout->addLayout(timeline);
+    tabs = new QTabWidget(right);
+    tabs->setObjectName("Tabs");
+    mapView = new StarMapView(tabs);
+    tabs->addTab(mapView, "Territories");
+    // Every home world is a colony of its race: the owners' colours say more than home rings.
+    mapView->HomesBox->setChecked(false);
+    empireTable = MakeTable(tabs, "EmpireTable", {"Race", "Colonies", "Population", "Economic power", "Military power", "Relations"});
+    tabs->addTab(empireTable, "Empires");
+    contactsTable = MakeTable(tabs, "ContactsTable", {"Race", "Met", "Relation", "Since"});
+    tabs->addTab(contactsTable, "Contacts");
+    rightLayout->addWidget(tabs, 1);
+
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({430, 770});
+    outer->addWidget(split, 1);
+    setCentralWidget(central);
+
+    connect(openButton, &QPushButton::clicked, this, [this] { chooseSector(); });
+    connect(buildButton, &QPushButton::clicked, this, [this] { buildHistory(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelBuild(); });
+    connect(writeButton, &QPushButton::clicked, this, [this] { writeHistory(); });
+    connect(turnSlider, &QSlider::valueChanged, this, [this](int t) { setTurn(t); });
+    buildButton->setEnabled(false);
+}
+
+void PolisiumWindow::chooseSector() {
+    // Sectors lie in "../data" beside a portable program's folder, else in "data" (installed:
+    // the working folder is the user's data folder).
+    const QString folder = QDir(QStringLiteral("../data")).exists() ? QStringLiteral("../data") : QStringLiteral("data");
+    const auto chosen = ui_.chooseOpen("Open sector", "Star Files (*.sun)|*.sun", "sun", folder);
+    if (chosen) setSector(chosen->path);
+}
+
+void PolisiumWindow::setSector(const QString& path) {
+    const std::string base = polisium::SectorBaseOf(path.toStdString());
+    if (!SectorExists(base)) {
+        ui_.message("Error", QString("No sector at %1").arg(QString::fromStdString(base)));
+        return;
+    }
+    base_ = base;
+    history_.reset();
+    sectorEdit->setText(QString::fromStdString(base));
+    try {
+        races_ = polisium::NativeRaces(base);
+    } catch (const std::exception& e) {
+        races_.clear();
+        ui_.message("Error", QString::fromStdString(e.what()));
+    }
+    racesTable->setRowCount(static_cast<int>(races_.size()));
+    for (size_t r = 0; r < races_.size(); ++r) {
+        const polisium::RaceRow& row = races_[r];
+        SetRow(racesTable, static_cast<int>(r), {std::to_string(row.race), row.name, row.tech, row.spatialAge, row.home});
+    }
+    racesTable->resizeColumnsToContents();
+    mapView->openSector(base);
+    buildButton->setEnabled(true);
+    writeButton->setEnabled(false);
+    turnSlider->setRange(0, 0);
+    turnSlider->setEnabled(false);
+    turnLabel->setText("No history built");
+    empireTable->setRowCount(0);
+    contactsTable->setRowCount(0);
+    statusLabel->setText(races_.empty() ? "This sector has no native races: nobody to build a history for."
+                                        : QString("%1 native races.").arg(races_.size()));
+}
+
+tharnex::HistoryOptions PolisiumWindow::options() const {
+    tharnex::HistoryOptions o;
+    o.seed = seedEdit->text().trimmed().toULongLong();  // empty or not a number: from the sector
+    o.turns = turnsSpin->value();
+    o.turn_years = turnYearsSpin->value();
+    o.pace = paceSpin->value();
+    o.aggression = aggressionSpin->value();
+    o.peaceful = peacefulBox->isChecked();
+    return o;
+}
+
+void PolisiumWindow::setBusy(bool busy) {
+    buildButton->setEnabled(!busy && !base_.empty());
+    openButton->setEnabled(!busy);
+    cancelButton->setEnabled(busy);
+    writeButton->setEnabled(!busy && history_.has_value());
+}
+
+bool PolisiumWindow::buildHistory() {
+    if (base_.empty()) return false;
+    cancelRequested_ = false;
+    history_.reset();
+    setBusy(true);
+    progress->setValue(0);
+    statusLabel->setText("Building the history...");
+    QElapsedTimer pump;
+    pump.start();
+    const auto start = std::chrono::steady_clock::now();
+    bool built = false;
+    {
+        WaitCursor wait;
+        try {
+            history_ = tharnex::build_history(base_, options(), [&](int permille) {
+                progress->setValue(permille);
+                // Let the Cancel button be clicked, without paying for events on every call.
+                if (pump.elapsed() >= 20) {
+                    QApplication::processEvents();
+                    pump.restart();
+                }
+                return !cancelRequested_;
+            });
+            built = true;
+        } catch (const tharnex::Cancelled&) {
+            statusLabel->setText("Cancelled: nothing was built and the sector is unchanged.");
+        } catch (const std::exception& e) {
+            statusLabel->setText("The history could not be built.");
+            ui_.message("Error", QString::fromStdString(e.what()));
+        }
+    }
+    setBusy(false);
+    if (!built) {
+        progress->setValue(0);
+        return false;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    names_ = polisium::RaceNames(races_, history_->races);
+    statusLabel->setText(QString::fromStdString("Built: " + polisium::SummaryLine(polisium::Summarise(*history_, seconds)) +
+                                                ". Not yet written to the sector."));
+    turnSlider->setEnabled(true);
+    turnSlider->setRange(0, history_->turns);
+    if (turnSlider->value() == history_->turns) showTurn();
+    else turnSlider->setValue(history_->turns);
+    return true;
+}
+
+bool PolisiumWindow::writeHistory() {
+    if (!history_ || base_.empty()) return false;
+    if (polisium::HasCivilisations(base_) &&
+        !ui_.ask("Polisium", "This sector already has colonies, contacts or empires.\n"
+                             "Replace them with the history just built?")) {
+        return false;
+    }
+    try {
+        WaitCursor wait;
+        tharnex::write_history(base_, *history_);
+    } catch (const std::exception& e) {
+        ui_.message("Error", QString::fromStdString(e.what()) + "\nThe sector is unchanged.");
+        return false;
+    }
+    statusLabel->setText("Written to the sector.");
+    ui_.message("Info", "The civilisations were written to the sector.");
+    return true;
+}
+
+void PolisiumWindow::setTurn(int turn) {
+    if (turnSlider->value() != turn) {
+        turnSlider->setValue(turn);  // comes back here through valueChanged
+        return;
+    }
+    showTurn();
+}
+
+void PolisiumWindow::showTurn() {
+    if (!history_) return;
+    const int turn = turnSlider->value();
+    turnLabel->setText(QString::fromStdString(polisium::TurnLabel(*history_, turn)));
+    mapView->setColonies(polisium::TerritoryAt(*history_, turn));
+    const auto empires = polisium::EmpireRows(*history_, turn, names_);
+    empireTable->setRowCount(static_cast<int>(empires.size()));
+    for (size_t i = 0; i < empires.size(); ++i) {
+        const auto& e = empires[i];
+        SetRow(empireTable, static_cast<int>(i),
+               {e.name + " [" + std::to_string(e.race) + "]", e.colonies, e.population, e.economy, e.military, e.relations});
+    }
+    empireTable->resizeColumnsToContents();
+    const auto contacts = polisium::ContactRows(*history_, turn, names_);
+    contactsTable->setRowCount(static_cast<int>(contacts.size()));
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        SetRow(contactsTable, static_cast<int>(i), {contacts[i].first, contacts[i].second, contacts[i].relation, contacts[i].met});
+    }
+    contactsTable->resizeColumnsToContents();
+}

@@ -1,0 +1,81 @@
+// polisium's window: opening a sector, building, the timeline, and writing only when asked.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSlider>
+#include <QTableWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "generated_sector.h"
+#include "polisium/window/polisium_window.h"
+#include "starmap/map_widget.h"
+#include "ui/ui_services.h"
+
+TEST(Window, BuildsShowsTurnsAndWritesOnlyWhenAllowed) {
+    TempDir dir;
+    const std::string base = CopyGeneratedSector(dir);
+    tharnex::write_history(base, tharnex::build_history(base, {}));  // civilisations already there
+    const std::string before = SectorBytes(base);
+    ScriptedUiServices ui;
+    PolisiumWindow w(ui);
+    w.setSector(QString::fromStdString(base + ".sun"));
+    EXPECT_GT(w.racesTable->rowCount(), 5);
+    EXPECT_FALSE(w.writeButton->isEnabled());
+    w.seedEdit->setText("3");
+    ASSERT_TRUE(w.buildHistory());
+    EXPECT_EQ(SectorBytes(base), before) << "building writes nothing";
+    const int turns = w.history()->turns;
+    EXPECT_EQ(w.turnSlider->maximum(), turns);
+    EXPECT_EQ(w.turnSlider->value(), turns);
+    const size_t atEnd = w.mapView->map().colonies.size();
+    EXPECT_EQ(atEnd, w.history()->colonies.size());
+    w.turnSlider->setValue(0);
+    EXPECT_LT(w.mapView->map().colonies.size(), atEnd);
+    EXPECT_EQ(w.contactsTable->rowCount(), 0);
+    EXPECT_TRUE(w.turnLabel->text().startsWith("Turn 0 of "));
+    w.turnSlider->setValue(turns);
+    EXPECT_GT(w.empireTable->rowCount(), 0);
+
+    // Declined: the sector stays byte for byte as it was.
+    ui.askAnswer = false;
+    EXPECT_FALSE(w.writeHistory());
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(SectorBytes(base), before);
+    ui.askAnswer = true;
+    EXPECT_TRUE(w.writeHistory());
+    EXPECT_NE(SectorBytes(base), before);
+    EXPECT_EQ(ui.messages.back().caption, "Info");
+}
+
+TEST(Window, CancelledBuildKeepsTheSector) {
+    TempDir dir;
+    const std::string base = CopyGeneratedSector(dir);
+    const std::string before = SectorBytes(base);
+    ScriptedUiServices ui;
+    PolisiumWindow w(ui);
+    ui.answers.push_back(ChosenFile{QString::fromStdString(base + ".sun"), 0});
+    w.chooseSector();
+    ASSERT_EQ(ui.chooserCalls.size(), 1u);
+    EXPECT_EQ(ui.chooserCalls[0].filter, "Star Files (*.sun)|*.sun");
+    EXPECT_EQ(w.sectorEdit->text().toStdString(), base);
+    w.cancelBuild();  // as if the user clicked Cancel as soon as the build began
+    // The flag is cleared at the start of a build: cancel from within the first progress call.
+    QObject::connect(w.progress, &QProgressBar::valueChanged, &w, [&](int) { w.cancelBuild(); });
+    w.progress->setValue(5);
+    EXPECT_FALSE(w.buildHistory());
+    EXPECT_FALSE(w.history().has_value());
+    EXPECT_FALSE(w.writeButton->isEnabled());
+    EXPECT_EQ(SectorBytes(base), before);
+    EXPECT_TRUE(w.statusLabel->text().startsWith("Cancelled"));
+}
+
+int main(int argc, char** argv) {
+    // Test discovery runs the program too; it never needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

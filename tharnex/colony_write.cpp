@@ -1,0 +1,145 @@
+#include "tharnex/colony_write.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_map>
+#include <vector>
+
+#include "common/atomic_file.h"
+#include "common/bits.h"
+#include "sector/block_file.h"
+#include "sector/byte_io.h"
+#include "sector/record_file.h"
+#include "sector/record_layout.h"
+#include "sector/sector_files.h"
+
+namespace tharnex {
+namespace {
+
+constexpr int kCrowdedPopulation = 45;  // population code from which a world is crowded
+
+template <typename R>
+std::string Bytes(const std::vector<R>& records) {
+    std::string out(records.size() * R::kSize, '\0');
+    for (size_t i = 0; i < records.size(); ++i) Encode(records[i], reinterpret_cast<uint8_t*>(out.data() + i * R::kSize));
+    return out;
+}
+
+// One world's record before and after its marks change.
+struct Edit {
+    int64_t offset;
+    std::vector<uint8_t> before, after;
+};
+
+// The records of a file whose marks change: every candidate is read, `mark` sets its new
+// bytes, and only the ones that differ are kept.
+template <typename Mark>
+std::vector<Edit> PlanEdits(const BlockFile& file, size_t recordSize, std::vector<int64_t> candidates, Mark mark) {
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    const int64_t records = file.size() / static_cast<int64_t>(recordSize);
+    std::vector<Edit> edits;
+    std::vector<uint8_t> bytes(recordSize);
+    for (int64_t n : candidates) {
+        if (n < 0 || n >= records) continue;
+        const int64_t offset = n * static_cast<int64_t>(recordSize);
+        file.readAt(bytes.data(), recordSize, offset);
+        std::vector<uint8_t> after = bytes;
+        mark(n, after.data());
+        if (after != bytes) edits.push_back({offset, bytes, std::move(after)});
+    }
+    return edits;
+}
+
+// Writes the edits in order; a failure puts back those already written, then rethrows.
+class AppliedEdits {
+public:
+    void apply(const BlockFile& file, const std::vector<Edit>& edits) {
+        for (const Edit& e : edits) {
+            done_.push_back({&file, &e});
+            file.writeAt(e.after.data(), e.after.size(), e.offset);
+        }
+    }
+    void undo() noexcept {
+        for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
+            try {
+                it->first->writeAt(it->second->before.data(), it->second->before.size(), it->second->offset);
+            } catch (...) {
+                // Nothing more can be done for this record; the others are still put back.
+            }
+        }
+        done_.clear();
+    }
+
+private:
+    std::vector<std::pair<const BlockFile*, const Edit*>> done_;
+};
+
+}  // namespace
+
+void WriteColoniesAndMarks(const std::string& base, const History& h, const std::string& col_file,
+                           const std::string& con_file, const std::string& emp_file) {
+    const std::vector<ColonyRecord> colonies = ColoniesAt(h, h.turns);
+    std::unordered_map<int64_t, const ColonyRecord*> onPlanet, onMoon;
+    std::vector<int64_t> planets = h.marked_planets, moons = h.marked_moons;
+    for (const ColonyRecord& c : colonies) {
+        if (c.world_kind == world_kind::kPlanet) {
+            onPlanet[c.world_id] = &c;
+            planets.push_back(c.world_id);
+        } else {
+            onMoon[c.world_id] = &c;
+            moons.push_back(c.world_id);
+        }
+    }
+
+    // The worlds first: a sector whose files cannot be written fails before anything changes.
+    const BlockFile pln(base + ext::Pln, true);
+    std::unique_ptr<BlockFile> mon;
+    if (!moons.empty()) mon = std::make_unique<BlockFile>(base + ext::Mon, true);
+
+    const std::vector<Edit> planetEdits = PlanEdits(pln, PlanetRecord::kSize, planets, [&](int64_t n, uint8_t* p) {
+        const auto it = onPlanet.find(n);
+        uint8_t flags = p[at::planet::flags];
+        int16_t link = -1;
+        if (it != onPlanet.end()) {
+            SetBit(flags, planet::kColonyBit);
+            link = static_cast<int16_t>(it->second->allegiance_id);  // 65535 (independent) is stored as -1
+            if (it->second->population >= kCrowdedPopulation) {
+                SetFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
+            } else {
+                ClearFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
+            }
+        } else {
+            ClearBit(flags, planet::kColonyBit);
+            ClearFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
+        }
+        p[at::planet::flags] = flags;
+        byteio::Put(p, at::planet::colony_alien_id, link);
+    });
+    std::vector<Edit> moonEdits;
+    if (mon) {
+        moonEdits = PlanEdits(*mon, MoonRecord::kSize, moons, [&](int64_t n, uint8_t* m) {
+            uint8_t flags = m[at::moon::flags];
+            if (onMoon.count(n)) SetBit(flags, planet::kColonyBit);
+            else ClearBit(flags, planet::kColonyBit);
+            m[at::moon::flags] = flags;
+        });
+    }
+
+    std::vector<StagedFile> staged;
+    staged.emplace_back(col_file, Bytes(colonies));
+    staged.emplace_back(con_file, Bytes(ContactsAt(h, h.turns)));
+    if (!emp_file.empty()) staged.emplace_back(emp_file, Bytes(EmpiresAt(h, h.turns)));
+
+    AppliedEdits applied;
+    try {
+        applied.apply(pln, planetEdits);
+        if (mon) applied.apply(*mon, moonEdits);
+        for (StagedFile& f : staged) f.commit();
+    } catch (...) {
+        applied.undo();
+        throw;
+    }
+}
+
+}  // namespace tharnex

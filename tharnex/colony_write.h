@@ -1,0 +1,17 @@
+#pragma once
+// Writing a history into the sector: the whole-file replacements and the colony marks of the
+// worlds, as one step that a failure undoes.
+#include <string>
+
+#include "tharnex/history.h"
+
+namespace tharnex {
+
+// Replaces col_file and con_file (and emp_file unless empty) with the history's end and sets
+// the colony marks of .pln and .mon. New files are written beside the old ones first; the
+// marks are then written in place with their old bytes kept, so that a failure puts them
+// back; the new files are renamed over the old ones last.
+void WriteColoniesAndMarks(const std::string& base, const History& history, const std::string& col_file,
+                           const std::string& con_file, const std::string& emp_file);
+
+}  // namespace tharnex
