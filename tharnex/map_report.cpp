@@ -64,8 +64,8 @@ void ScanSystems(const std::string& base, SectorFacts& f) {
     bool first = true;
     while (const uint8_t* bytes = sun.next()) {
         // Only the fields the scan needs: this pass reads the whole file.
-        const int16_t x = Get<int16_t>(bytes, at::system::x), y = Get<int16_t>(bytes, at::system::y),
-                      z = Get<int16_t>(bytes, at::system::z);
+        const int16_t x = byteio::Get<int16_t>(bytes, at::system::x), y = byteio::Get<int16_t>(bytes, at::system::y),
+                      z = byteio::Get<int16_t>(bytes, at::system::z);
         if (first) f.minX = f.maxX = x, f.minY = f.maxY = y, f.minZ = f.maxZ = z, first = false;
         f.minX = std::min(f.minX, x), f.maxX = std::max(f.maxX, x);
         f.minY = std::min(f.minY, y), f.maxY = std::max(f.maxY, y);

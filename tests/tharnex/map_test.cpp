@@ -85,7 +85,7 @@ TEST(SectorReport, EverySectionAndTheChart) {
     EXPECT_TRUE(Contains(svg, "<title>Sector report: Rim &lt;Alpha&gt; &amp; &quot;Co&quot;</title>"));
     EXPECT_EQ(Count(svg, "class=\"home\"/>"), 2u);  // two native races' home systems
     EXPECT_EQ(Count(svg, "</title></circle>"), 4u);  // a tooltip on every system
-    EXPECT_TRUE(Contains(svg, "X (parsecs)"));
+    EXPECT_TRUE(Contains(svg, "X to the right, Y up, in parsecs"));
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
@@ -166,5 +166,7 @@ TEST(SectorReport, LabelsWhereThereIsRoomAndTerritoryOnceColoniesExist) {
     EXPECT_EQ(Count(svg, "<title>Colonies of "), 1u);
     EXPECT_TRUE(Contains(svg, "<title>Colonies of Zor&lt;&amp;&gt;&quot;k&quot; [0]</title>"));
     EXPECT_TRUE(Contains(svg, "Zor&lt;&amp;&gt;&quot;k&quot; [0] (1 system)"));  // the legend
-    if (Have("xmllint")) EXPECT_EQ(std::system(("xmllint --noout " + out + ".svg").c_str()), 0);
+    if (Have("xmllint")) {
+        EXPECT_EQ(std::system(("xmllint --noout " + out + ".svg").c_str()), 0);
+    }
 }
