@@ -16,7 +16,7 @@ namespace {
 constexpr double kDot = 0.3;        // star radius: neighbouring cells never touch
 constexpr double kHomeRing = 0.42;  // inside the cell, around the dot, never over it
 constexpr double kLabelFont = 0.6;  // parsecs: one cell row
-constexpr double kCharWidth = 0.55 * kLabelFont;
+constexpr double kCharWidth = 0.6 * kLabelFont;  // generous: a label must not cross its frame
 constexpr size_t kLabelChars = 14;
 constexpr size_t kEmpiresInLegend = 12;
 

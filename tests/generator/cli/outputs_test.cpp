@@ -10,12 +10,12 @@
 
 namespace {
 
-struct Run {
+struct CliRun {
     int code = -1;
     std::string out, err;
 };
 
-Run Cli(const TempDir& dir, const std::string& args) {
+CliRun Cli(const TempDir& dir, const std::string& args) {
     const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
     const int status = std::system((std::string(VANDOR_CLI) + " " + args + " >" + out + " 2>" + err).c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadText(out), ReadText(err)};
@@ -51,7 +51,7 @@ TEST(CliOutputs, EachSubcommandWritesItsOutput) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const Run r = Cli(dir, c.args);
+        const CliRun r = Cli(dir, c.args);
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_TRUE(Contains(ReadText(dir.file(c.file)), c.expected));
     }
@@ -64,7 +64,7 @@ TEST(CliOutputs, NothingIsReplacedWithoutForce) {
     s.write();
     const std::string log = dir.file("sol.log");
     std::ofstream(log) << "keep me";
-    Run r = Cli(dir, "log " + s.base + " " + log);
+    CliRun r = Cli(dir, "log " + s.base + " " + log);
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(Contains(r.err, "already exists; --force replaces it"));
     EXPECT_EQ(ReadText(log), "keep me");
@@ -85,7 +85,7 @@ TEST(CliOutputs, MergeAppendsTheSecondSector) {
     Sector add = SmallSector(dir);
     add.base = dir.file("other");
     add.write();
-    const Run r = Cli(dir, "merge " + main.base + " " + add.base + ".sun");
+    const CliRun r = Cli(dir, "merge " + main.base + " " + add.base + ".sun");
     EXPECT_EQ(r.code, 0) << r.err;
     const auto systems = ReadAll<SystemRecord>(main.base + ".sun");
     ASSERT_EQ(systems.size(), 8u);
@@ -116,7 +116,7 @@ TEST(CliOutputs, FailuresAndBadArguments) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const Run r = Cli(dir, c.args);
+        const CliRun r = Cli(dir, c.args);
         EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
         EXPECT_TRUE(r.out.empty());
