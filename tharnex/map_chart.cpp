@@ -1,5 +1,6 @@
 #include "tharnex/map_chart.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -25,6 +26,30 @@ double Halves(double v) { return std::ceil(v * 2.0) / 2.0; }
 
 int TickStep(int extent) {
     return extent <= 20 ? 2 : extent <= 60 ? 5 : extent <= 150 ? 10 : extent <= 400 ? 25 : 100;
+}
+
+// Most texts need no escaping; the check is far cheaper than the escape.
+bool NeedsEscape(std::string_view text) {
+    for (const char c : text) {
+        if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || static_cast<unsigned char>(c) < 0x20) return true;
+    }
+    return false;
+}
+
+void PutEscaped(fmt::memory_buffer& out, std::string_view text) {
+    if (!NeedsEscape(text)) {
+        out.append(text);
+        return;
+    }
+    const std::string escaped = HtmlEscape(text);
+    out.append(std::string_view(escaped));
+}
+
+// A chart coordinate: always a whole number of half parsecs, so written exactly and short.
+void PutCoord(fmt::memory_buffer& out, double value) {
+    const long long halves = std::llround(value * 2.0);
+    fmt::format_to(std::back_inserter(out), FMT_COMPILE("{}"), halves / 2);
+    if (halves % 2) out.append(std::string_view(".5"));
 }
 
 // Characters of a UTF-8 text, for the width of a label.
@@ -100,7 +125,7 @@ StarChart::StarChart(const std::string& path, const SectorFacts& facts, const st
     file_ << fmt::format(".lb{{font-size:{}px;fill:#aab}}\n.t{{font-size:{:.2f}px}}\n", kLabelFont, font_ * 0.8);
     file_ << fmt::format(".home{{fill:none;stroke:#7fff7f;stroke-width:0.08}}\n"
                          ".frame{{fill:#05051a;stroke:#335;stroke-width:{:.2f}}}\n.axis{{stroke:#557;stroke-width:{:.2f}}}\n"
-                         ".land{{fill-opacity:0.45}}\n",
+                         ".land{{fill-opacity:0.6}}\n",
                          font_ * 0.08, font_ * 0.06);
     for (int t = 0; t <= kChartStarTypes; ++t) file_ << fmt::format(".s{}{{fill:{}}}\n", t, StarTypeColourHex(t));
     file_ << "</style>\n";
@@ -114,10 +139,13 @@ StarChart::StarChart(const std::string& path, const SectorFacts& facts, const st
     file_ << "<g>\n";
 }
 
-const StarChart::Panel& StarChart::PanelOf(int16_t z) const {
+const StarChart::Panel& StarChart::PanelOf(int16_t z) {
     if (f_.layers.size() <= 1) return panels_.front();
+    // Systems come layer after layer more often than not.
+    if (lastPanel_ < f_.layers.size() && f_.layers[lastPanel_] == z) return panels_[lastPanel_];
     const auto at = std::lower_bound(f_.layers.begin(), f_.layers.end(), z);
-    return panels_[static_cast<size_t>(std::min<ptrdiff_t>(at - f_.layers.begin(), static_cast<ptrdiff_t>(panels_.size()) - 1))];
+    lastPanel_ = static_cast<size_t>(std::min<ptrdiff_t>(at - f_.layers.begin(), static_cast<ptrdiff_t>(panels_.size()) - 1));
+    return panels_[lastPanel_];
 }
 
 bool StarChart::Occupied(int x, int y, int z) const {
@@ -149,25 +177,48 @@ void StarChart::system(int64_t index, const SystemRecord& s, bool home, std::str
                        const std::vector<uint16_t>& owners) {
     const Panel& p = PanelOf(s.z);
     const double x = X(p, s.x), y = Y(p, s.y);
+    auto out = std::back_inserter(buffer_);
     if (!owners.empty()) {
         std::string held;
         for (uint16_t r : owners) held += (held.empty() ? "" : ", ") + RaceLabel(f_, r);
-        file_ << fmt::format("<rect x=\"{}\" y=\"{}\" width=\"1\" height=\"1\" class=\"land\" fill=\"{}\">"
-                             "<title>Colonies of {}</title></rect>\n",
-                             x - 0.5, y - 0.5, RaceColourHex(owners.front()), HtmlEscape(held));
+        buffer_.append(std::string_view("<rect x=\""));
+        PutCoord(buffer_, x - 0.5);
+        buffer_.append(std::string_view("\" y=\""));
+        PutCoord(buffer_, y - 0.5);
+        fmt::format_to(out, FMT_COMPILE("\" width=\"1\" height=\"1\" class=\"land\" fill=\"{}\"><title>Colonies of "),
+                       RaceColourHex(owners.front()));
+        PutEscaped(buffer_, held);
+        buffer_.append(std::string_view("</title></rect>\n"));
     }
     const int t = s.star_type[0];
-    file_ << fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"{}\" class=\"s{}\"><title>", x, y, kDot,
-                         t >= 1 && t <= kChartStarTypes ? t : 0);
-    file_ << HtmlEscape(details) << "</title></circle>\n";
-    if (home) file_ << fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"{}\" class=\"home\"/>\n", x, y, kHomeRing);
+    buffer_.append(std::string_view("<circle cx=\""));
+    PutCoord(buffer_, x);
+    buffer_.append(std::string_view("\" cy=\""));
+    PutCoord(buffer_, y);
+    fmt::format_to(out, FMT_COMPILE("\" r=\"{}\" class=\"s{}\"><title>"), kDot, t >= 1 && t <= kChartStarTypes ? t : 0);
+    PutEscaped(buffer_, details);
+    buffer_.append(std::string_view("</title></circle>\n"));
+    if (home) {
+        buffer_.append(std::string_view("<circle cx=\""));
+        PutCoord(buffer_, x);
+        buffer_.append(std::string_view("\" cy=\""));
+        PutCoord(buffer_, y);
+        fmt::format_to(out, FMT_COMPILE("\" r=\"{}\" class=\"home\"/>\n"), kHomeRing);
+    }
     if (labels_) {
         const std::string label = Label(index, s);
         if (RoomForLabel(s, Characters(label))) {
-            file_ << fmt::format("<text x=\"{}\" y=\"{}\" class=\"lb\">{}</text>\n", x + kHomeRing + 0.05, y + 0.2,
-                                 HtmlEscape(label));
+            fmt::format_to(out, "<text x=\"{}\" y=\"{}\" class=\"lb\">", x + kHomeRing + 0.05, y + 0.2);
+            PutEscaped(buffer_, label);
+            buffer_.append(std::string_view("</text>\n"));
         }
     }
+    if (buffer_.size() > (1u << 20)) Flush();
+}
+
+void StarChart::Flush() {
+    file_ << std::string_view(buffer_.data(), buffer_.size());
+    buffer_.clear();
 }
 
 void StarChart::DrawPanels() {
@@ -271,6 +322,7 @@ double StarChart::LayOutLegend() {
 }
 
 void StarChart::finish() {
+    Flush();
     file_ << "</g>\n" << legend_;
     file_ << "</svg>\n";
     file_.close();

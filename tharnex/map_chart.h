@@ -2,6 +2,8 @@
 // The sector report's star chart: one standalone SVG written while the systems stream by.
 // A sector of several Z layers is drawn as small multiples, one panel per occupied layer, so
 // no system hides another; a flat sector is one panel.
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,7 +31,8 @@ private:
     struct Panel {
         double x, y;  // top left corner of the layer's plot area
     };
-    const Panel& PanelOf(int16_t z) const;
+    const Panel& PanelOf(int16_t z);
+    void Flush();
     double X(const Panel& p, int16_t x) const { return p.x + (x - f_.minX) + kPad; }
     double Y(const Panel& p, int16_t y) const { return p.y + (f_.maxY - y) + kPad; }
     bool Occupied(int x, int y, int z) const;
@@ -46,6 +49,8 @@ private:
     std::string legend_;               // drawn last, laid out first
     std::vector<uint64_t> occupied_;   // cells of the bounding box, when labels are drawn
     bool labels_ = false;
+    size_t lastPanel_ = 0;
+    fmt::memory_buffer buffer_;        // systems not yet handed to the file
     double plotW_ = 0, plotH_ = 0, titleH_ = 0, gap_ = 0, font_ = 1, width_ = 0, legendTop_ = 0;
     int columns_ = 1;
 };

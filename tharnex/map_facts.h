@@ -20,7 +20,7 @@ struct RaceHome {
 };
 
 // (system, race) pairs sorted by system, then race.
-using SystemRaces = std::vector<std::pair<int64_t, uint16_t>>;
+using SystemRaces = std::vector<std::pair<int64_t, uint32_t>>;
 
 struct SectorFacts {
     std::vector<AlienRecord> races;
@@ -41,7 +41,7 @@ class SystemRacesCursor {
 public:
     explicit SystemRacesCursor(const SystemRaces& list) : list_(list) {}
     // The races listed for `system`; systems must come in ascending order.
-    std::pair<const std::pair<int64_t, uint16_t>*, const std::pair<int64_t, uint16_t>*> at(int64_t system) {
+    std::pair<const std::pair<int64_t, uint32_t>*, const std::pair<int64_t, uint32_t>*> at(int64_t system) {
         while (at_ < list_.size() && list_[at_].first < system) ++at_;
         size_t end = at_;
         while (end < list_.size() && list_[end].first == system) ++end;

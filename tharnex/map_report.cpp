@@ -1,6 +1,7 @@
 // main_map: the sector report (<map base>.map) and, with the systems section, a star chart
 // (<map base>.svg). Both are written while the sector is streamed, so their cost grows with
 // the sector but the memory does not.
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -40,16 +41,33 @@ using display::TextFile;
 
 std::string Name(const NameTable& table, int code) { return display::CodeName(table, code); }
 
-std::string StarsOf(const SystemRecord& s) {
-    std::string out;
-    const int stars = std::clamp<int>(s.star_count, 1, kMaxStars);
-    for (int i = 0; i < stars; ++i) {
-        if (i) out += " + ";
-        const std::string t = StarText(s.star_type[static_cast<size_t>(i)], s.star_subclass[static_cast<size_t>(i)]);
-        out += t.empty() ? "?" : t;
+// Star texts by type and subclass, made once per report: a system costs no table lookup.
+class StarTexts {
+public:
+    StarTexts() {
+        for (int t = 0; t < kTypes; ++t) {
+            for (int c = 0; c < kSubclasses; ++c) texts_[static_cast<size_t>(t * kSubclasses + c)] = Make(t, c);
+        }
     }
-    return out;
-}
+    std::string of(const SystemRecord& s) const {
+        std::string out;
+        const int stars = std::clamp<int>(s.star_count, 1, kMaxStars);
+        for (int i = 0; i < stars; ++i) {
+            if (i) out += " + ";
+            const int t = s.star_type[static_cast<size_t>(i)], c = s.star_subclass[static_cast<size_t>(i)];
+            out += t < kTypes && c < kSubclasses ? texts_[static_cast<size_t>(t * kSubclasses + c)] : Make(t, c);
+        }
+        return out;
+    }
+
+private:
+    static constexpr int kTypes = kStarTypes + 1, kSubclasses = 10;
+    static std::string Make(int type, int subclass) {
+        const std::string t = StarText(type, subclass);
+        return t.empty() ? "?" : t;
+    }
+    std::array<std::string, kTypes * kSubclasses> texts_;
+};
 
 int PlanetsOf(const SystemRecord& s) {
     int total = 0;
@@ -82,33 +100,50 @@ void ScanSystems(const std::string& base, SectorFacts& f) {
     }
 }
 
-void ScanBodies(const std::string& base, SectorFacts& f) {
+// The home planets' systems are learnt here too when the planets stream by anyway.
+void ScanBodies(const std::string& base, SectorFacts& f, bool findHomes) {
+    std::vector<std::pair<int64_t, size_t>> wanted;  // (home planet, race) in planet order
+    if (findHomes) {
+        for (size_t r = 0; r < f.homes.size(); ++r) wanted.push_back({f.homes[r].planet, r});
+        std::sort(wanted.begin(), wanted.end());
+    }
+    size_t next = 0;
     RawRecordStream pln(base + ext::Pln, PlanetRecord::kSize);
     while (const uint8_t* bytes = pln.next()) {
-        const uint8_t type = bytes[15];  // planet_type
+        const uint8_t type = bytes[at::planet::planet_type];
         ++f.planets;
         ++f.planetTypes[IsPlanetType(type) ? type : 0];
         if (IsBelt(type)) ++f.belts;
         if (IsRing(type)) ++f.rings;
+        while (next < wanted.size() && wanted[next].first < pln.index()) ++next;
+        for (; next < wanted.size() && wanted[next].first == pln.index(); ++next) {
+            f.homes[wanted[next].second].system = byteio::Get<int32_t>(bytes, at::planet::system_id);
+        }
     }
     RawRecordStream mon(base + ext::Mon, MoonRecord::kSize);
     while (const uint8_t* bytes = mon.next()) {
         ++f.moons;
-        if (IsRing(bytes[5])) ++f.rings;  // moon_type
+        if (IsRing(bytes[at::moon::moon_type])) ++f.rings;
     }
     f.colonies = RecordCount(base + ext::Col, ColonyRecord::kSize);
 }
 
-void LoadRaces(const std::string& base, SectorFacts& f) {
+// The races and their home planets; their home systems are read here unless the planets are
+// streamed anyway.
+void LoadRaces(const std::string& base, SectorFacts& f, bool findHomes) {
     f.races = ReadAll<AlienRecord>(base + ext::Aln);
-    RecordReader<PlanetRecord> pln(base + ext::Pln);
     f.homes.resize(f.races.size());
+    RecordReader<PlanetRecord> pln(findHomes ? base + ext::Pln : std::string());
     for (size_t r = 0; r < f.races.size(); ++r) {
         f.homes[r].planet = HomePlanet(f.races[r]);
-        if (const auto p = pln.read(f.homes[r].planet)) {
-            f.homes[r].system = p->system_id;
-            f.homeSystems.push_back({p->system_id, static_cast<uint16_t>(r)});
-        }
+        if (!findHomes) continue;
+        if (const auto p = pln.read(f.homes[r].planet)) f.homes[r].system = p->system_id;
+    }
+}
+
+void IndexHomes(SectorFacts& f) {
+    for (size_t r = 0; r < f.homes.size(); ++r) {
+        if (f.homes[r].system >= 0) f.homeSystems.push_back({f.homes[r].system, static_cast<uint32_t>(r)});
     }
     std::sort(f.homeSystems.begin(), f.homeSystems.end());
 }
@@ -144,6 +179,8 @@ void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, 
     SystemRacesCursor natives(f.homeSystems), held(f.heldSystems);
     std::vector<uint16_t> owners;
     std::string details;
+    fmt::memory_buffer line;
+    const StarTexts starTexts;
     RawRecordStream sun(base + ext::Sun, SystemRecord::kSize);
     while (const uint8_t* bytes = sun.next()) {
         SystemRecord s;
@@ -153,16 +190,18 @@ void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, 
         for (auto it = nativeBegin; it != nativeEnd; ++it) {
             nativeText += (nativeText.empty() ? "" : ", ") + RaceLabel(f, it->second);
         }
-        const std::string name = Utf8(s.name), stars = StarsOf(s);
+        const std::string name = s.name.empty() ? std::string() : Utf8(s.name), stars = starTexts.of(s);
         const int planets = PlanetsOf(s);
-        map << fmt::format("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n", sun.index(), name, s.x, s.y, s.z,
-                           stars, planets, nativeText);
+        line.clear();
+        fmt::format_to(std::back_inserter(line), FMT_COMPILE("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n"),
+                       sun.index(), name, s.x, s.y, s.z, stars, planets, nativeText);
+        map << std::string_view(line.data(), line.size());
 
         owners.clear();
         const auto [heldBegin, heldEnd] = held.at(sun.index());
-        for (auto it = heldBegin; it != heldEnd; ++it) owners.push_back(it->second);
+        for (auto it = heldBegin; it != heldEnd; ++it) owners.push_back(static_cast<uint16_t>(it->second));
         details.clear();
-        fmt::format_to(std::back_inserter(details), "{}{}{}: {} at {}, {}, {}; {} planet{}", sun.index(),
+        fmt::format_to(std::back_inserter(details), FMT_COMPILE("{}{}{}: {} at {}, {}, {}; {} planet{}"), sun.index(),
                        name.empty() ? "" : " ", name, stars, s.x, s.y, s.z, planets, planets == 1 ? "" : "s");
         if (!nativeText.empty()) details += "; native races: " + nativeText;
         chart.system(sun.index(), s, nativeBegin != nativeEnd, details, owners);
@@ -252,8 +291,9 @@ void main_map(const std::string& base, const std::string& map_base, bool systems
     if (map_base.empty()) throw Error("No report file name was given");
     SectorFacts facts;
     if (systems || summary) ScanSystems(base, facts);
-    if (summary) ScanBodies(base, facts);
-    if (systems || alien_races || summary || empires) LoadRaces(base, facts);
+    if (systems || alien_races || summary || empires) LoadRaces(base, facts, !summary);
+    if (summary) ScanBodies(base, facts, true);
+    IndexHomes(facts);
     if (systems) LoadColonies(base, facts);
 
     const std::string sector = SectorName(base);
