@@ -101,6 +101,11 @@ StarChart::StarChart(const std::string& path, const SectorFacts& facts, const st
         panels_.push_back({gap_ + col * cellW + axisW, headerH + row * cellH + titleH_});
     }
     legendTop_ = headerH + rows * cellH;
+    // Z to panel, one entry per layer of the sector's depth.
+    panelOfLayer_.assign(static_cast<size_t>(f_.maxZ - f_.minZ + 1), 0);
+    for (size_t i = 0; i < f_.layers.size() && i < panels_.size(); ++i) {
+        panelOfLayer_[static_cast<size_t>(f_.layers[i] - f_.minZ)] = i;
+    }
 
     labels_ = f_.systems <= kLabelledSystems && static_cast<int64_t>(f_.positions.size()) == f_.systems;
     const int64_t nx = f_.maxX - f_.minX + 1, ny = f_.maxY - f_.minY + 1, nz = f_.maxZ - f_.minZ + 1;
@@ -139,13 +144,9 @@ StarChart::StarChart(const std::string& path, const SectorFacts& facts, const st
     file_ << "<g>\n";
 }
 
-const StarChart::Panel& StarChart::PanelOf(int16_t z) {
-    if (f_.layers.size() <= 1) return panels_.front();
-    // Systems come layer after layer more often than not.
-    if (lastPanel_ < f_.layers.size() && f_.layers[lastPanel_] == z) return panels_[lastPanel_];
-    const auto at = std::lower_bound(f_.layers.begin(), f_.layers.end(), z);
-    lastPanel_ = static_cast<size_t>(std::min<ptrdiff_t>(at - f_.layers.begin(), static_cast<ptrdiff_t>(panels_.size()) - 1));
-    return panels_[lastPanel_];
+const StarChart::Panel& StarChart::PanelOf(int16_t z) const {
+    const int at = z - f_.minZ;
+    return panels_[at >= 0 && at < static_cast<int>(panelOfLayer_.size()) ? panelOfLayer_[static_cast<size_t>(at)] : 0];
 }
 
 bool StarChart::Occupied(int x, int y, int z) const {

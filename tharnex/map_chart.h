@@ -31,7 +31,7 @@ private:
     struct Panel {
         double x, y;  // top left corner of the layer's plot area
     };
-    const Panel& PanelOf(int16_t z);
+    const Panel& PanelOf(int16_t z) const;
     void Flush();
     double X(const Panel& p, int16_t x) const { return p.x + (x - f_.minX) + kPad; }
     double Y(const Panel& p, int16_t y) const { return p.y + (f_.maxY - y) + kPad; }
@@ -49,7 +49,7 @@ private:
     std::string legend_;               // drawn last, laid out first
     std::vector<uint64_t> occupied_;   // cells of the bounding box, when labels are drawn
     bool labels_ = false;
-    size_t lastPanel_ = 0;
+    std::vector<size_t> panelOfLayer_;  // by z - minZ
     fmt::memory_buffer buffer_;        // systems not yet handed to the file
     double plotW_ = 0, plotH_ = 0, titleH_ = 0, gap_ = 0, font_ = 1, width_ = 0, legendTop_ = 0;
     int columns_ = 1;
