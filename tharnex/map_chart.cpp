@@ -16,6 +16,8 @@ namespace {
 
 constexpr double kDot = 0.3;        // star radius: neighbouring cells never touch
 constexpr double kHomeRing = 0.42;  // inside the cell, around the dot, never over it
+// The same as written, so no system pays for formatting a constant.
+constexpr std::string_view kDotText = "0.3", kHomeRingText = "0.42";
 constexpr double kLabelFont = 0.6;  // parsecs: one cell row
 constexpr double kCharWidth = 0.6 * kLabelFont;  // generous: a label must not cross its frame
 constexpr size_t kLabelChars = 14;
@@ -196,7 +198,7 @@ void StarChart::system(int64_t index, const SystemRecord& s, bool home, std::str
     PutCoord(buffer_, x);
     buffer_.append(std::string_view("\" cy=\""));
     PutCoord(buffer_, y);
-    fmt::format_to(out, FMT_COMPILE("\" r=\"{}\" class=\"s{}\"><title>"), kDot, t >= 1 && t <= kChartStarTypes ? t : 0);
+    fmt::format_to(out, FMT_COMPILE("\" r=\"{}\" class=\"s{}\"><title>"), kDotText, t >= 1 && t <= kChartStarTypes ? t : 0);
     PutEscaped(buffer_, details);
     buffer_.append(std::string_view("</title></circle>\n"));
     if (home) {
@@ -204,7 +206,7 @@ void StarChart::system(int64_t index, const SystemRecord& s, bool home, std::str
         PutCoord(buffer_, x);
         buffer_.append(std::string_view("\" cy=\""));
         PutCoord(buffer_, y);
-        fmt::format_to(out, FMT_COMPILE("\" r=\"{}\" class=\"home\"/>\n"), kHomeRing);
+        fmt::format_to(out, FMT_COMPILE("\" r=\"{}\" class=\"home\"/>\n"), kHomeRingText);
     }
     if (labels_) {
         const std::string label = Label(index, s);
