@@ -1,6 +1,7 @@
 // main_map: the sector report (<map base>.map) and, with the systems section, a star chart
 // (<map base>.svg). Both are written while the sector is streamed, so their cost grows with
 // the sector but the memory does not.
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,20 +10,29 @@
 #include <fstream>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "common/errors.h"
 #include "display/text_file.h"
 #include "display/texts.h"
+#include "sector/byte_io.h"
 #include "sector/codes.h"
+#include "sector/record_layout.h"
 #include "sector/star_legend.h"
 #include "sector/tables.h"
 #include "tharnex/derived.h"
 #include "tharnex/document.h"
+#include "tharnex/map_chart.h"
+#include "tharnex/map_facts.h"
 #include "tharnex/sector_access.h"
 #include "tharnex/tharnex.h"
 
 namespace tharnex {
+
+std::string RaceLabel(const SectorFacts& f, size_t r) {
+    const std::string name = r < f.races.size() ? Utf8(f.races[r].name) : std::string();
+    return name.empty() ? fmt::format("[{}]", r) : fmt::format("{} [{}]", name, r);
+}
+
 namespace {
 
 constexpr int kStarTypes = kChartStarTypes;
@@ -31,16 +41,33 @@ using display::TextFile;
 
 std::string Name(const NameTable& table, int code) { return display::CodeName(table, code); }
 
-std::string StarsOf(const SystemRecord& s) {
-    std::string out;
-    const int stars = std::clamp<int>(s.star_count, 1, kMaxStars);
-    for (int i = 0; i < stars; ++i) {
-        if (i) out += " + ";
-        const std::string t = StarText(s.star_type[static_cast<size_t>(i)], s.star_subclass[static_cast<size_t>(i)]);
-        out += t.empty() ? "?" : t;
+// Star texts by type and subclass, made once per report: a system costs no table lookup.
+class StarTexts {
+public:
+    StarTexts() {
+        for (int t = 0; t < kTypes; ++t) {
+            for (int c = 0; c < kSubclasses; ++c) texts_[static_cast<size_t>(t * kSubclasses + c)] = Make(t, c);
+        }
     }
-    return out;
-}
+    std::string of(const SystemRecord& s) const {
+        std::string out;
+        const int stars = std::clamp<int>(s.star_count, 1, kMaxStars);
+        for (int i = 0; i < stars; ++i) {
+            if (i) out += " + ";
+            const int t = s.star_type[static_cast<size_t>(i)], c = s.star_subclass[static_cast<size_t>(i)];
+            out += t < kTypes && c < kSubclasses ? texts_[static_cast<size_t>(t * kSubclasses + c)] : Make(t, c);
+        }
+        return out;
+    }
+
+private:
+    static constexpr int kTypes = kStarTypes + 1, kSubclasses = 10;
+    static std::string Make(int type, int subclass) {
+        const std::string t = StarText(type, subclass);
+        return t.empty() ? "?" : t;
+    }
+    std::array<std::string, kTypes * kSubclasses> texts_;
+};
 
 int PlanetsOf(const SystemRecord& s) {
     int total = 0;
@@ -49,194 +76,135 @@ int PlanetsOf(const SystemRecord& s) {
     return total;
 }
 
-struct RaceHome {
-    int64_t planet = -1;
-    int64_t system = -1;
-};
-
-struct SectorFacts {
-    std::vector<AlienRecord> races;
-    std::vector<RaceHome> homes;
-    std::unordered_map<int64_t, std::vector<size_t>> racesBySystem;
-    int16_t minX = 0, maxX = 0, minY = 0, maxY = 0;
-    int64_t systems = 0, stars = 0;
-    std::array<int64_t, kStarTypes + 1> primaries{};
-    std::array<int64_t, planet::kTypeCount + 1> planetTypes{};  // 0: unknown codes
-    int64_t planets = 0, moons = 0, belts = 0, rings = 0, colonies = 0;
-};
-
 void ScanSystems(const std::string& base, SectorFacts& f) {
     RawRecordStream sun(base + ext::Sun, SystemRecord::kSize);
+    std::vector<bool> layers(65536);
     bool first = true;
     while (const uint8_t* bytes = sun.next()) {
-        SystemRecord s;
-        Decode(bytes, s);
-        if (first) f.minX = f.maxX = s.x, f.minY = f.maxY = s.y, first = false;
-        f.minX = std::min(f.minX, s.x), f.maxX = std::max(f.maxX, s.x);
-        f.minY = std::min(f.minY, s.y), f.maxY = std::max(f.maxY, s.y);
+        // Only the fields the scan needs: this pass reads the whole file.
+        const int16_t x = byteio::Get<int16_t>(bytes, at::system::x), y = byteio::Get<int16_t>(bytes, at::system::y),
+                      z = byteio::Get<int16_t>(bytes, at::system::z);
+        if (first) f.minX = f.maxX = x, f.minY = f.maxY = y, f.minZ = f.maxZ = z, first = false;
+        f.minX = std::min(f.minX, x), f.maxX = std::max(f.maxX, x);
+        f.minY = std::min(f.minY, y), f.maxY = std::max(f.maxY, y);
+        f.minZ = std::min(f.minZ, z), f.maxZ = std::max(f.maxZ, z);
+        layers[static_cast<size_t>(z + 32768)] = true;
+        if (f.systems <= kLabelledSystems) f.positions.push_back({x, y, z});
         ++f.systems;
-        f.stars += std::clamp<int>(s.star_count, 1, kMaxStars);
-        const int t = s.star_type[0];
+        f.stars += std::clamp<int>(bytes[at::system::star_count], 1, kMaxStars);
+        const int t = bytes[at::system::star_type];
         ++f.primaries[t >= 1 && t <= kStarTypes ? static_cast<size_t>(t) : 0];
+    }
+    for (size_t z = 0; z < layers.size(); ++z) {
+        if (layers[z]) f.layers.push_back(static_cast<int16_t>(static_cast<int>(z) - 32768));
     }
 }
 
-void ScanBodies(const std::string& base, SectorFacts& f) {
+// The home planets' systems are learnt here too when the planets stream by anyway.
+void ScanBodies(const std::string& base, SectorFacts& f, bool findHomes) {
+    std::vector<std::pair<int64_t, size_t>> wanted;  // (home planet, race) in planet order
+    if (findHomes) {
+        for (size_t r = 0; r < f.homes.size(); ++r) wanted.push_back({f.homes[r].planet, r});
+        std::sort(wanted.begin(), wanted.end());
+    }
+    size_t next = 0;
     RawRecordStream pln(base + ext::Pln, PlanetRecord::kSize);
     while (const uint8_t* bytes = pln.next()) {
-        const uint8_t type = bytes[15];  // planet_type
+        const uint8_t type = bytes[at::planet::planet_type];
         ++f.planets;
         ++f.planetTypes[IsPlanetType(type) ? type : 0];
         if (IsBelt(type)) ++f.belts;
         if (IsRing(type)) ++f.rings;
+        while (next < wanted.size() && wanted[next].first < pln.index()) ++next;
+        for (; next < wanted.size() && wanted[next].first == pln.index(); ++next) {
+            f.homes[wanted[next].second].system = byteio::Get<int32_t>(bytes, at::planet::system_id);
+        }
     }
     RawRecordStream mon(base + ext::Mon, MoonRecord::kSize);
     while (const uint8_t* bytes = mon.next()) {
         ++f.moons;
-        if (IsRing(bytes[5])) ++f.rings;  // moon_type
+        if (IsRing(bytes[at::moon::moon_type])) ++f.rings;
     }
     f.colonies = RecordCount(base + ext::Col, ColonyRecord::kSize);
 }
 
-void LoadRaces(const std::string& base, SectorFacts& f) {
+// The races and their home planets; their home systems are read here unless the planets are
+// streamed anyway.
+void LoadRaces(const std::string& base, SectorFacts& f, bool findHomes) {
     f.races = ReadAll<AlienRecord>(base + ext::Aln);
-    RecordReader<PlanetRecord> pln(base + ext::Pln);
     f.homes.resize(f.races.size());
+    RecordReader<PlanetRecord> pln(findHomes ? base + ext::Pln : std::string());
     for (size_t r = 0; r < f.races.size(); ++r) {
         f.homes[r].planet = HomePlanet(f.races[r]);
-        if (const auto p = pln.read(f.homes[r].planet)) {
-            f.homes[r].system = p->system_id;
-            f.racesBySystem[p->system_id].push_back(r);
-        }
+        if (!findHomes) continue;
+        if (const auto p = pln.read(f.homes[r].planet)) f.homes[r].system = p->system_id;
     }
 }
 
-std::string RaceLabel(const SectorFacts& f, size_t r) {
-    const std::string name = Utf8(f.races[r].name);
-    return name.empty() ? fmt::format("[{}]", r) : fmt::format("{} [{}]", name, r);
+void IndexHomes(SectorFacts& f) {
+    for (size_t r = 0; r < f.homes.size(); ++r) {
+        if (f.homes[r].system >= 0) f.homeSystems.push_back({f.homes[r].system, static_cast<uint32_t>(r)});
+    }
+    std::sort(f.homeSystems.begin(), f.homeSystems.end());
 }
 
-class Chart {
-public:
-    Chart(const std::string& path, const SectorFacts& f, const std::string& title) : file_(path) {
-        const int margin = 6;
-        x0_ = f.minX - margin, x1_ = f.maxX + margin;
-        y0_ = f.minY - margin, y1_ = f.maxY + margin;
-        const double w = x1_ - x0_;
-        font_ = std::max<double>(w, y1_ - y0_) / 70.0;
-        LayOutLegend(f);
-        const double h = (y1_ - y0_) + legendHeight_;
-        const double px = 1000.0 / std::max(w, h);
-        file_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-        file_ << fmt::format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{:.0f}\" height=\"{:.0f}\" "
-                             "viewBox=\"{} {} {} {:.2f}\">\n",
-                             w * px, h * px, x0_, -y1_, w, h);
-        file_ << "<title>" << HtmlEscape(title) << "</title>\n<style>\n";
-        file_ << fmt::format("text{{font-family:sans-serif;font-size:{:.2f}px;fill:#ccc}}\n", font_);
-        file_ << ".home{fill:none;stroke:#7fff7f;stroke-width:0.25}\n.axis{stroke:#557;stroke-width:0.15}\n";
-        for (int t = 0; t <= kStarTypes; ++t) file_ << fmt::format(".s{}{{fill:{}}}\n", t, StarTypeColourHex(t));
-        file_ << "</style>\n";
-        file_ << fmt::format("<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{:.2f}\" fill=\"#05051a\"/>\n", x0_, -y1_, w, h);
-        Axes(f);
-        file_ << "<g>\n";
-    }
-    void system(const SystemRecord& s, bool home) {
-        const int t = s.star_type[0];
-        file_ << fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"0.4\" class=\"s{}\"/>\n", s.x, -s.y,
-                             t >= 1 && t <= kStarTypes ? t : 0);
-        if (home) file_ << fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"1.1\" class=\"home\"/>\n", s.x, -s.y);
-    }
-    void finish() {
-        file_ << "</g>\n";
-        for (const LegendItem& item : legend_) {
-            if (item.type == 0) {
-                file_ << fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"{:.2f}\" class=\"home\"/>", item.x,
-                                     item.y, font_ * 0.5);
-            } else {
-                file_ << fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"{:.2f}\" class=\"s{}\"/>", item.x,
-                                     item.y, font_ * 0.4, item.type);
-            }
-            file_ << fmt::format("<text x=\"{:.2f}\" y=\"{:.2f}\">{}</text>\n", item.x + font_, item.y + font_ * 0.35,
-                                 HtmlEscape(item.label));
+// The systems that colonies hold, with their owners; independent colonies belong to no empire.
+void LoadColonies(const std::string& base, SectorFacts& f) {
+    RecordStream<ColonyRecord> col(base + ext::Col);
+    RecordReader<PlanetRecord> pln(base + ext::Pln);
+    RecordReader<MoonRecord> mon(base + ext::Mon);
+    ColonyRecord c;
+    while (col.next(c)) {
+        if (c.allegiance_id == ColonyRecord::kIndependent) continue;
+        int64_t planet = c.world_id;
+        if (c.world_kind == world_kind::kMoon) {
+            const auto m = mon.read(c.world_id);
+            if (!m) continue;
+            planet = m->planet_id;
+        } else if (c.world_kind != world_kind::kPlanet) {
+            continue;
         }
-        file_ << "</svg>\n";
-        file_.close();
+        if (const auto p = pln.read(planet)) f.heldSystems.push_back({p->system_id, c.allegiance_id});
     }
-
-private:
-    struct LegendItem {
-        size_t type;  // star type, 0 for the native-race ring
-        std::string label;
-        double x, y;
-    };
-
-    // The legend goes under the chart, in as many rows as the chart's width needs.
-    void LayOutLegend(const SectorFacts& f) {
-        std::vector<std::pair<size_t, std::string>> entries;
-        for (size_t t = 1; t <= kStarTypes; ++t) {
-            if (f.primaries[t]) entries.push_back({t, StarTypeLegendName(static_cast<int>(t))});
-        }
-        entries.push_back({0, "native race"});
-        const double row = font_ * 1.8;
-        double x = x0_ + font_, y = -y0_ + row;
-        for (const auto& [type, label] : entries) {
-            const double itemWidth = font_ * (2.5 + 0.6 * static_cast<double>(label.size()));
-            if (x + itemWidth > x1_ && x > x0_ + font_) {
-                x = x0_ + font_;
-                y += row;
-            }
-            legend_.push_back({type, label, x, y});
-            x += itemWidth;
-        }
-        legendHeight_ = (y - (-y0_)) + row * 0.7;
-    }
-
-    void Axes(const SectorFacts& f) {
-        const int extent = std::max(f.maxX - f.minX, f.maxY - f.minY);
-        const int step = extent <= 20 ? 2 : extent <= 60 ? 5 : extent <= 150 ? 10 : extent <= 400 ? 25 : 100;
-        const int bottom = -(f.minY - 3), left = f.minX - 3;
-        const double font = font_;
-        file_ << fmt::format("<line class=\"axis\" x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\"/>\n", left, bottom, f.maxX + 3, bottom);
-        file_ << fmt::format("<line class=\"axis\" x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\"/>\n", left, bottom, left, -(f.maxY + 3));
-        for (int x = (f.minX / step) * step; x <= f.maxX; x += step) {
-            if (x < f.minX) continue;
-            file_ << fmt::format("<line class=\"axis\" x1=\"{0}\" y1=\"{1}\" x2=\"{0}\" y2=\"{2}\"/>\n", x, bottom, bottom + 1);
-            file_ << fmt::format("<text x=\"{}\" y=\"{:.2f}\" text-anchor=\"middle\">{}</text>\n", x, bottom + 1 + font, x);
-        }
-        for (int y = (f.minY / step) * step; y <= f.maxY; y += step) {
-            if (y < f.minY) continue;
-            file_ << fmt::format("<line class=\"axis\" x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\"/>\n", left - 1, -y, left, -y);
-            file_ << fmt::format("<text x=\"{}\" y=\"{:.2f}\" text-anchor=\"end\">{}</text>\n", left - 1.3, -y + font / 3, y);
-        }
-        file_ << fmt::format("<text x=\"{}\" y=\"{:.2f}\" text-anchor=\"end\">X (parsecs)</text>\n", f.maxX + 3, bottom + 1 + 2.2 * font);
-        file_ << fmt::format("<text x=\"{}\" y=\"{:.2f}\">Y (parsecs)</text>\n", left + 1, -(f.maxY + 3) - font / 2);
-    }
-
-    TextFile file_;
-    int x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
-    double font_ = 1;
-    double legendHeight_ = 0;
-    std::vector<LegendItem> legend_;
-};
+    std::sort(f.heldSystems.begin(), f.heldSystems.end());
+    f.heldSystems.erase(std::unique(f.heldSystems.begin(), f.heldSystems.end()), f.heldSystems.end());
+}
 
 void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, const std::string& chartPath,
                   const std::string& title) {
     map << "\nSystems\n-------\n";
     map << fmt::format("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n", "Id", "Name", "X", "Y", "Z", "Stars",
                        "Planets", "Native races");
-    Chart chart(chartPath, f, title);
+    StarChart chart(chartPath, f, title);
+    SystemRacesCursor natives(f.homeSystems), held(f.heldSystems);
+    std::vector<uint16_t> owners;
+    std::string details;
+    fmt::memory_buffer line;
+    const StarTexts starTexts;
     RawRecordStream sun(base + ext::Sun, SystemRecord::kSize);
     while (const uint8_t* bytes = sun.next()) {
         SystemRecord s;
         Decode(bytes, s);
-        std::string natives;
-        const auto found = f.racesBySystem.find(sun.index());
-        if (found != f.racesBySystem.end()) {
-            for (size_t r : found->second) natives += (natives.empty() ? "" : ", ") + RaceLabel(f, r);
+        const auto [nativeBegin, nativeEnd] = natives.at(sun.index());
+        std::string nativeText;
+        for (auto it = nativeBegin; it != nativeEnd; ++it) {
+            nativeText += (nativeText.empty() ? "" : ", ") + RaceLabel(f, it->second);
         }
-        map << fmt::format("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n", sun.index(), Utf8(s.name), s.x, s.y,
-                           s.z, StarsOf(s), PlanetsOf(s), natives);
-        chart.system(s, found != f.racesBySystem.end());
+        const std::string name = s.name.empty() ? std::string() : Utf8(s.name), stars = starTexts.of(s);
+        const int planets = PlanetsOf(s);
+        line.clear();
+        fmt::format_to(std::back_inserter(line), FMT_COMPILE("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n"),
+                       sun.index(), name, s.x, s.y, s.z, stars, planets, nativeText);
+        map << std::string_view(line.data(), line.size());
+
+        owners.clear();
+        const auto [heldBegin, heldEnd] = held.at(sun.index());
+        for (auto it = heldBegin; it != heldEnd; ++it) owners.push_back(static_cast<uint16_t>(it->second));
+        details.clear();
+        fmt::format_to(std::back_inserter(details), FMT_COMPILE("{}{}{}: {} at {}, {}, {}; {} planet{}"), sun.index(),
+                       name.empty() ? "" : " ", name, stars, s.x, s.y, s.z, planets, planets == 1 ? "" : "s");
+        if (!nativeText.empty()) details += "; native races: " + nativeText;
+        chart.system(sun.index(), s, nativeBegin != nativeEnd, details, owners);
     }
     chart.finish();
 }
@@ -308,7 +276,9 @@ void WriteEmpires(TextFile& map, const std::string& base, const SectorFacts& f) 
         }
         if (rel != relations.end()) {
             for (const auto& [other, relation] : rel->second) {
-                map << fmt::format("  Contact with race {}: {}\n", other, Name(RelationNames, relation));
+                const std::string partner = other < f.races.size() ? Utf8(f.races[other].name) : std::string();
+                map << fmt::format("  Contact with {}race {}{}: {}\n", partner.empty() ? "" : partner + " (",
+                                   other, partner.empty() ? "" : ")", Name(RelationNames, relation));
             }
         }
     }
@@ -321,8 +291,10 @@ void main_map(const std::string& base, const std::string& map_base, bool systems
     if (map_base.empty()) throw Error("No report file name was given");
     SectorFacts facts;
     if (systems || summary) ScanSystems(base, facts);
-    if (summary) ScanBodies(base, facts);
-    if (systems || alien_races || summary || empires) LoadRaces(base, facts);
+    if (systems || alien_races || summary || empires) LoadRaces(base, facts, !summary);
+    if (summary) ScanBodies(base, facts, true);
+    IndexHomes(facts);
+    if (systems) LoadColonies(base, facts);
 
     const std::string sector = SectorName(base);
     const std::string title = "Sector report: " + (sector.empty() ? std::string("(unnamed)") : sector);

@@ -19,6 +19,7 @@
 #include "common/errors.h"
 #include "common/std_streams.h"
 #include "common/version.h"
+#include "generator/cli/outputs.h"
 #include "generator/generation/sweep.h"
 #include "sector/sector_files.h"
 #include "sector/settings.h"
@@ -218,8 +219,9 @@ void CheckDirectory(const std::string& base) {
 int main(int argc, char** argv) {
     EnsureStandardStreams();
     Options o;
-    CLI::App app{"Generates a star sector: one system per occupied one-parsec cell of a cube or square."};
-    app.add_option("BASE", o.base, "sector base name: path of the files without extension")->required();
+    CLI::App app{"Generates a star sector: one system per occupied one-parsec cell of a cube or square. "
+                 "The subcommands write a sector's logs and reports, or merge two sectors."};
+    app.add_option("BASE", o.base, "sector base name: path of the files without extension (required to generate)");
     app.add_option("--name", o.name, "sector name stored in a new sector's header (at most 50 characters)")
         ->capture_default_str();
     app.add_option("--origin", o.origin, "origin cell X,Y,Z in parsecs (each clamped to -9989..9989)")
@@ -246,13 +248,29 @@ int main(int argc, char** argv) {
     app.add_flag("--quiet", o.quiet, "no progress bar (there is none either when standard error is not a terminal)");
     app.add_flag("--progress", o.progress, "draw the progress bar even when standard error is not a terminal");
     app.set_version_flag("--version", "vandor-cli " + std::string(kVersion), "print the version and exit");
+    OutputCommands outputs;
+    AddOutputCommands(app, outputs);
+    app.require_subcommand(0, 1);
     app.footer(
+        "A sector whose name is also a subcommand's is written ./log, ./report ...\n"
         "Exit status: 0 done; 1 the sector could not be written (nothing half-written is left) or the summary "
-        "could not be printed; 2 bad arguments; 130 or 143 interrupted by SIGINT or SIGTERM after a whole system.");
+        "could not be printed, or a subcommand failed or would have replaced an existing file without --force; "
+        "2 bad arguments; 130 or 143 interrupted by SIGINT or SIGTERM after a whole system.");
 
     SweepParams params;
     try {
         app.parse(argc, argv);
+        if (app.get_subcommands().size() == 1) {
+            // The generation's options mean nothing to a subcommand; given before it they are an error.
+            for (const CLI::Option* opt : app.get_options()) {
+                if (opt->count() > 0 && opt->get_name() != "--help") {
+                    throw ArgumentError{opt->get_name() + " belongs to generation, not to the subcommand " +
+                                        app.get_subcommands().front()->get_name()};
+                }
+            }
+            return RunOutputCommand(outputs);
+        }
+        if (o.base.empty()) throw ArgumentError{"BASE is required"};
         params = ToSweepParams(o);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+#include <set>
+
 #include "fixture.h"
 #include "tharnex/tharnex.h"
 
@@ -12,6 +17,19 @@ size_t Count(const std::string& text, const std::string& part) {
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
 }
+
+// Centres of the system dots (those with a tooltip; the legend's dots have none).
+std::vector<std::pair<double, double>> SystemDots(const std::string& svg) {
+    static const std::regex dot(R"re(<circle cx="([-0-9.]+)" cy="([-0-9.]+)" r="[0-9.]+" class="s\d+"><title>)re");
+    std::vector<std::pair<double, double>> out;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), dot); it != std::sregex_iterator(); ++it) {
+        out.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+    }
+    return out;
+}
+
+bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+
 }  // namespace
 
 TEST(SectorReport, WithNoSectionStillWritesAShortReport) {
@@ -55,8 +73,9 @@ TEST(SectorReport, EverySectionAndTheChart) {
     }
     // Empires with their contacts, named from both sides.
     EXPECT_TRUE(Contains(map, "Economic power: 1234 MCr"));
-    EXPECT_TRUE(Contains(map, "Contact with race 1: Trade"));
-    EXPECT_TRUE(Contains(map, "Contact with race 0: Trade"));
+    // Partners by name and number; an unnamed partner by number alone.
+    EXPECT_TRUE(Contains(map, "Contact with Ulli (race 1): Trade"));
+    EXPECT_TRUE(Contains(map, "Contact with Zor<&>\"k\" (race 0): Trade"));
     EXPECT_LT(map.find("\nSystems\n"), map.find("\nAlien races\n"));
     EXPECT_LT(map.find("\nAlien races\n"), map.find("\nSummary\n"));
     EXPECT_LT(map.find("\nSummary\n"), map.find("\nEmpires\n"));
@@ -64,9 +83,9 @@ TEST(SectorReport, EverySectionAndTheChart) {
     const std::string svg = ReadText(out + ".svg");
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_TRUE(Contains(svg, "<title>Sector report: Rim &lt;Alpha&gt; &amp; &quot;Co&quot;</title>"));
-    EXPECT_EQ(Count(svg, "r=\"1.1\" class=\"home\""), 2u);  // two native races' home systems
-    EXPECT_EQ(Count(svg, "r=\"0.4\""), 4u);         // one dot per system
-    EXPECT_TRUE(Contains(svg, "X (parsecs)"));
+    EXPECT_EQ(Count(svg, "class=\"home\"/>"), 2u);  // two native races' home systems
+    EXPECT_EQ(Count(svg, "</title></circle>"), 4u);  // a tooltip on every system
+    EXPECT_TRUE(Contains(svg, "X to the right, Y up, in parsecs"));
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
@@ -77,4 +96,77 @@ TEST(SectorReport, EmpiresWithoutColoniesSaySo) {
     const std::string out = dir.file("report");
     main_map(s.base, out, false, false, false, true);
     EXPECT_TRUE(Contains(ReadText(out + ".map"), "colonies have not been generated"));
+}
+
+TEST(SectorReport, ACubeChartShowsEverySystemApartWithItsTooltipAndIsValidSvg) {
+    // A 20-parsec cube where many systems share X and Y in different layers: a projection
+    // would stack them.
+    TempDir dir;
+    Sector s;
+    s.base = dir.file("cube");
+    for (int16_t z = 0; z < 20; ++z) {
+        for (int16_t y = 0; y < 20; ++y) {
+            for (int16_t x = 0; x < 20; ++x) {
+                if ((x + 2 * y + 3 * z) % 4 == 0) s.systems.push_back(Star(x, y, z, 1 + (x + y + z) % 22, 2, 1, 1, 0, 0));
+            }
+        }
+    }
+    s.systems[0].name = "Vega <&>";
+    s.write();
+    const std::string out = dir.file("report");
+    main_map(s.base, out, true, false, false, false);
+    const std::string svg = ReadText(out + ".svg");
+
+    const auto dots = SystemDots(svg);
+    ASSERT_EQ(dots.size(), s.systems.size());
+    // Apart means the dots do not even touch: each sits in a cell of its own.
+    double closest = 1e9;
+    for (size_t i = 0; i < dots.size(); ++i) {
+        for (size_t j = i + 1; j < dots.size(); ++j) {
+            closest = std::min(closest, std::hypot(dots[i].first - dots[j].first, dots[i].second - dots[j].second));
+        }
+    }
+    EXPECT_GE(closest, 1.0);
+    EXPECT_EQ(Count(svg, ">Z = "), 20u);  // one panel per layer
+    EXPECT_TRUE(Contains(svg, "<title>0 Vega &lt;&amp;&gt;: A2 II at 0, 0, 0; 0 planets</title>"));
+    for (const char* star : {"M2 III", "O2 Ia", "Nebula"}) EXPECT_TRUE(Contains(svg, star)) << star;
+
+    if (Have("xmllint")) {
+        EXPECT_EQ(std::system(("xmllint --noout " + out + ".svg").c_str()), 0);
+    }
+    if (Have("rsvg-convert")) {
+        EXPECT_EQ(std::system(("rsvg-convert -o " + out + ".png " + out + ".svg").c_str()), 0);
+        EXPECT_GT(std::filesystem::file_size(out + ".png"), 1000u);
+    }
+}
+
+TEST(SectorReport, LabelsWhereThereIsRoomAndTerritoryOnceColoniesExist) {
+    TempDir dir;
+    Sector s = SmallSector(dir);
+    // System 1 (12, 11, 10) has room to its right; put a neighbour right beside system 2.
+    s.systems[1].name = "Roomy";
+    s.systems[2].name = "Crowded";
+    s.systems.push_back(Star(15, 10, 12, 5, 2, 1, 1, 0, 0));
+    // Race 0 holds a colony on system 1's first world; an independent one on system 2 shows no owner.
+    ColonyRecord held;
+    held.world_id = 3;
+    held.race_id = 0;
+    held.allegiance_id = 0;
+    ColonyRecord free = held;
+    free.world_id = 5;
+    free.allegiance_id = ColonyRecord::kIndependent;
+    s.colonies = {held, free};
+    s.write();
+    const std::string out = dir.file("report");
+    main_map(s.base, out, true, false, false, false);
+    const std::string svg = ReadText(out + ".svg");
+
+    EXPECT_TRUE(Contains(svg, ">Roomy</text>"));
+    EXPECT_FALSE(Contains(svg, ">Crowded</text>"));
+    EXPECT_EQ(Count(svg, "<title>Colonies of "), 1u);
+    EXPECT_TRUE(Contains(svg, "<title>Colonies of Zor&lt;&amp;&gt;&quot;k&quot; [0]</title>"));
+    EXPECT_TRUE(Contains(svg, "Zor&lt;&amp;&gt;&quot;k&quot; [0] (1 system)"));  // the legend
+    if (Have("xmllint")) {
+        EXPECT_EQ(std::system(("xmllint --noout " + out + ".svg").c_str()), 0);
+    }
 }

@@ -1,0 +1,190 @@
+#include "generator/cli/outputs.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "generator/utilities/colonies_report.h"
+#include "generator/utilities/sector_merger.h"
+#include "sector/sector_files.h"
+#include "tharnex/tharnex.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitBadArguments = 2;
+
+struct Refusal {
+    int code;
+    std::string message;
+};
+
+void Complain(std::string_view text) {
+    const std::string line = fmt::format("vandor-cli: {}\n", text);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+std::string WithoutEnding(std::string path, std::string_view ending) {
+    if (path.size() > ending.size() && path.ends_with(ending)) path.resize(path.size() - ending.size());
+    return path;
+}
+
+// A sector named on the command line: its base name, with or without the .sun ending.
+std::string SectorBase(const std::string& text, const char* what) {
+    const std::string base = WithoutEnding(text, ".sun");
+    if (base.empty() || !fs::path(base).has_filename()) {
+        throw Refusal{kExitBadArguments, fmt::format("{}: \"{}\" does not name a sector", what, text)};
+    }
+    if (!fs::exists(base + ext::Sun)) {
+        throw Refusal{kExitFailed, fmt::format("{}: there is no sector {} ({} is missing)", what, base, base + ext::Sun)};
+    }
+    return base;
+}
+
+uint8_t RuleSet(const std::string& name) {
+    auto lower = [](std::string_view text) {
+        std::string out(text);
+        std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+        return out;
+    };
+    std::string known;
+    for (uint8_t g = 0; g < tharnex::kGameSystemCount; ++g) {
+        if (lower(tharnex::GameSystemName(g)) == lower(name)) return g;
+        known += (known.empty() ? "" : ", ") + std::string(tharnex::GameSystemName(g));
+    }
+    throw Refusal{kExitBadArguments, fmt::format("--rule-set: unknown rule set \"{}\"; one of {}", name, known)};
+}
+
+// Nothing is overwritten without --force, as a new sector is not.
+void RefuseToReplace(const std::vector<std::string>& outputs, bool force) {
+    if (force) return;
+    for (const std::string& path : outputs) {
+        std::error_code ec;
+        if (fs::exists(path, ec)) {
+            throw Refusal{kExitFailed, fmt::format("{} already exists; --force replaces it", path)};
+        }
+    }
+}
+
+int Log(const OutputCommands& c) {
+    const std::string base = SectorBase(c.base, "BASE");
+    const uint8_t rules = RuleSet(c.ruleSet);
+    if (c.system > INT32_MAX) throw Refusal{kExitBadArguments, "--system: at most 2147483647"};
+    RefuseToReplace({c.output}, c.force);
+    tharnex::main_starlog(base, c.output, static_cast<int32_t>(c.system), rules,
+                          c.html ? tharnex::kOutputHtml : tharnex::kOutputText);
+    return kExitOk;
+}
+
+int AlienLog(const OutputCommands& c) {
+    const std::string base = SectorBase(c.base, "BASE");
+    const uint8_t rules = RuleSet(c.ruleSet);
+    RefuseToReplace({c.output}, c.force);
+    tharnex::write_alienlog(base, static_cast<uint16_t>(c.race), rules,
+                            c.html ? tharnex::kOutputHtml : tharnex::kOutputText, c.output);
+    return kExitOk;
+}
+
+int Report(const OutputCommands& c) {
+    const std::string base = SectorBase(c.base, "BASE");
+    const std::string reportBase = WithoutEnding(c.output, ".map");
+    std::vector<std::string> outputs{reportBase + ".map"};
+    if (!c.noSystems) outputs.push_back(reportBase + ".svg");
+    RefuseToReplace(outputs, c.force);
+    tharnex::main_map(base, reportBase, !c.noSystems, !c.noRaces, !c.noSummary, !c.noEmpires);
+    return kExitOk;
+}
+
+int ColoniesReport(const OutputCommands& c) {
+    const std::string base = SectorBase(c.base, "BASE");
+    const std::string reportBase = WithoutEnding(c.output, ".log");
+    RefuseToReplace({reportBase + ".log"}, c.force);
+    WriteColoniesReport(base, reportBase, c.race);
+    return kExitOk;
+}
+
+int Merge(const OutputCommands& c) {
+    const std::string mainBase = SectorBase(c.base, "MAIN");
+    const std::string addBase = SectorBase(c.addBase, "ADD");
+    MergeSectors(mainBase, addBase);
+    return kExitOk;
+}
+
+CLI::App* OutputCommand(CLI::App& app, const char* name, const char* description, OutputCommands& c,
+                        const char* outputHelp) {
+    CLI::App* sub = app.add_subcommand(name, description);
+    sub->add_option("BASE", c.base, "sector base name (with or without .sun)")->required();
+    sub->add_option("OUTPUT", c.output, outputHelp)->required();
+    sub->add_flag("--force", c.force, "replace the output when it exists");
+    return sub;
+}
+
+void AddRuleSet(CLI::App* sub, OutputCommands& c) {
+    sub->add_option("--rule-set", c.ruleSet,
+                    "rule set of the attribute blocks: Standard, Alternity, Battlelords, Gurps, SpaceMaster or Fuzion "
+                    "(any case)")
+        ->capture_default_str();
+    sub->add_flag("--html", c.html, "write a standalone HTML document instead of plain text");
+}
+
+}  // namespace
+
+void AddOutputCommands(CLI::App& app, OutputCommands& c) {
+    c.log = OutputCommand(app, "log", "write the log of one system", c, "log file to write");
+    c.log->add_option("--system", c.system, "record number of the system in BASE.sun")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    AddRuleSet(c.log, c);
+
+    c.alienLog = OutputCommand(app, "alien-log", "write the log of one native race", c, "log file to write");
+    c.alienLog->add_option("--race", c.race, "record number of the race in BASE.aln")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
+    AddRuleSet(c.alienLog, c);
+
+    c.report = OutputCommand(app, "report", "write the sector report (REPORT.map) and its star chart (REPORT.svg)", c,
+                             "report base name: REPORT.map and REPORT.svg are written");
+    c.report->add_flag("--no-systems", c.noSystems, "leave out the systems section and the star chart");
+    c.report->add_flag("--no-races", c.noRaces, "leave out the alien races section");
+    c.report->add_flag("--no-summary", c.noSummary, "leave out the summary section");
+    c.report->add_flag("--no-empires", c.noEmpires, "leave out the empires section");
+
+    c.coloniesReport = OutputCommand(app, "colonies-report", "write the report of one race's colonies", c,
+                                     "report file; .log is added when it does not end so");
+    c.coloniesReport->add_option("--race", c.race, "record number of the race in BASE.aln")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+
+    c.merge = app.add_subcommand("merge", "append the sector ADD to the sector MAIN (ADD is left as it is)");
+    c.merge->add_option("MAIN", c.base, "sector that grows")->required();
+    c.merge->add_option("ADD", c.addBase, "sector whose systems are appended")->required();
+}
+
+int RunOutputCommand(const OutputCommands& c) {
+    const std::vector<std::pair<CLI::App*, int (*)(const OutputCommands&)>> commands = {
+        {c.log, Log}, {c.alienLog, AlienLog}, {c.report, Report}, {c.coloniesReport, ColoniesReport}, {c.merge, Merge},
+    };
+    for (const auto& [sub, run] : commands) {
+        if (!sub->parsed()) continue;
+        try {
+            return run(c);
+        } catch (const Refusal& r) {
+            Complain(r.message);
+            return r.code;
+        } catch (const std::exception& e) {
+            Complain(e.what());
+            return kExitFailed;
+        }
+    }
+    return -1;
+}
