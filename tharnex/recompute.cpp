@@ -1,11 +1,13 @@
 // The recomputed values the browser shows. Gravity, orbital period, magnetic field and the
-// day swing are the generator's own formulas; only the night swing and the oxygen pressure
-// are the library's (docs/tharnex.md explains both).
+// day swing are the generator's own formulas; the night swing and the oxygen pressure are the
+// library's (docs/tharnex.md explains both; the oxygen formula sits with the atmosphere physics
+// so the display's verdicts use the same one).
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "common/errors.h"
+#include "generator/physics/atmosphere.h"
 #include "generator/physics/climate.h"
 #include "generator/physics/orbital_elements.h"
 #include "generator/physics/orbits_bodies.h"
@@ -22,9 +24,6 @@ constexpr std::array<double, 6> kNightFactor = {0.5, 0.7, 1.0, 1.3, 1.6, 2.0};
 // The night side never cools below the sky's background.
 constexpr int32_t kBackgroundKelvin = 3;
 
-// Oxygen share of an Earth-like atmosphere at one g.
-constexpr double kEarthOxygen = 0.21;
-
 }  // namespace
 
 void gravity_calcul(uint8_t density, int32_t diameter, float& mass, float& escape_velocity, float& gravity) {
@@ -35,14 +34,7 @@ void gravity_calcul(uint8_t density, int32_t diameter, float& mass, float& escap
 }
 
 float oxygene_calcul(uint8_t ice_pct, uint8_t water_pct, uint8_t atmosphere_comp, float gravity) {
-    if (atmosphere_comp != composition::kNitrogenOxygen || !(gravity > 0) || !std::isfinite(gravity)) return 0.0f;
-    // Oceans and land both grow the life that makes oxygen (oceans more); ice covers it.
-    const double water = std::min<int>(water_pct, 100);
-    const double ice = std::min<int>(ice_pct, 100);
-    const double life = (30.0 + water) / 100.0;
-    const double open = (100.0 - ice) / 100.0;
-    // A stronger pull holds a heavier column of air over the same surface.
-    return static_cast<float>(kEarthOxygen * gravity * life * open);
+    return OxygenPressure(ice_pct, water_pct, atmosphere_comp, gravity);
 }
 
 int32_t orbit_calcul(int16_t orbit_radius, float star_mass) {

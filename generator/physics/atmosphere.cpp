@@ -209,3 +209,13 @@ uint8_t AtmComposition(const CompositionInputs& in, Dice& dice, Diagnostics& dia
             return kNone;
     }
 }
+
+float OxygenPressure(uint8_t ice_pct, uint8_t water_pct, uint8_t atmosphere_comp, float gravity) {
+    if (atmosphere_comp != composition::kNitrogenOxygen || !(gravity > 0) || !std::isfinite(gravity)) return 0.0f;
+    constexpr double kEarthOxygen = 0.21;  // share of an Earth-like atmosphere at one g
+    const double water = std::min<int>(water_pct, 100);
+    const double ice = std::min<int>(ice_pct, 100);
+    const double life = (30.0 + water) / 100.0;  // oceans grow more than land
+    const double open = (100.0 - ice) / 100.0;
+    return static_cast<float>(kEarthOxygen * gravity * life * open);
+}

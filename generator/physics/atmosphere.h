@@ -54,3 +54,7 @@ struct CompositionInputs {
 
 // Composition of the air for the settled type.
 uint8_t AtmComposition(const CompositionInputs& in, Dice& dice, Diagnostics& diag);
+
+// Oxygen partial pressure at the surface, atm: the life of open water and land makes it, ice
+// covers it, a stronger pull holds a heavier column. 0 for air without free oxygen.
+float OxygenPressure(uint8_t ice_pct, uint8_t water_pct, uint8_t atmosphere_comp, float gravity);
