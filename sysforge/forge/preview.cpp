@@ -32,12 +32,10 @@ std::string Gravity(float g) { return display::Fixed(g, 2) + " g"; }
 
 std::string Air(int atmosphere, int comp) { return Name(AtmosphereNames, atmosphere) + ", " + Name(CompositionNames, comp); }
 
+// "breathable; habitable" or "thin; not habitable: too cold (-40 °C), no liquid water".
 std::string Verdict(const display::WorldFacts& facts) {
-    const display::AirVerdict air = display::AirOf(facts);
-    const display::Habitability human = display::HumanHabitability(facts);
-    std::string text = display::AirKindName(air.kind);
-    text += human.habitable ? "; habitable to humans" : "; not habitable";
-    return text;
+    return std::string(display::AirName(display::AirOf(facts).kind)) + "; " +
+           display::HabitabilityText(display::HumanHabitability(facts));
 }
 
 std::string RaceText(const SystemUnit& unit, int32_t alienId) {

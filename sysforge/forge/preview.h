@@ -18,7 +18,7 @@ struct OverviewRow {
     std::string temperature;  // "15 °C"
     std::string gravity;      // "0.98 g"
     std::string atmosphere;   // "Standard, Nitrogen-Oxygen"
-    std::string verdict;      // "Breathable; habitable to humans"
+    std::string verdict;      // air and habitability to humans: "breathable; habitable"
     std::string moons;        // number of moons and rings
     std::string race;         // the native race, if any
 };
