@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "browser/session.h"
@@ -41,7 +42,7 @@ Choice Parsed(const std::vector<std::string>& args) {
     return cl.choice;
 }
 
-// A small swept sector: two systems at (0,0,0) and (1,0,0).
+// A small swept sector: four systems, at (0,0,0), (0,1,0), (1,0,0) and (1,1,0).
 std::string SweptSector(const TempDir& dir) {
     SweepParams p;
     p.base_name = dir.base();
@@ -58,11 +59,21 @@ std::string SweptSector(const TempDir& dir) {
     return p.base_name;
 }
 
-std::string SectorBytes(const std::string& base) {
-    std::string all;
+// Every file of the sector by extension.
+std::map<std::string, std::string> SectorBytes(const std::string& base) {
+    std::map<std::string, std::string> files;
     for (const char* e : {ext::Sun, ext::Pln, ext::Mon, ext::Aln, ext::Nam, ext::Col, ext::Con, ext::Emp, ext::Cmt})
-        all += std::string(e) + ":" + Bytes(base + e);
-    return all;
+        files[e] = Bytes(base + e);
+    return files;
+}
+
+void ExpectUnchanged(const std::string& base, const std::map<std::string, std::string>& before) {
+    for (const auto& [e, bytes] : SectorBytes(base)) {
+        const std::string& old = before.at(e);
+        size_t at = 0;
+        while (at < bytes.size() && at < old.size() && bytes[at] == old[at]) ++at;
+        EXPECT_TRUE(bytes == old) << e << " changed: " << old.size() << " -> " << bytes.size() << " first difference at " << at;
+    }
 }
 
 TEST(Choices, TextsReadAsTheUserMeansThem) {
@@ -158,13 +169,21 @@ TEST(Rolls, FixedStarsAreHonouredWhateverTheDice) {
             SilentDiagnostics quiet;
             GenerateForged(unit, choice, tables, seed, quiet);
             const SystemRecord& s = unit.system;
-            if (c.count) ASSERT_EQ(s.star_count, c.count) << "seed " << seed;
+            if (c.count) {
+                ASSERT_EQ(s.star_count, c.count) << "seed " << seed;
+            }
             for (int i = 0; i < 3; ++i) {
-                if (c.type[i]) EXPECT_EQ(s.star_type[i], c.type[i]) << "star " << i << " seed " << seed;
-                if (c.subclass[i] >= 0) EXPECT_EQ(s.star_subclass[i], c.subclass[i]) << "star " << i;
+                if (c.type[i]) {
+                    EXPECT_EQ(s.star_type[i], c.type[i]) << "star " << i << " seed " << seed;
+                }
+                if (c.subclass[i] >= 0) {
+                    EXPECT_EQ(s.star_subclass[i], c.subclass[i]) << "star " << i;
+                }
             }
             for (int i = 0; i < 2; ++i) {
-                if (c.distance[i]) EXPECT_EQ(s.companion_distance[i], c.distance[i]);
+                if (c.distance[i]) {
+                    EXPECT_EQ(s.companion_distance[i], c.distance[i]);
+                }
             }
         }
     }
@@ -210,14 +229,20 @@ TEST(Rolls, WishesAreMetOrTheMostMissedOneIsReported) {
     EXPECT_GE(planets, 3);
 
     // No system of one nebula has planets: every roll misses, and the count says so.
-    const RollOutcome failed = RollSystem(Parsed({"--star", "Nebula", "--want", "planets=1,race"}), tables, 5, 40);
+    const RollOutcome failed = RollSystem(Parsed({"--star", "Nebula", "--want", "planets=1,no-race"}), tables, 5, 40);
     EXPECT_FALSE(failed.met);
     EXPECT_EQ(failed.rolls, 40);
-    ASSERT_EQ(failed.failures.size(), 2u);
-    EXPECT_EQ(failed.failures[0], (std::pair<std::string, int>{"at least 1 planets", 40}));
-    EXPECT_EQ(failed.failures[1].first, "a native race");
+    EXPECT_EQ(failed.failures, (std::vector<std::pair<std::string, int>>{{"at least 1 planets", 40}}));
     EXPECT_EQ(FailureReport(failed),
               "No system met the wishes in 40 rolls; most often missed: at least 1 planets (40 of 40 rolls).");
+
+    // Several misses are counted each and the most frequent comes first.
+    const RollOutcome rare = RollSystem(Parsed({"--want", "race,planets=40"}), tables, 5, 30);
+    ASSERT_FALSE(rare.met);
+    ASSERT_EQ(rare.failures.size(), 2u);
+    EXPECT_EQ(rare.failures[0], (std::pair<std::string, int>{"at least 40 planets", 30}));
+    EXPECT_EQ(rare.failures[1].first, "a native race");
+    EXPECT_LT(rare.failures[1].second, 30);
 }
 
 TEST(Keep, TheKeptSystemIsWholeAndOpensInTheBrowser) {
@@ -227,11 +252,11 @@ TEST(Keep, TheKeptSystemIsWholeAndOpensInTheBrowser) {
     const RollOutcome rolled = RollSystem(Parsed({"--at", "1,0,0", "--want", "race,planets=2"}), DefaultTables(dir), 3);
     ASSERT_TRUE(rolled.met);
 
-    EXPECT_EQ(SystemsAt(base, {1, 0, 0}), std::vector<int64_t>{1});
+    EXPECT_EQ(SystemsAt(base, {1, 0, 0}), std::vector<int64_t>{2});
     const KeptSystem kept = KeepSystem(base, rolled.unit);
     EXPECT_EQ(kept.record, before);
     EXPECT_EQ(kept.counts.planets, static_cast<int64_t>(rolled.unit.planets.size()));
-    EXPECT_EQ(SystemsAt(base, {1, 0, 0}), (std::vector<int64_t>{1, before}));
+    EXPECT_EQ(SystemsAt(base, {1, 0, 0}), (std::vector<int64_t>{2, before}));
 
     const auto sector = ReadSector(base);
     ExpectSectorInvariants(sector);
@@ -253,11 +278,11 @@ TEST(Keep, AFailedAppendLeavesTheSectorByteIdentical) {
     const std::string base = SweptSector(dir);
     const RollOutcome rolled = RollSystem(Parsed({"--want", "planets=4"}), DefaultTables(dir), 8);
     ASSERT_TRUE(rolled.met);
-    const std::string bytes = SectorBytes(base);
+    const auto bytes = SectorBytes(base);
     // The disk fills while the planets are written.
     const auto plnSize = std::filesystem::file_size(base + ext::Pln);
     EXPECT_TRUE(FailsWithIoErrorUnderFileSizeLimit(plnSize + PlanetRecord::kSize, [&] { KeepSystem(base, rolled.unit); }));
-    EXPECT_EQ(SectorBytes(base), bytes);
+    ExpectUnchanged(base, bytes);
 }
 
 TEST(Preview, OneRowPerBodyWithItsPictureAndTheLibrarysLog) {
@@ -302,18 +327,18 @@ TEST(Batch, AppendsOnceAndRefusesOccupiedCoordinatesUnlessForced) {
         return code;
     };
     std::string out, err;
-    const std::string bytes = SectorBytes(base);
+    const auto bytes = SectorBytes(base);
     EXPECT_EQ(run({"--at", "0,0,0", "--seed", "4"}, out, err), 1);
     EXPECT_NE(err.find("already has a system at 0, 0, 0 (record 0)"), std::string::npos) << err;
-    EXPECT_EQ(SectorBytes(base), bytes);
+    ExpectUnchanged(base, bytes);
 
     EXPECT_EQ(run({"--at", "0,0,0", "--seed", "4", "--force", "--star", "K2V"}, out, err), 0) << err;
-    EXPECT_EQ(out.rfind("record 2 seed ", 0), 0u) << out;
+    EXPECT_EQ(out.rfind("record 4 seed ", 0), 0u) << out;
     EXPECT_EQ(ReadSector(base).systems.back().star_type[0], star::kKV);
 
     EXPECT_EQ(run({"--at", "9,9,9", "--star", "Nebula", "--want", "race", "--rolls", "10"}, out, err), 1);
     EXPECT_NE(err.find("a native race (10 of 10 rolls)"), std::string::npos) << err;
-    EXPECT_EQ(ReadSector(base).systems.size(), 3u);
+    EXPECT_EQ(ReadSector(base).systems.size(), 5u);
 
     // A sector that does not exist yet is created by the first system.
     const std::string fresh = dir.base("fresh");
