@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     env.picturesDirectory = PicturesDirectory();
     ForgeWindow window(ui, env);
     if (!cl.sector.empty()) window.setSector(QString::fromStdString(cl.sector));
-    window.resize(1180, 640);
+    window.resize(1280, 660);
     window.show();
     return app.exec();
 }

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     env.settingsPath = (out / "no-settings.ini").string();
     env.clockSeed = [] { return uint64_t{2026}; };
     ForgeWindow window(ui, env);
-    window.resize(1180, 640);
+    window.resize(1280, 660);
     window.show();
     save(window, "sysforge.png");
 

@@ -89,7 +89,7 @@ OverviewRow MoonRow(const MoonRecord& m, int planet, int number) {
     row.label = (IsRing(m.moon_type) ? "Ring " : "Moon ") + std::to_string(planet) + "." + std::to_string(number);
     row.picture = WorldPicture(m.moon_type, false);
     row.type = Name(PlanetTypeNames, m.moon_type);
-    row.orbit = std::to_string(m.orbit_radius) + " 000 km";
+    row.orbit = std::to_string(int64_t{m.orbit_radius} * 1000) + " km";
     if (IsRing(m.moon_type)) return row;
     row.temperature = display::Celsius(m.temperature);
     const display::WorldFacts facts = display::FactsOf(m);

@@ -161,6 +161,7 @@ ForgeWindow::ForgeWindow(UiServices& ui, ForgeEnvironment env, QWidget* parent)
     sectorLayout->addLayout(keepRow);
 
     auto* left = new QWidget;
+    left->setMaximumWidth(400);  // the preview takes the rest
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(stars);
@@ -176,8 +177,8 @@ ForgeWindow::ForgeWindow(UiServices& ui, ForgeEnvironment env, QWidget* parent)
     summary->setWordWrap(true);
     overview = new QTreeWidget;
     overview->setObjectName("overview");
-    overview->setHeaderLabels({"Body", "Type", "Orbit", "Temperature", "Gravity", "Atmosphere", "Verdict", "Moons",
-                               "Race"});
+    overview->setHeaderLabels({"Body", "Type", "Orbit", "Temperature", "Gravity", "Atmosphere", "Moons", "Race",
+                               "Verdict"});  // the verdict's reasons run long: last
     overview->setIconSize(QSize(kIconSize, kIconSize));
     overview->setRootIsDecorated(false);
     overview->setUniformRowHeights(true);
@@ -324,7 +325,7 @@ void ForgeWindow::showOutcome() {
         const QString indent(row.depth * 3, ' ');
         auto* item = new QTreeWidgetItem(overview, {indent + Q(row.label), Q(row.type), Q(row.orbit),
                                                     Q(row.temperature), Q(row.gravity), Q(row.atmosphere),
-                                                    Q(row.verdict), Q(row.moons), Q(row.race)});
+                                                    Q(row.moons), Q(row.race), Q(row.verdict)});
         item->setIcon(0, picture(row.picture));
     }
     showLog();

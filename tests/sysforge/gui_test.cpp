@@ -77,7 +77,7 @@ TEST_F(ForgeWindowTest, RollShowsThePreviewAndItsSeedRollsItBack) {
     ASSERT_GT(w->overview->topLevelItemCount(), 1);
     EXPECT_EQ(w->overview->topLevelItem(0)->text(1), "G2 V");
     bool race = false;
-    for (int i = 0; i < w->overview->topLevelItemCount(); ++i) race |= !w->overview->topLevelItem(i)->text(8).isEmpty();
+    for (int i = 0; i < w->overview->topLevelItemCount(); ++i) race |= !w->overview->topLevelItem(i)->text(7).isEmpty();
     EXPECT_TRUE(race);
     EXPECT_FALSE(w->log->toPlainText().isEmpty());
     EXPECT_TRUE(w->keepButton->isEnabled());
