@@ -144,8 +144,8 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
         // Asked before rolling: a refusal costs nothing.
         const std::vector<int64_t> there = SystemsAt(cl.sector, cl.choice.at);
         if (!there.empty() && !cl.force) {
-            err << "sysforge: " << OccupiedQuestion(cl.choice.at, there) << "\n"
-                << "Nothing was added; --force adds it all the same.\n";
+            err << "sysforge: " << OccupiedText(cl.choice.at, there)
+                << " Nothing was added; --force adds it all the same.\n";
             return 1;
         }
         const Tables tables = LoadTables(cl.settings);

@@ -17,13 +17,17 @@ std::vector<int64_t> SystemsAt(const std::string& base, const Coordinates& at) {
     return found;
 }
 
-std::string OccupiedQuestion(const Coordinates& at, const std::vector<int64_t>& records) {
+std::string OccupiedText(const Coordinates& at, const std::vector<int64_t>& records) {
     std::string list;
     for (size_t i = 0; i < records.size() && i < 5; ++i) list += (i ? ", " : "") + std::to_string(records[i]);
     if (records.size() > 5) list += ", ...";
     return "The sector already has a system at " + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
            std::to_string(at.z) + (records.size() == 1 ? " (record " : " (records ") + list +
-           "). Add another one there?";
+           ").";
+}
+
+std::string OccupiedQuestion(const Coordinates& at, const std::vector<int64_t>& records) {
+    return OccupiedText(at, records) + " Add another one there?";
 }
 
 KeptSystem KeepSystem(const std::string& base, const SystemUnit& unit) {

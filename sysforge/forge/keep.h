@@ -13,7 +13,9 @@ namespace forge {
 // Record numbers of the sector's systems at these coordinates (none when the sector is missing).
 std::vector<int64_t> SystemsAt(const std::string& base, const Coordinates& at);
 
-// "The sector already has a system at 3, -4, 7 (record 12). Add another one there?"
+// "The sector already has a system at 3, -4, 7 (record 12)."
+std::string OccupiedText(const Coordinates& at, const std::vector<int64_t>& records);
+// The same, asking "Add another one there?"
 std::string OccupiedQuestion(const Coordinates& at, const std::vector<int64_t>& records);
 
 struct KeptSystem {
