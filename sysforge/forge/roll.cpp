@@ -6,6 +6,7 @@
 #include "common/dice.h"
 #include "display/verdicts.h"
 #include "generator/generation/pipeline.h"
+#include "generator/generation/sweep.h"
 #include "sector/codes.h"
 #include "sector/settings.h"
 
@@ -75,12 +76,8 @@ void GenerateForged(SystemUnit& unit, const Choice& choice, const Tables& tables
     GenerateSystem(unit, ctx, choice.at.x, choice.at.y, choice.at.z);
 }
 
-uint64_t NextSeed(uint64_t seed) {
-    uint64_t z = seed + 0x9e3779b97f4a7c15ull;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-}
+// The sweep's own mixing of a seed, so the next seed is as unrelated to this one as two cells are.
+uint64_t NextSeed(uint64_t seed) { return CellSeed(seed, 0); }
 
 RollOutcome RollSystem(const Choice& choice, const Tables& tables, uint64_t firstSeed, int maxRolls) {
     RollOutcome out;

@@ -5,7 +5,6 @@
 
 #include "browser/session.h"
 #include "browser/tharnex_library.h"
-#include "generator/generation/sweep.h"
 #include "sector/codes.h"
 #include "sysforge/forge/choices.h"
 #include "sysforge/forge/command_line.h"
@@ -13,6 +12,7 @@
 #include "sysforge/forge/preview.h"
 #include "sysforge/forge/roll.h"
 #include "tests/generator/generation/sector_check.h"
+#include "tests/sysforge/fixture.h"
 #include "tests/support/file_size_limit.h"
 
 namespace {
@@ -40,23 +40,6 @@ Choice Parsed(const std::vector<std::string>& args) {
     const CommandLine cl = ParseCommandLine(all);
     EXPECT_EQ(cl.mode, CommandLine::Mode::Batch) << cl.error;
     return cl.choice;
-}
-
-// A small swept sector: four systems, at (0,0,0), (0,1,0), (1,0,0) and (1,1,0).
-std::string SweptSector(const TempDir& dir) {
-    SweepParams p;
-    p.base_name = dir.base();
-    p.sector_name = "campaign";
-    p.density = 100;
-    p.last_cell = 1;
-    p.sector_2d = true;
-    p.seed = 11;
-    p.threads = 1;
-    p.settings_path = dir.path() / "none.ini";
-    SilentDiagnostics quiet;
-    SweepMonitor monitor;
-    SweepSector(p, quiet, monitor);
-    return p.base_name;
 }
 
 // Every file of the sector by extension.
@@ -247,7 +230,7 @@ TEST(Rolls, WishesAreMetOrTheMostMissedOneIsReported) {
 
 TEST(Keep, TheKeptSystemIsWholeAndOpensInTheBrowser) {
     TempDir dir;
-    const std::string base = SweptSector(dir);
+    const std::string base = SweptSector(dir, 2);
     const int64_t before = ReadSector(base).systems.size();
     const RollOutcome rolled = RollSystem(Parsed({"--at", "1,0,0", "--want", "race,planets=2"}), DefaultTables(dir), 3);
     ASSERT_TRUE(rolled.met);
@@ -275,7 +258,7 @@ TEST(Keep, TheKeptSystemIsWholeAndOpensInTheBrowser) {
 
 TEST(Keep, AFailedAppendLeavesTheSectorByteIdentical) {
     TempDir dir;
-    const std::string base = SweptSector(dir);
+    const std::string base = SweptSector(dir, 2);
     const RollOutcome rolled = RollSystem(Parsed({"--want", "planets=4"}), DefaultTables(dir), 8);
     ASSERT_TRUE(rolled.met);
     const auto bytes = SectorBytes(base);
@@ -315,7 +298,7 @@ TEST(Preview, OneRowPerBodyWithItsPictureAndTheLibrarysLog) {
 
 TEST(Batch, AppendsOnceAndRefusesOccupiedCoordinatesUnlessForced) {
     TempDir dir;
-    const std::string base = SweptSector(dir);
+    const std::string base = SweptSector(dir, 2);
     const std::string ini = (dir.path() / "none.ini").string();
     auto run = [&](std::vector<std::string> args, std::string& out, std::string& err) {
         args.insert(args.begin(), {"--batch", "--settings", ini});

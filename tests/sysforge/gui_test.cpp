@@ -8,9 +8,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "generator/generation/sweep.h"
 #include "sysforge/window/forge_window.h"
 #include "tests/generator/generation/sector_check.h"
+#include "tests/sysforge/fixture.h"
 #include "ui/ui_services.h"
 
 namespace {
@@ -37,21 +37,6 @@ protected:
             started.push_back({p, a, d});
         };
         return std::make_unique<ForgeWindow>(ui, env);
-    }
-
-    // One system at (0, 0, 0).
-    std::string OneSystemSector() {
-        SweepParams p;
-        p.base_name = dir.base("campaign");
-        p.density = 100;
-        p.last_cell = 0;
-        p.seed = 3;
-        p.threads = 1;
-        p.settings_path = dir.path() / "none.ini";
-        SilentDiagnostics quiet;
-        SweepMonitor monitor;
-        SweepSector(p, quiet, monitor);
-        return p.base_name;
     }
 
     std::string SunBytes(const std::string& base) { return Bytes(base + ".sun") + Bytes(base + ".pln"); }
@@ -110,7 +95,7 @@ TEST_F(ForgeWindowTest, UnmetWishesSayWhichFailedAndNothingCanBeKept) {
 }
 
 TEST_F(ForgeWindowTest, KeepAsksAtOccupiedCoordinatesThenOpensTheBrowserAtTheSystem) {
-    const std::string base = OneSystemSector();
+    const std::string base = SweptSector(dir, 1);
     auto w = Open();
     w->setSector(QString::fromStdString(base + ".sun"));
     w->rollButton->click();
