@@ -4,6 +4,7 @@
 
 #include "sector/record_access.h"
 #include "sector/sector_files.h"
+#include "sector/text.h"
 
 namespace forge {
 
@@ -31,7 +32,9 @@ std::string OccupiedQuestion(const Coordinates& at, const std::vector<int64_t>& 
 }
 
 KeptSystem KeepSystem(const std::string& base, const SystemUnit& unit) {
-    EnsureSectorForAppend(base, std::filesystem::path(base).filename().string());
+    // Record strings are Windows-1252; a file name without that form gives a plain one.
+    const std::string name = Utf8ToCp1252(std::filesystem::path(base).filename().string()).value_or("sysforge");
+    EnsureSectorForAppend(base, name);
     SectorAppender files(base);
     KeptSystem kept;
     kept.record = EndsOf(files).systems;
