@@ -130,7 +130,14 @@ void RawRecordFile::flush() {
     if (fd_ < 0 || pending_.empty()) return;
     // A partial record left by a damaged file is overwritten: appends start at a record boundary.
     const off_t at = static_cast<off_t>(fileRecords_) * static_cast<off_t>(recordSize_);
-    WriteAll(fd_, pending_.data(), pending_.size(), at, path_);
+    try {
+        WriteAll(fd_, pending_.data(), pending_.size(), at, path_);
+    } catch (...) {
+        // A write cut short (a full disk) leaves part of the buffer on disk, behind the last
+        // whole record where no rollback would look for it.
+        if (::ftruncate(fd_, at) == 0) fileBytes_ = at;
+        throw;
+    }
     fileRecords_ += static_cast<int64_t>(pending_.size() / recordSize_);
     fileBytes_ = std::max<int64_t>(fileBytes_, fileRecords_ * static_cast<int64_t>(recordSize_));
     pending_.clear();

@@ -23,6 +23,7 @@ struct GenerationContext {
     bool gaia = false;
     bool tot_al_disable = false;
     uint8_t max_spatial_age = 50;
+    FixedStars fixed_stars = {};  // what a user fixed of this system's stars; the sweep fixes nothing
 };
 
 // Generates the system of cell (x, y, z) into unit (cleared first).

@@ -177,7 +177,7 @@ void GenerateSystem(SystemUnit& unit, const GenerationContext& ctx, int16_t x, i
     SystemRecord& system = unit.system;
     int32_t p = 0;
 
-    GenerateStars(system, ctx.gaia, ctx.stellar, ctx.dice, ctx.diagnostics);
+    GenerateStars(system, ctx.gaia, ctx.stellar, ctx.dice, ctx.diagnostics, ctx.fixed_stars);
 
     system.x = x;
     system.y = y;

@@ -226,7 +226,8 @@ void LauncherWindow::FormCreate() {
         EnsureDirectory("log");
     }
 
-    Button14->setEnabled(QFileInfo::exists(QStringLiteral("sysforge")));
+    // Started from the program's folder, so looked for there, not in the working directory.
+    Button14->setEnabled(QFileInfo::exists(QString::fromStdString((env_.programDirectory / "sysforge").string())));
     gameSystemChoice = 0;
 }
 

@@ -160,8 +160,8 @@ StellarThresholds LoadStellarProbabilities(const SettingsFile& settings) {
 }
 
 void GenerateStars(SystemRecord& system, bool /*gaia*/, const StellarThresholds& table, Dice& dice,
-                   Diagnostics& diagnostics) {
-    const int rolled = StarCountRoll(dice);
+                   Diagnostics& diagnostics, const FixedStars& fixed) {
+    const int rolled = fixed.count.value_or(StarCountRoll(dice));
     system.luminosity = {};
     // Stars that were not rolled are absent; clear what a reused record may still hold.
     for (int s = rolled; s < kMaxStars; ++s) {
@@ -175,13 +175,16 @@ void GenerateStars(SystemRecord& system, bool /*gaia*/, const StellarThresholds&
         const int s = star - 1;
         uint8_t code = DrawStarCode(star, table, dice);
         if (star >= 2 && code < system.star_type[0]) code = static_cast<uint8_t>(system.star_type[0] + 1);
-        system.star_type[s] = code;
+        system.star_type[s] = fixed.star[s].type.value_or(code);
         const int subclass = dice.roll(10, 1);
-        system.star_subclass[s] = static_cast<uint8_t>(subclass - 1);
+        system.star_subclass[s] = fixed.star[s].subclass.value_or(static_cast<uint8_t>(subclass - 1));
         ApplyStarLine(system, s, dice);
         if (system.luminosity[s] < 0.0f) diagnostics.message("Error", "Error 3 (luminosity)");
         const int companionDie = dice.roll(6, 1);
-        if (star >= 2) system.companion_distance[s - 1] = CompanionDistance(companionDie, system.star_mass[0], dice);
+        if (star >= 2) {
+            const int16_t distance = CompanionDistance(companionDie, system.star_mass[0], dice);
+            system.companion_distance[s - 1] = fixed.star[s].distance.value_or(distance);
+        }
     }
 
     const uint8_t primary = system.star_type[0];

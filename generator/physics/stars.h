@@ -3,6 +3,7 @@
 // values every later step derives from them (effective luminosity, habitable zone).
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "common/diagnostics.h"
 #include "common/dice.h"
@@ -31,12 +32,25 @@ struct StellarThresholds {
 // 0..65535 throws RangeError naming the key.
 StellarThresholds LoadStellarProbabilities(const SettingsFile& settings);
 
+// Values a user chose for one system, each replacing what the dice gave for it. The dice are
+// rolled all the same, so a choice changes only what it names; an empty choice changes nothing.
+struct FixedStar {
+    std::optional<uint8_t> type;
+    std::optional<uint8_t> subclass;  // 0..9
+    std::optional<int16_t> distance;  // companions only; tenths of an A.U.
+};
+struct FixedStars {
+    std::optional<int> count;        // 1..3 stars rolled, before a giant primary reduces them
+    std::array<FixedStar, 3> star;   // primary, companion 1, companion 2
+};
+
 // Fills star_type, star_subclass, luminosity, star_mass, age, companion_distance and
 // star_count. Stars beyond the number rolled are cleared (type 0), so a reused record keeps
 // nothing of the previous system. gaia is accepted and does not change the result.
 // "Error 3 (luminosity)" goes to diagnostics when a luminosity comes out negative.
+// A fixed type is kept as chosen, even below the primary's code.
 void GenerateStars(SystemRecord& system, bool gaia, const StellarThresholds& table, Dice& dice,
-                   Diagnostics& diagnostics);
+                   Diagnostics& diagnostics, const FixedStars& fixed = {});
 
 // Luminosity seen around star (1..3): its own plus the others' light divided by the square
 // root of their distance in A.U.

@@ -15,13 +15,14 @@ P=$work/prefix
 "$cmake" --install "$build" --prefix "$P" >/dev/null
 
 # Only the programs are installed, the library in its private folder.
-[[ "$(ls "$P/bin" | tr '\n' ' ')" == "browser chartout polisium vandor vandor-cli " ]] || fail "bin holds: $(ls "$P/bin")"
+[[ "$(ls "$P/bin" | tr '\n' ' ')" == "browser chartout polisium sysforge vandor vandor-cli " ]] || fail "bin holds: $(ls "$P/bin")"
 lib=$(find "$P" -name 'libtharnex.so.*' -type f)
 [[ $lib == */quillon/libtharnex.so.$version ]] || fail "libtharnex installed as $lib"
 [[ -L $(dirname "$lib")/libtharnex.so.${version%%.*} ]] || fail "no soname link beside $lib"
 [[ $("$P/bin/vandor-cli" --version) == "vandor-cli $version" ]] || fail "vandor-cli --version"
 [[ $("$P/bin/browser" --version) == "browser $version" ]] || fail "browser --version"
 [[ $("$P/bin/polisium" --version) == "polisium $version" ]] || fail "polisium --version"
+[[ $("$P/bin/sysforge" --version) == "sysforge $version" ]] || fail "sysforge --version"
 
 for f in share/quillon/pictures/browser.jpg share/quillon/pictures/launcher.jpg share/man/man1/vandor-cli.1 \
          share/mime/packages/quillon-sector.xml share/applications/org.quillon.vandor.desktop \

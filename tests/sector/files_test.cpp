@@ -125,6 +125,25 @@ TEST(RecordFiles, DamagedFileIgnoresThePartialRecordAndRollbackDropsAUnit) {
     EXPECT_EQ(CountRecords(base).systems, 1);
 }
 
+TEST(RecordFiles, AFlushCutShortByAFullDiskLeavesNoPartOfItBehind) {
+    TempDir dir;
+    const std::string base = dir.file("full");
+    StartSector(base, "full");
+    AppendSystem(base, 2);
+    const auto before = fs::file_size(base + ".pln");
+    // Room for one more planet of the three: the write stops part-way.
+    EXPECT_TRUE(FailsWithIoErrorUnderFileSizeLimit(before + 84, [&] {
+        SectorAppender out(base);
+        out.begin();
+        for (int i = 0; i < 3; ++i) out.pln.append(PlanetRecord{});
+        out.sun.append(SystemRecord{});
+        out.commit();
+        out.close();
+    }));
+    EXPECT_EQ(fs::file_size(base + ".pln"), before);
+    EXPECT_EQ(CountRecords(base).systems, 1);
+}
+
 TEST(RecordFiles, OpeningAMissingFileIsAnIoError) {
     TempDir dir;
     RecordFile<SystemRecord> f;

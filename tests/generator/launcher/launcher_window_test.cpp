@@ -54,12 +54,14 @@ TEST_F(LauncherTest, EditedProbabilitiesSurviveUntilTheLogDirectoryGoes) {
     SettingsFile ini(settingsPath());
     ini.writeInt("Stellar Probabilities", "G_V", 400);
     ini.writeInt("Alien Probabilities", "Exotic", 9);
-    Touch(root / "sysforge");
+    Touch(root / "sysforge");  // the working directory is not where the launcher looks
 
     auto second = Start();
     EXPECT_EQ(ini.readInt("Stellar Probabilities", "G_V", -1), 400);
     EXPECT_EQ(ini.readInt("Alien Probabilities", "Exotic", -1), 9);
-    EXPECT_TRUE(Find<QPushButton>(second.get(), "Button14")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(second.get(), "Button14")->isEnabled());
+    Touch(programDir / "sysforge");
+    EXPECT_TRUE(Find<QPushButton>(Start().get(), "Button14")->isEnabled());
 
     fs::remove(root / "log");
     Start();

@@ -1,0 +1,30 @@
+#pragma once
+// Keeping a forged system: where the sector already has systems, and the one append that
+// lands the whole system or nothing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sector/system_unit.h"
+#include "sysforge/forge/choices.h"
+
+namespace forge {
+
+// Record numbers of the sector's systems at these coordinates (none when the sector is missing).
+std::vector<int64_t> SystemsAt(const std::string& base, const Coordinates& at);
+
+// "The sector already has a system at 3, -4, 7 (record 12)."
+std::string OccupiedText(const Coordinates& at, const std::vector<int64_t>& records);
+// The same, asking "Add another one there?"
+std::string OccupiedQuestion(const Coordinates& at, const std::vector<int64_t>& records);
+
+struct KeptSystem {
+    int64_t record = 0;  // the system's record number in .sun
+    SystemCounts counts;
+};
+
+// Appends the unit to the sector, created when missing (named after its file). On a failure
+// every file is left as it was and the error (IoError, RangeError) is rethrown.
+KeptSystem KeepSystem(const std::string& base, const SystemUnit& unit);
+
+}  // namespace forge
