@@ -1,6 +1,6 @@
 #!/bin/sh
 # Line count of a system's text log and page count of its printed sheet.
-# Usage: bench/log_sheet.sh SECTOR_BASE SYSTEM [GAME_SYSTEM] [BUILD_DIR]
+# Usage: bench/log_sheet.sh SECTOR_BASE SYSTEM [GAME_SYSTEM] [BUILD_DIR] [KEEP.pdf]
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${4:-$root/build}
@@ -12,4 +12,5 @@ g++ -std=c++20 -O1 -fPIC -I"$root" "$root/bench/log_sheet.cpp" -o "$out/log_shee
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$out/log_sheet" "$1" "$2" "${3:-0}" "$out/sheet.pdf" "$out/log.txt"
 echo "text log lines: $(wc -l < "$out/log.txt")"
 echo "printed pages: $(pdfinfo "$out/sheet.pdf" | sed -n 's/^Pages: *//p')"
-cp "$out/sheet.pdf" /tmp/logs-work/sheet.pdf 2>/dev/null; rm -rf "$out"
+[ -n "$5" ] && cp "$out/sheet.pdf" "$5"
+rm -rf "$out"
