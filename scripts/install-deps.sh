@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core
   help2man dpkg-dev file desktop-file-utils appstream
   nlohmann-json3-dev starplot python3-jsonschema
+  tidy poppler-utils
 )
 
 missing=()

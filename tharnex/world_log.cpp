@@ -59,8 +59,24 @@ std::string WaterText(uint8_t waterType, uint8_t composition, uint8_t waterPct, 
     return Name(WaterTypeNames, waterType) + std::string(display::WaterQualification(composition, waterPct, flags));
 }
 
-// One line: the air, whether humans could live there and what is dangerous, each with its why.
-std::string VerdictText(const display::WorldFacts& facts, int starType) {
+// A race native to the system: the other worlds are judged against its home too.
+struct Native {
+    std::string label;
+    display::WorldFacts home;
+    int environment = 0;
+};
+
+// What every body of one star shares.
+struct StarContext {
+    int starType = 0;
+    WorldUnits units;
+    std::vector<Native> natives;
+};
+
+// One line: the air, whether humans (and the system's natives) could live there and what is
+// dangerous, each with its why.
+std::string VerdictText(const display::WorldFacts& facts, const StarContext& context) {
+    const int starType = context.starType;
     const display::AirVerdict air = display::AirOf(facts);
     std::string text = std::string(display::AirName(air.kind)) + " air (" + air.reason + ")";
     const display::Habitability humans = display::HumanHabitability(facts);
@@ -75,13 +91,18 @@ std::string VerdictText(const display::WorldFacts& facts, int starType) {
         }
         text += "; not habitable to humans" + (reasons.empty() ? std::string() : " (" + Join(reasons) + ")");
     }
+    for (const Native& n : context.natives) {
+        const display::Habitability race = display::RaceHabitability(facts, n.home, n.environment);
+        text += "; " + std::string(race.habitable ? "habitable" : "not habitable") + " to " + n.label;
+        if (!race.habitable && !race.reasons.empty()) text += " (" + Join(race.reasons) + ")";
+    }
     const std::vector<std::string> dangers = display::Dangers(facts, starType);
     if (!dangers.empty()) text += "; dangers: " + Join(dangers);
     return text;
 }
 
-void AddVerdicts(Document& doc, const display::WorldFacts& facts, int starType) {
-    doc.field("Verdict", VerdictText(facts, starType));
+void AddVerdicts(Document& doc, const display::WorldFacts& facts, const StarContext& context) {
+    doc.field("Verdict", VerdictText(facts, context));
 }
 
 // Oxygen is worth a figure only in air that can hold it.
@@ -115,8 +136,8 @@ Gravity GravityOf(uint8_t density, int32_t diameter) {
     return g;
 }
 
-void AddMoon(Document& doc, SectorFiles& files, const MoonRecord& moon, int64_t number, int starType,
-             const WorldUnits& units) {
+void AddMoon(Document& doc, SectorFiles& files, const MoonRecord& moon, int64_t number, const StarContext& context) {
+    const WorldUnits& units = context.units;
     const bool ring = IsRing(moon.moon_type);
     doc.open(fmt::format("Moon {}: {}{}, {} km from planet {}", number, Name(PlanetTypeNames, moon.moon_type),
                          Quoted(Utf8(moon.name)), display::Grouped(static_cast<int64_t>(moon.orbit_radius) * 1000),
@@ -144,7 +165,7 @@ void AddMoon(Document& doc, SectorFiles& files, const MoonRecord& moon, int64_t 
                                      WaterText(moon.water_type, moon.atmosphere_comp, moon.water_pct, moon.flags),
                                      moon.water_pct, moon.ice_pct, moon.cloud_pct, Fixed(moon.albedo * 0.01, 2)));
     doc.field("Resources", Resources(moon.resources));
-    AddVerdicts(doc, facts, starType);
+    AddVerdicts(doc, facts, context);
     AddColony(doc, files, moon.flags, world_kind::kMoon, number);
     doc.close();
 }
@@ -176,9 +197,8 @@ void AddBelt(Document& doc, SectorFiles& files, const PlanetRecord& p, int64_t n
 }
 
 void AddPlanet(Document& doc, SectorFiles& files, const PlanetRecord& p, int64_t number, const SystemRecord& system,
-               int star, uint8_t game_system) {
-    const WorldUnits units = WorldUnitsOf(game_system);
-    const int starType = system.star_type[static_cast<size_t>(star - 1)];
+               int star, uint8_t game_system, const StarContext& context) {
+    const WorldUnits& units = context.units;
     const float starMass = system.star_mass[static_cast<size_t>(star - 1)];
     std::string heading = fmt::format("Planet {}: {}{}", number, Name(PlanetTypeNames, p.planet_type), Quoted(Utf8(p.name)));
     if (p.moon_count > 0) heading += fmt::format(", {} moon{}", p.moon_count, p.moon_count == 1 ? "" : "s");
@@ -219,13 +239,13 @@ void AddPlanet(Document& doc, SectorFiles& files, const PlanetRecord& p, int64_t
                           giant ? "NA" : Swing("+", swings.equator), giant ? "NA" : Swing("-", swings.polar)));
     doc.field("Resources", Resources(p.resources));
     doc.field("Features", Characteristics(p));
-    AddVerdicts(doc, facts, starType);
+    AddVerdicts(doc, facts, context);
     AddColony(doc, files, p.flags, world_kind::kPlanet, number);
 
     for (int k = 0; k < p.moon_count; ++k) {
         const int64_t m = static_cast<int64_t>(p.first_moon) + k;
         if (auto moon = files.mon.read(m)) {
-            AddMoon(doc, files, *moon, m, starType, units);
+            AddMoon(doc, files, *moon, m, context);
         } else {
             doc.line(fmt::format("Moon {} is missing from the sector.", m));
         }
@@ -321,9 +341,21 @@ void AddStar(Document& doc, SectorFiles& files, const SystemRecord& system, int 
     }
     if (star >= 2) doc.field("Distance", Fixed(system.companion_distance[i - 1] * 0.1, 1) + " A.U. from the main star");
     doc.field("Orbits", std::to_string(system.planet_count[i]));
+    StarContext context;
+    context.starType = type;
+    context.units = WorldUnitsOf(game_system);
+    const int stars = std::clamp<int>(system.star_count, 1, kMaxStars);
+    for (int k = 1; k <= stars; ++k) {
+        ForEachPlanet(files, system, k, [&](int64_t, const std::optional<PlanetRecord>& p) {
+            if (!p || !HasNativeRace(p->characteristics)) return;
+            if (const auto race = files.aln.read(p->alien_id)) {
+                context.natives.push_back({files.raceLabel(p->alien_id), display::FactsOf(*p), race->environment});
+            }
+        });
+    }
     ForEachPlanet(files, system, star, [&](int64_t number, const std::optional<PlanetRecord>& p) {
         if (p) {
-            AddPlanet(doc, files, *p, number, system, star, game_system);
+            AddPlanet(doc, files, *p, number, system, star, game_system, context);
         } else {
             doc.line(fmt::format("Planet {} is missing from the sector.", number));
         }
