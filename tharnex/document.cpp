@@ -107,7 +107,8 @@ std::string RenderText(const Document& doc) {
                 break;
             }
             case Block::Kind::Table:
-                if (previous != Block::Kind::Open && previous != Block::Kind::Title) out += "\n";
+                // A table follows its heading or caption line directly.
+                if (previous != Block::Kind::Open && previous != Block::Kind::Title && previous != Block::Kind::Line) out += "\n";
                 TextTable(out, b);
                 break;
             case Block::Kind::Item:
@@ -128,18 +129,18 @@ std::string RenderHtml(const Document& doc) {
     out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
     out += HtmlEscape(doc.title());
     out += "</title>\n<style>\n"
-           "body{font-family:sans-serif;font-size:9pt;margin:1em;max-width:64em}\n"
-           "h1{font-size:14pt;margin:0 0 0.3em 0}\n"
-           "h2{font-size:12pt;border-bottom:1px solid #999;margin:0.9em 0 0.2em 0}\n"
-           "h3{font-size:10pt;margin:0.6em 0 0.1em 0}\n"
-           "h4,h5,h6{font-size:9pt;margin:0.4em 0 0.1em 0}\n"
+           "body{font-family:sans-serif;font-size:8pt;margin:1em;max-width:72em}\n"
+           "h1{font-size:13pt;margin:0 0 0.3em 0}\n"
+           "h2{font-size:11pt;border-bottom:1px solid #999;margin:0.8em 0 0.2em 0}\n"
+           "h3{font-size:9pt;margin:0.5em 0 0.1em 0}\n"
+           "h4,h5,h6{font-size:8pt;margin:0.4em 0 0.1em 0}\n"
            "section section{margin-left:1.2em}\n"
            "table{border-collapse:collapse;margin:0.1em 0 0.3em 0}\n"
            "th{text-align:left;vertical-align:top}\n"
            "th,td{padding:0 0.8em 0 0}\n"
            "table.facts th{font-weight:normal;color:#444}\n"
            "table.grid th{border-bottom:1px solid #999}\n"
-           "table.grid td,table.grid th{white-space:nowrap;font-size:8pt}\n"
+           "table.grid td,table.grid th{white-space:nowrap;font-size:7.5pt}\n"
            "ul{margin:0.1em 0}\n"
            "p{margin:0.2em 0}\n"
            "</style>\n</head>\n<body>\n";
