@@ -96,6 +96,11 @@ void LayOutSheet(QTextDocument& document, const QString& html) { document.setHtm
 void PrintSheet(QPrinter& printer, const QString& html) {
     QTextDocument document;
     LayOutSheet(document, html);
+    // The page in the document's own units (96 per inch) so that the printer's margins, not
+    // a fixed 2 cm, frame the sheet.
+    constexpr qreal kDocumentDpi = 96.0;
+    document.setPageSize(printer.pageRect(QPrinter::Inch).size() * kDocumentDpi);
+    document.setDocumentMargin(0.4 * kDocumentDpi);
     document.print(&printer);
 }
 
