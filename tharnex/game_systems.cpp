@@ -261,7 +261,12 @@ void AddTraits(AbilityBlock& b, const AlienRecord& race, const RuleSet& set) {
         if (mapped != set.traits.end()) {
             add(mapped->drawback ? drawbacks : gains, mapped->name);
         } else {
-            add(gains, Trimmed(NameOf(AbilityNames, f)));
+            // Unmapped abilities keep their names; whether one is a drawback does not depend
+            // on the game.
+            const auto known = std::find_if(std::begin(kGurpsTraits), std::end(kGurpsTraits),
+                                            [f](const Trait& t) { return t.ability == f; });
+            const bool drawback = known != std::end(kGurpsTraits) && known->drawback;
+            add(drawback ? drawbacks : gains, Trimmed(NameOf(AbilityNames, f)));
         }
     }
     if (set.gains_label == set.drawbacks_label) {

@@ -233,8 +233,11 @@ void AddRaceFull(Document& doc, SectorFiles& files, const AlienRecord& r, int64_
     doc.field("Body cover", Name(BodyCoverNames, r.body_cover));
     doc.field("Body char.", FlagList(r.body_features, 1, body_feature::kOneColor - 1, [](int f) { return Trimmed(NameOf(BodyFeatureNames, f)); }));
     doc.field("Size", fmt::format("{} cm, {} kg", r.size, r.mass));
-    doc.field("Colouring", fmt::format("{}, {}; {}", display::BodyColouring(r.body_features), display::BodyPattern(r.body_features),
-                                       FlagList(r.body_colours, 1, 16, [](int f) { return BodyColourName(f); })));
+    std::string colouring(display::BodyColouring(r.body_features));
+    const std::string_view pattern = display::BodyPattern(r.body_features);
+    if (!pattern.empty() && pattern != colouring) colouring += (colouring.empty() ? "" : ", ") + std::string(pattern);
+    doc.field("Colouring", colouring + (colouring.empty() ? "" : "; ") +
+                               FlagList(r.body_colours, 1, 16, [](int f) { return BodyColourName(f); }));
     std::string limbs;
     const int pairs = std::min<int>(r.limb_pairs, static_cast<int>(r.limb_type.size()));
     for (int n = 1; n <= pairs; ++n) {
