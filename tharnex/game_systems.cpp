@@ -129,7 +129,7 @@ constexpr Trait kGurpsTraits[] = {
     {27, "Mimicry", false}, {28, "Neutralize", false}, {29, "360\xC2\xB0 Vision", false},
     {30, "Crushing Attack (sonic)", false}, {31, "Vampiric Bite", false}, {33, "Sealed", false},
     {34, "Duplication", false}, {35, "Stretching", false}, {36, "Resistant (poison)", false},
-    {37, "Magery", false}, {38, "Independently Focusable Eyes", false}, {39, "Short Lifespan", true},
+    {37, "Magery", false}, {38, "Independently Focusable Eyes", false},
     {40, "Sterile", true}, {41, "Telecommunication (hive)", false}, {42, "Extra Head", false},
     {43, "Regeneration", false}, {44, "Racial Memory", false}, {45, "Universal Digestion", false},
     {46, "Pressure Support", false}, {47, "Protected Vision", false}, {48, "Susceptible to Disease", true},
