@@ -559,7 +559,7 @@ void BrowserWindow::Button12Click() {
         return;
     }
     // A cancelled print dialog printed nothing, so it is not reported as printed.
-    if (ui_.printText(QString::fromStdString(printed.first), QString::fromStdString(printed.second)))
+    if (ui_.printHtml(QString::fromStdString(printed.first), QString::fromStdString(printed.second)))
         ui_.message("Info", "System printed");
 }
 

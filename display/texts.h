@@ -35,10 +35,33 @@ std::string_view WaterQualification(int atmosphere_comp, int water_pct, uint8_t 
 std::string_view BodyColouring(const std::array<uint8_t, 2>& body_features);
 std::string_view BodyPattern(const std::array<uint8_t, 2>& body_features);
 
+// Units and scales on numbers.
+// "0.815 Earth masses" (one decimal from 100 on).
+std::string EarthMasses(double mass);
+// "0.9 × Earth (5.0 g/cm³)" for a density in tenths of Earth's.
+std::string DensityText(int tenths);
+// "365 days" up to two years, "12.3 years" beyond.
+std::string PeriodText(int64_t days);
+// "128,017": thousands grouped.
+std::string Grouped(int64_t value);
+// The five mineral resources in record order and the highest rating each can reach.
+inline constexpr std::array<std::string_view, 5> ResourceNames = {"Metal", "Radioactive", "Precious", "Crystal", "Gems"};
+inline constexpr std::array<int, 5> ResourceMaxima = {82, 52, 22, 42, 22};
+// "45 of 82"; the bare number for an index outside the five.
+std::string ResourceText(size_t index, int rating);
+
+// A name fit for a file on any desktop: characters that file choosers or other systems refuse
+// (/ \ : * ? " < > | and control characters) become '-', outer blanks and dots go; "" stays "".
+std::string SafeFileName(std::string_view name);
+
 // Rule sets of the logs, in game_system code order.
 inline constexpr std::array<std::string_view, game_system::kCount> GameSystemNames = {
     "Standard", "Alternity", "Battlelords", "Gurps", "SpaceMaster", "Fuzion"};
 // "" outside the rule sets.
 std::string_view GameSystemName(int game_system);
+// The games' own spellings, for log text ("GURPS"); the stored names above stay for the lists.
+inline constexpr std::array<std::string_view, game_system::kCount> GameSystemTitles = {
+    "Standard", "Alternity", "Battlelords", "GURPS", "Spacemaster", "Fuzion"};
+std::string_view GameSystemTitle(int game_system);
 
 }  // namespace display

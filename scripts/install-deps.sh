@@ -11,6 +11,7 @@ packages=(
   help2man dpkg-dev file desktop-file-utils appstream
   nlohmann-json3-dev starplot python3-jsonschema
   libxml2-utils librsvg2-bin
+  tidy poppler-utils
 )
 
 missing=()

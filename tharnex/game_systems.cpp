@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 
+#include "common/bits.h"
 #include "common/math.h"
 #include "display/texts.h"
+#include "sector/tables.h"
+#include "tharnex/sector_access.h"
 #include "tharnex/tharnex.h"
 
 namespace tharnex {
@@ -59,17 +63,22 @@ double Standardised(const AlienRecord& r, Source s) {
     return (Raw(r, s) - n.typical) / n.spread;
 }
 
-// One attribute: the mean of one or two standardised sources.
+// How an attribute is made: the mean of one or two standardised sources, or a physical
+// attribute that grows with the race's size (the cube root of its mass against 70 kg) and
+// has no upper limit.
+enum class Rule { One, Two, Physical };
 struct AttributeRule {
     std::string_view name;
+    Rule rule;
     Source first;
     Source second;
-    bool twoSources;
 };
-constexpr AttributeRule One(std::string_view name, Source s) { return {name, s, s, false}; }
-constexpr AttributeRule Two(std::string_view name, Source a, Source b) { return {name, a, b, true}; }
+constexpr AttributeRule One(std::string_view name, Source s) { return {name, Rule::One, s, s}; }
+constexpr AttributeRule Two(std::string_view name, Source a, Source b) { return {name, Rule::Two, a, b}; }
+constexpr AttributeRule Physical(std::string_view name, Source s) { return {name, Rule::Physical, s, s}; }
 
-// A rule set's scale: typical value, points per spread, limits.
+// A rule set's scale: typical human value, points per spread, limits (strength-like physical
+// attributes have only the lower one).
 struct Scale {
     double typical;
     double step;
@@ -77,58 +86,196 @@ struct Scale {
     int high;
 };
 
-
-
 using S = Source;
 constexpr std::array<AttributeRule, 6> kAlternityRules{{
-    One("Strength", S::Body), One("Dexterity", S::Speed), Two("Constitution", S::Body, S::Determination),
+    Physical("Strength", S::Body), One("Dexterity", S::Speed), Two("Constitution", S::Body, S::Determination),
     One("Intelligence", S::Mind), Two("Will", S::Determination, S::Loyalty), Two("Personality", S::Cohesion, S::Tolerance),
 }};
 constexpr std::array<AttributeRule, 8> kBattlelordsRules{{
-    One("Strength", S::Body), Two("Manual dexterity", S::Speed, S::Mind), One("Agility", S::Speed),
-    Two("Constitution", S::Body, S::Determination), One("Aggression", S::Militancy), One("Intelligence", S::Mind),
-    Two("Charisma", S::Cohesion, S::Tolerance), One("Psionic potential", S::Psi),
+    Physical("Strength", S::Body), Two("Manual Dexterity", S::Speed, S::Mind), Two("Intelligence Quotient", S::Mind, S::Progressiveness),
+    One("Agility", S::Speed), Two("Constitution", S::Body, S::Determination), One("Aggression", S::Militancy),
+    Two("Intuition", S::Psi, S::Mind), Two("Charisma", S::Cohesion, S::Tolerance),
 }};
-constexpr std::array<AttributeRule, 6> kGurpsRules{{
-    One("Strength", S::Body), One("Dexterity", S::Speed), One("Intelligence", S::Mind),
-    Two("Health", S::Body, S::Determination), Two("Will", S::Determination, S::Mind), Two("Perception", S::Mind, S::Speed),
+constexpr std::array<AttributeRule, 4> kGurpsRules{{
+    Physical("ST", S::Body), One("DX", S::Speed), One("IQ", S::Mind), Two("HT", S::Body, S::Determination),
 }};
-constexpr std::array<AttributeRule, 8> kSpaceMasterRules{{
-    One("Strength", S::Body), One("Quickness", S::Speed), Two("Constitution", S::Body, S::Determination),
-    One("Reasoning", S::Mind), Two("Memory", S::Mind, S::Art), Two("Discipline", S::Determination, S::Loyalty),
-    Two("Presence", S::Cohesion, S::Tolerance), Two("Intuition", S::Psi, S::Mind),
+constexpr std::array<AttributeRule, 10> kSpacemasterRules{{
+    Two("Constitution", S::Body, S::Determination), One("Agility", S::Speed), Two("Self Discipline", S::Determination, S::Loyalty),
+    Two("Memory", S::Mind, S::Art), One("Reasoning", S::Mind), Physical("Strength", S::Body), One("Quickness", S::Speed),
+    Two("Presence", S::Cohesion, S::Individualism), Two("Intuition", S::Psi, S::Mind), Two("Empathy", S::Tolerance, S::Psi),
 }};
-constexpr std::array<AttributeRule, 9> kFuzionRules{{
-    One("Strength", S::Body), One("Reflexes", S::Speed), Two("Constitution", S::Body, S::Determination),
-    One("Intelligence", S::Mind), Two("Will", S::Determination, S::Loyalty), Two("Presence", S::Cohesion, S::Individualism),
-    Two("Technique", S::Mind, S::Progressiveness), One("Movement", S::Speed), One("Psyche", S::Psi),
+constexpr std::array<AttributeRule, 10> kFuzionRules{{
+    One("INT", S::Mind), Two("WILL", S::Determination, S::Loyalty), Two("PRE", S::Cohesion, S::Individualism),
+    Two("TECH", S::Mind, S::Progressiveness), One("REF", S::Speed), Two("DEX", S::Speed, S::Mind),
+    Two("CON", S::Body, S::Determination), Physical("STR", S::Body), Physical("BODY", S::Body), One("MOVE", S::Speed),
 }};
+
+// A race's special abilities in a game's own terms: flag (AbilityNames) and name; `drawback`
+// sorts it among the game's disadvantages.
+struct Trait {
+    int ability;
+    std::string_view name;
+    bool drawback;
+};
+constexpr Trait kGurpsTraits[] = {
+    {1, "Acute Hearing", false}, {2, "Hard of Hearing", true}, {3, "Acute Taste & Smell", false},
+    {4, "Acute Vision", false}, {5, "Bad Sight", true}, {6, "Ambidexterity", false}, {7, "Chameleon", false},
+    {8, "Susceptible to Cold", true}, {9, "Temperature Tolerance (cold)", false}, {10, "Colorblindness", true},
+    {11, "Susceptible to Heat", true}, {12, "Temperature Tolerance (heat)", false}, {13, "Infravision", false},
+    {14, "Night Vision", false}, {15, "Toxic Attack", false}, {16, "Radiation Tolerance", false},
+    {17, "Rapid Healing", false}, {18, "Sonar", false}, {19, "Clinging", false}, {20, "Binding (webs)", false},
+    {21, "Nictitating Membrane", false}, {22, "Detect (radio)", false}, {23, "Corrosion Attack", false},
+    {24, "Alternate Form", false}, {25, "Burning Attack (electrical)", false}, {26, "Mind Control", false},
+    {27, "Mimicry", false}, {28, "Neutralize", false}, {29, "360\xC2\xB0 Vision", false},
+    {30, "Crushing Attack (sonic)", false}, {31, "Vampiric Bite", false}, {33, "Sealed", false},
+    {34, "Duplication", false}, {35, "Stretching", false}, {36, "Resistant (poison)", false},
+    {37, "Magery", false}, {38, "Independently Focusable Eyes", false},
+    {40, "Sterile", true}, {41, "Telecommunication (hive)", false}, {42, "Extra Head", false},
+    {43, "Regeneration", false}, {44, "Racial Memory", false}, {45, "Universal Digestion", false},
+    {46, "Pressure Support", false}, {47, "Protected Vision", false}, {48, "Susceptible to Disease", true},
+    {49, "Cultural Adaptability", false}, {50, "Detect (electric fields)", false}, {51, "Cold-Blooded", true},
+    {52, "Flight (winged)", false}, {53, "Doesn't Breathe (gills)", false}, {54, "Flight", false},
+    {55, "Charisma", false}, {56, "Hyperspectral Vision", false}, {57, "Ultrahearing", false},
+    {58, "Microscopic Vision", false}, {59, "Blindness", true}, {60, "Deafness", true},
+    {61, "Odious Racial Habit", true}, {67, "Dependency (water)", true}, {68, "Weakness (bright light)", true},
+    {70, "Weakness (loud noise)", true}, {71, "Resistant (disease)", false}, {72, "Photographic Memory", false},
+    {73, "Language Talent", false}, {74, "No Sense of Smell/Taste", true}, {75, "Unnatural Features", true},
+    {76, "High Manual Dexterity", false}, {77, "Perfect Balance", false}, {78, "Bad Smell", true},
+    {80, "Dependency", true}, {84, "Super Jump", false}, {85, "Vibration Sense", false},
+    {86, "Damage Resistance", false}, {87, "Low G-Tolerance", true}, {89, "Injury Tolerance (extra heart)", false},
+    {90, "Deep Sleeper", true}, {93, "Lightning Calculator", false}, {94, "Absolute Timing", false},
+};
+constexpr Trait kFuzionTraits[] = {
+    {1, "Acute Senses (hearing)", false}, {3, "Acute Senses (smell)", false}, {4, "Acute Senses (sight)", false},
+    {6, "Ambidexterity", false}, {14, "Night Vision", false}, {49, "Cultural Adaptability", false},
+    {72, "Eidetic Memory", false}, {73, "Linguist", false}, {77, "Perfect Balance", false},
+    {93, "Lightning Calculator", false}, {94, "Time Sense", false}, {59, "Blindness", true},
+};
 
 struct RuleSet {
     uint8_t game_system;
     Scale scale;
     std::span<const AttributeRule> rules;
+    std::string_view scale_note;   // how the game reads its numbers
+    std::span<const Trait> traits;  // empty: the plain ability names
+    std::string_view gains_label;
+    std::string_view drawbacks_label;
 };
 const std::array<RuleSet, 5> kRuleSets{{
-    {kAlternity, {9.0, 2.5, 4, 16}, kAlternityRules},
-    {kBattlelords, {50.0, 18.0, 1, 100}, kBattlelordsRules},
-    {kGurps, {10.0, 3.0, 3, 20}, kGurpsRules},
-    {kSpaceMaster, {50.0, 20.0, 1, 100}, kSpaceMasterRules},
-    {kFuzion, {5.0, 1.6, 1, 10}, kFuzionRules},
+    {kAlternity, {9.0, 2.5, 1, 18}, kAlternityRules, "ability scores, 4..14 for humans, average 9", {},
+     "Species abilities", "Species abilities"},
+    {kBattlelords, {50.0, 18.0, 1, 100}, kBattlelordsRules, "percentile scores, average human 50", {},
+     "Racial abilities", "Racial abilities"},
+    {kGurps, {10.0, 2.5, 1, 30}, kGurpsRules, "attributes, 10 = average human", kGurpsTraits, "Advantages",
+     "Disadvantages"},
+    {kSpaceMaster, {50.0, 20.0, 1, 101}, kSpacemasterRules, "stats 1..100, average human 50", {},
+     "Racial abilities", "Racial abilities"},
+    {kFuzion, {4.0, 1.5, 1, 10}, kFuzionRules, "characteristics 1..10, everyday human 3 to 4", kFuzionTraits,
+     "Talents and powers", "Complications"},
 }};
 // Every rule set but Standard derives its attributes here: a new rule set needs its row.
 static_assert(kRuleSets.size() == game_system::kCount - 1);
 
+double SizeFactor(const AlienRecord& race) { return std::cbrt(std::max<double>(race.mass, 1.0) / 70.0); }
+
 int Derive(const AlienRecord& race, const AttributeRule& rule, const Scale& scale) {
+    if (rule.rule == Rule::Physical) {
+        // Size carries strength: a 900 kg race is far beyond any human, whatever the scale's top.
+        const int64_t value = Round(scale.typical * SizeFactor(race) + scale.step * 0.5 * Standardised(race, rule.first));
+        return static_cast<int>(std::max<int64_t>(value, scale.low));
+    }
     double z = Standardised(race, rule.first);
-    if (rule.twoSources) z = (z + Standardised(race, rule.second)) / 2.0;
+    if (rule.rule == Rule::Two) z = (z + Standardised(race, rule.second)) / 2.0;
     const int64_t value = Round(scale.typical + z * scale.step);
     return static_cast<int>(std::clamp<int64_t>(value, scale.low, scale.high));
 }
 
-std::string Format(const char* name, const Scale& s) {
-    return std::string(name) + " attributes (" + std::to_string(s.low) + ".." + std::to_string(s.high) +
-           ", typical human " + std::to_string(static_cast<int>(s.typical)) + ")";
+int ValueOf(const AbilityBlock& block, std::string_view name) {
+    for (const Attribute& a : block.attributes) {
+        if (a.name == name) return std::stoi(a.value);
+    }
+    return 0;
+}
+
+bool Flies(const AlienRecord& race) {
+    return race.environment == environment::kFlying || TestFlag(race.abilities, 52) || TestFlag(race.abilities, 54);
+}
+
+// GURPS size modifier from the longest dimension: the next step up of its size table.
+int GurpsSizeModifier(int size_cm) {
+    struct Step {
+        double yards;
+        int modifier;
+    };
+    static constexpr std::array<Step, 17> kSteps{{
+        {0.05, -10}, {0.07, -9}, {0.1, -8}, {0.15, -7}, {0.2, -6}, {0.3, -5}, {0.5, -4}, {0.7, -3}, {1.0, -2},
+        {1.5, -1}, {2.0, 0}, {3.0, 1}, {5.0, 2}, {7.0, 3}, {10.0, 4}, {15.0, 5}, {20.0, 6},
+    }};
+    const double yards = std::max(size_cm, 1) / 91.44;
+    for (const Step& s : kSteps) {
+        if (yards <= s.yards) return s.modifier;
+    }
+    // Beyond 20 yards the table goes on in steps of x1.5 and x2 (one size step per x1.5 length).
+    return 6 + static_cast<int>(std::ceil(std::log(yards / 20.0) / std::log(1.5)));
+}
+
+std::string Signed(int v) { return (v > 0 ? "+" : "") + std::to_string(v); }
+
+void AddGurpsDerived(AbilityBlock& b, const AlienRecord& race) {
+    const int st = ValueOf(b, "ST"), dx = ValueOf(b, "DX"), iq = ValueOf(b, "IQ"), ht = ValueOf(b, "HT");
+    const double speed = (ht + dx) / 4.0;
+    b.derived = {{"HP", std::to_string(st)},
+                 {"Will", std::to_string(iq)},
+                 {"Per", std::to_string(iq)},
+                 {"FP", std::to_string(ht)},
+                 {"Basic Speed", display::Fixed(speed, 2)},
+                 {"Basic Move", std::to_string(static_cast<int>(std::floor(speed)))},
+                 {"SM", Signed(GurpsSizeModifier(race.size))}};
+    if (Flies(race)) b.derived.push_back({"Air Move", std::to_string(static_cast<int>(std::floor(speed * 2)))});
+}
+
+void AddFuzionDerived(AbilityBlock& b) {
+    const int body = ValueOf(b, "BODY"), con = ValueOf(b, "CON"), str = ValueOf(b, "STR"), will = ValueOf(b, "WILL"),
+              move = ValueOf(b, "MOVE"), ref = ValueOf(b, "REF");
+    b.derived = {{"Hits", std::to_string(body * 5)},     {"Stun", std::to_string(body * 5)},
+                 {"SD", std::to_string(con * 2)},        {"REC", std::to_string(str + con)},
+                 {"END", std::to_string(con * 10)},      {"RES", std::to_string(will * 3)},
+                 {"SPD", std::to_string((ref + 1) / 2)}, {"Run", std::to_string(move * 2) + " m"},
+                 {"Sprint", std::to_string(move * 3) + " m"}};
+}
+
+void AddAlternityDerived(AbilityBlock& b) {
+    const int con = ValueOf(b, "Constitution"), wil = ValueOf(b, "Will");
+    b.derived = {{"Stun", std::to_string(con)},
+                 {"Wound", std::to_string(con)},
+                 {"Mortal", std::to_string((con + 1) / 2)},
+                 {"Fatigue", std::to_string((wil + 1) / 2)}};
+}
+
+void AddTraits(AbilityBlock& b, const AlienRecord& race, const RuleSet& set) {
+    std::string gains, drawbacks;
+    auto add = [](std::string& list, std::string_view name) { list += (list.empty() ? "" : ", ") + std::string(name); };
+    for (int f = 1; f <= 96; ++f) {
+        if (!TestFlag(race.abilities, f)) continue;
+        const auto mapped = std::find_if(set.traits.begin(), set.traits.end(), [f](const Trait& t) { return t.ability == f; });
+        if (mapped != set.traits.end()) {
+            add(mapped->drawback ? drawbacks : gains, mapped->name);
+        } else {
+            // Unmapped abilities keep their names; whether one is a drawback does not depend
+            // on the game.
+            const auto known = std::find_if(std::begin(kGurpsTraits), std::end(kGurpsTraits),
+                                            [f](const Trait& t) { return t.ability == f; });
+            const bool drawback = known != std::end(kGurpsTraits) && known->drawback;
+            add(drawback ? drawbacks : gains, Trimmed(NameOf(AbilityNames, f)));
+        }
+    }
+    if (set.gains_label == set.drawbacks_label) {
+        if (!drawbacks.empty()) add(gains, drawbacks);
+        b.traits.push_back({std::string(set.gains_label), gains.empty() ? "None" : gains});
+        return;
+    }
+    b.traits.push_back({std::string(set.gains_label), gains.empty() ? "None" : gains});
+    b.traits.push_back({std::string(set.drawbacks_label), drawbacks.empty() ? "None" : drawbacks});
 }
 
 }  // namespace
@@ -143,27 +290,47 @@ void CheckGameSystem(uint8_t game_system) {
     }
 }
 
+WorldUnits WorldUnitsOf(uint8_t game_system) {
+    // GURPS measures worlds in miles and their temperatures in Kelvin; the others in metric.
+    if (game_system == kGurps) return {true, true};
+    return {};
+}
+
 AbilityBlock RaceAbilities(const AlienRecord& race, uint8_t game_system) {
     CheckGameSystem(game_system);
     AbilityBlock block;
     if (game_system == kStandard) {
         block.heading = "Standard ratings";
-        block.attributes = {{"Body", race.body},
-                            {"Mind", race.mind},
-                            {"Speed", race.speed},
-                            {"Militancy", race.militancy},
-                            {"Determination", race.determination},
-                            {"Racial tolerance", race.racial_tolerance},
-                            {"Progressiveness", race.progressiveness},
-                            {"Loyalty", race.loyalty},
-                            {"Social cohesion", race.social_cohesion},
-                            {"Psi power", race.psi_power}};
+        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, int>>{
+                 {"Body", race.body},
+                 {"Mind", race.mind},
+                 {"Speed", race.speed},
+                 {"Militancy", race.militancy},
+                 {"Determination", race.determination},
+                 {"Racial tolerance", race.racial_tolerance},
+                 {"Progressiveness", race.progressiveness},
+                 {"Loyalty", race.loyalty},
+                 {"Social cohesion", race.social_cohesion},
+                 {"Psi power", race.psi_power}}) {
+            block.attributes.push_back({name, std::to_string(value)});
+        }
+        std::string abilities;
+        for (int f = 1; f <= 96; ++f) {
+            if (TestFlag(race.abilities, f)) abilities += (abilities.empty() ? "" : ", ") + Trimmed(NameOf(AbilityNames, f));
+        }
+        block.traits.push_back({"Abilities", abilities.empty() ? "None" : abilities});
         return block;
     }
     for (const RuleSet& set : kRuleSets) {
         if (set.game_system != game_system) continue;
-        block.heading = Format(std::string(GameSystemName(game_system)).c_str(), set.scale);
-        for (const AttributeRule& rule : set.rules) block.attributes.push_back({rule.name, Derive(race, rule, set.scale)});
+        block.heading = std::string(display::GameSystemTitle(game_system)) + " " + std::string(set.scale_note);
+        for (const AttributeRule& rule : set.rules) {
+            block.attributes.push_back({std::string(rule.name), std::to_string(Derive(race, rule, set.scale))});
+        }
+        if (game_system == kGurps) AddGurpsDerived(block, race);
+        if (game_system == kFuzion) AddFuzionDerived(block);
+        if (game_system == kAlternity) AddAlternityDerived(block);
+        AddTraits(block, race, set);
     }
     return block;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The pieces of the system and alien logs: what the browser's pages show, as log blocks.
+// The pieces of the system and alien logs: what the browser's pages show, as log sections.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "sector/records.h"
 #include "tharnex/document.h"
@@ -18,22 +20,36 @@ struct SectorFiles {
     RecordReader<PlanetRecord> pln;
     RecordReader<MoonRecord> mon;
     RecordReader<AlienRecord> aln;
+
+    // The sector's colonies, read once on first use (none without a .col file).
+    const std::vector<ColonyRecord>& colonies();
+    // The colony on a planet or moon (world_kind 1 or 2), if any.
+    std::optional<ColonyRecord> colonyOn(int world_kind, int64_t world);
+    // "Zor [3]"; "Race 3" for an unnamed race; "race 3 (missing)" past the end of .aln.
+    std::string raceLabel(int64_t race);
+
+private:
+    std::optional<std::vector<ColonyRecord>> colonies_;
 };
 
-void AddStar(Document& doc, const SystemRecord& system, int star);
-void AddPlanet(Document& doc, SectorFiles& files, const PlanetRecord& planet, int64_t number,
-               const SystemRecord& system, int star, uint8_t game_system);
-void AddMoon(Document& doc, const MoonRecord& moon, int64_t number);
+// The system log: the overview table of every body, then each star's section.
+void AddOverview(Document& doc, SectorFiles& files, const SystemRecord& system);
+void AddStar(Document& doc, SectorFiles& files, const SystemRecord& system, int star, uint8_t game_system);
+
 // The short block of a native race inside a system log.
-void AddRaceSummary(Document& doc, const AlienRecord& race, int64_t number, uint8_t game_system);
-// Everything the race page shows, the home world and the rule set's block.
+void AddRaceSummary(Document& doc, SectorFiles& files, const AlienRecord& race, int64_t number, uint8_t game_system);
+// Everything the race page shows, the home world, its colonies, empire and contacts, and the
+// rule set's block.
 void AddRaceFull(Document& doc, SectorFiles& files, const AlienRecord& race, int64_t number, uint8_t game_system);
 void AddAbilityBlock(Document& doc, const AlienRecord& race, uint8_t game_system);
+// One line on a colony: owner, class, population, starport, government, law, stability, ...
+std::string ColonyText(SectorFiles& files, const ColonyRecord& colony);
 
 // Output kind 0 or 2 as text; kind 1 is not a stream output (throws tharnex::Error).
 std::string RenderFor(const Document& doc, uint8_t output);
-// Kind 1: hands the plain text to the print sink (tharnex::Error without one).
-void Print(const Document& doc);
+// Kind 1: hands the HTML sheet to the print sink under a name fit for a file (tharnex::Error
+// without a sink).
+void Print(const Document& doc, const std::string& sheet_name);
 void CheckOutputKind(uint8_t output, bool printerAllowed);
 
 }  // namespace tharnex

@@ -8,6 +8,8 @@
 #include <ostream>
 
 #include "common/errors.h"
+#include "display/texts.h"
+#include "sector/tables.h"
 #include "tharnex/game_systems.h"
 #include "tharnex/logs.h"
 #include "tharnex/tharnex.h"
@@ -25,38 +27,39 @@ void WriteFile(const std::string& path, const std::string& content) {
     if (!out) throw IoError("write", path, errno);
 }
 
-Document SystemLog(const std::string& base, int32_t systemNumber, uint8_t game_system) {
-    SectorFiles files(base);
-    const auto system = files.sun.read(systemNumber);
-    if (!system) {
-        throw Error(fmt::format("System {} is not in the sector {} ({} systems)", systemNumber, base, files.sun.count()));
-    }
-    const std::string name = Utf8(system->name);
-    Document doc(fmt::format("System log: {}", name.empty() ? "System " + std::to_string(systemNumber) : name));
-    const std::string sector = SectorName(base);
-    doc.field("Sector", sector.empty() ? "(unnamed)" : sector);
-    doc.field("Rule set", std::string(GameSystemName(game_system)));
-    doc.field("System", std::to_string(systemNumber));
-    doc.field("Name", name);
-    doc.field("Coordinates", fmt::format("X {}  Y {}  Z {}", system->x, system->y, system->z));
-    if (HasAge(system->star_type[0])) doc.field("Age", fmt::format("{:.1f} billions years", system->age * 0.1));
-    const int stars = std::clamp<int>(system->star_count, 1, kMaxStars);
-    doc.field("Stars", std::to_string(stars));
+std::string SystemLabel(const SystemRecord& system, int32_t number) {
+    const std::string name = Utf8(system.name);
+    return name.empty() ? "System " + std::to_string(number) : name;
+}
 
+Document SystemLog(SectorFiles& files, const SystemRecord& system, int32_t number, uint8_t game_system) {
+    const std::string name = Utf8(system.name);
+    Document doc("System log: " + SystemLabel(system, number));
+    const std::string sector = SectorName(files.base);
+    doc.field("Sector", sector.empty() ? "(unnamed)" : sector);
+    doc.field("Rule set", std::string(display::GameSystemTitle(game_system)));
+    doc.field("System", std::to_string(number) + (name.empty() ? "" : " \"" + name + "\""));
+    doc.field("Coordinates", fmt::format("X {}  Y {}  Z {}", system.x, system.y, system.z));
+    if (HasAge(system.star_type[0])) doc.field("Age", display::Fixed(system.age * 0.1, 1) + " billion years");
+    const int stars = std::clamp<int>(system.star_count, 1, kMaxStars);
+    std::string starList;
     for (int i = 1; i <= stars; ++i) {
-        AddStar(doc, *system, i);
         const size_t s = static_cast<size_t>(i - 1);
-        const int count = std::min<int>(system->planet_count[s], kMaxOrbits);
-        for (int j = 0; j < count; ++j) {
-            const int64_t number = static_cast<int64_t>(system->first_planet[s]) + j;
-            if (auto planet = files.pln.read(number)) {
-                AddPlanet(doc, files, *planet, number, *system, i, game_system);
-            } else {
-                doc.line(fmt::format("Planet {} is missing from the sector.", number));
-            }
-        }
+        const std::string text = StarText(system.star_type[s], system.star_subclass[s]);
+        starList += (starList.empty() ? "" : ", ") + (text.empty() ? display::UnknownCode(system.star_type[s]) : text);
     }
+    doc.field("Stars", fmt::format("{}: {}", stars, starList));
+    AddOverview(doc, files, system);
+    for (int i = 1; i <= stars; ++i) AddStar(doc, files, system, i, game_system);
     return doc;
+}
+
+SystemRecord ReadSystem(SectorFiles& files, int32_t number) {
+    const auto system = files.sun.read(number);
+    if (!system) {
+        throw Error(fmt::format("System {} is not in the sector {} ({} systems)", number, files.base, files.sun.count()));
+    }
+    return *system;
 }
 
 }  // namespace
@@ -66,9 +69,12 @@ void main_starlog(const std::string& base, const std::string& log_file, int32_t 
     CheckGameSystem(game_system);
     CheckOutputKind(output, true);
     if (output != kOutputPrinter && log_file.empty()) throw Error("No log file name was given");
-    const Document doc = SystemLog(base, system, game_system);
+    SectorFiles files(base);
+    const SystemRecord record = ReadSystem(files, system);
+    const Document doc = SystemLog(files, record, system, game_system);
     if (output == kOutputPrinter) {
-        Print(doc);
+        // The sheet's name becomes the suggested PDF file name: "System 12", never a colon.
+        Print(doc, "System " + std::to_string(system));
         return;
     }
     WriteFile(log_file, RenderFor(doc, output));
@@ -86,7 +92,7 @@ std::string AlienLogText(const std::string& base, uint16_t race, uint8_t game_sy
     Document doc(fmt::format("Alien log: {}", name.empty() ? "Race " + std::to_string(race) : name));
     const std::string sector = SectorName(base);
     doc.field("Sector", sector.empty() ? "(unnamed)" : sector);
-    doc.field("Rule set", std::string(GameSystemName(game_system)));
+    doc.field("Rule set", std::string(display::GameSystemTitle(game_system)));
     AddRaceFull(doc, files, *record, race, game_system);
     return RenderFor(doc, output);
 }

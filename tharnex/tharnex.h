@@ -41,8 +41,9 @@ inline constexpr uint8_t kGameSystemCount = game_system::kCount;
 // "Standard" .. "Fuzion"; "" outside the rule sets.
 std::string_view GameSystemName(uint8_t game_system);
 
-// Where printed logs go: the host program registers a sink (title, plain UTF-8 text) that
-// shows its print dialog. Printing without a sink throws tharnex::Error. An empty function
+// Where printed logs go: the host program registers a sink that shows its print dialog. The
+// sink gets the sheet's name, fit for a file name ("System 12"), and the sheet itself: the
+// HTML log, so a printout keeps its headings, tables and aligned columns. Printing without a sink throws tharnex::Error. An empty function
 // removes the sink.
 using PrintSink = std::function<void(const std::string& title, const std::string& text)>;
 void set_print_sink(PrintSink sink);

@@ -6,9 +6,12 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStringList>
 #include <QTextDocument>
+
+#include "display/texts.h"
 
 QString ToQtFilter(const QString& filter) {
     const QStringList parts = filter.split('|');
@@ -83,16 +86,32 @@ std::optional<ChosenFile> QtUiServices::chooseSave(const QString& title, const Q
     return RunChooser(true, title, filter, defaultExt, initialDir, fileName);
 }
 
-bool QtUiServices::printText(const QString& title, const QString& text) {
-    QPrinter printer;
-    printer.setDocName(title);
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(title);
-    if (dialog.exec() != QDialog::Accepted) return false;
+QString SheetName(const QString& title) {
+    const QString safe = QString::fromStdString(display::SafeFileName(title.toStdString()));
+    return safe.isEmpty() ? QStringLiteral("Sheet") : safe;
+}
+
+void LayOutSheet(QTextDocument& document, const QString& html) { document.setHtml(html); }
+
+void PrintSheet(QPrinter& printer, const QString& html) {
     QTextDocument document;
-    document.setPlainText(text);
+    LayOutSheet(document, html);
+    // The page in the document's own units (96 per inch) so that the printer's margins, not
+    // a fixed 2 cm, frame the sheet.
+    constexpr qreal kDocumentDpi = 96.0;
+    document.setPageSize(printer.pageRect(QPrinter::Inch).size() * kDocumentDpi);
+    document.setDocumentMargin(0.4 * kDocumentDpi);
     document.print(&printer);
-    return true;
+}
+
+bool QtUiServices::printHtml(const QString& title, const QString& html) {
+    QPrinter printer;
+    // The print dialog offers the document name as the PDF file's name.
+    printer.setDocName(SheetName(title));
+    QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+    preview.setWindowTitle(title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&html](QPrinter* p) { PrintSheet(*p, html); });
+    return preview.exec() == QDialog::Accepted;
 }
 
 std::optional<ChosenFile> ScriptedUiServices::next(ChooserCall call) {

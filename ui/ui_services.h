@@ -27,8 +27,9 @@ public:
     virtual std::optional<ChosenFile> chooseSave(const QString& title, const QString& filter,
                                                  const QString& defaultExt, const QString& initialDir,
                                                  const QString& fileName = QString()) = 0;
-    // Shows the print dialog and prints the plain text; false when the user cancels.
-    virtual bool printText(const QString& title, const QString& text) = 0;
+    // Shows the HTML sheet in a print preview and prints it from there; false when the user
+    // closes the preview without printing. title names the document and the suggested PDF file.
+    virtual bool printHtml(const QString& title, const QString& html) = 0;
 };
 
 // Real dialogs.
@@ -40,7 +41,7 @@ public:
                                          const QString& initialDir, const QString& fileName = QString()) override;
     std::optional<ChosenFile> chooseSave(const QString& title, const QString& filter, const QString& defaultExt,
                                          const QString& initialDir, const QString& fileName = QString()) override;
-    bool printText(const QString& title, const QString& text) override;
+    bool printHtml(const QString& title, const QString& html) override;
 };
 
 // Scripted answers for tests: every call is recorded; choosers take the next queued answer
@@ -68,8 +69,9 @@ public:
                                          const QString& initialDir, const QString& fileName = QString()) override {
         return next({title, filter, defaultExt, initialDir, true, fileName});
     }
-    bool printText(const QString&, const QString& text) override {
-        printed.push_back(text);
+    bool printHtml(const QString& title, const QString& html) override {
+        printedTitles.push_back(title);
+        printed.push_back(html);
         return printAccepted;
     }
 
@@ -78,6 +80,7 @@ public:
     std::vector<Message> questions;
     bool askAnswer = false;
     std::vector<ChooserCall> chooserCalls;
+    std::vector<QString> printedTitles;
     std::vector<QString> printed;
     bool printAccepted = true;
 
@@ -92,6 +95,14 @@ QString FilterSuffix(const QString& qtFilter);
 // Whether a chosen log file is to be HTML: a typed .html/.htm or .log/.txt extension decides,
 // otherwise the chosen filter does.
 bool IsHtmlLog(const ChosenFile& chosen, int htmlFilterIndex);
+
+class QPrinter;
+class QTextDocument;
+// The printed sheet: the HTML laid out by Qt's rich text on the printer's page.
+void LayOutSheet(QTextDocument& document, const QString& html);
+void PrintSheet(QPrinter& printer, const QString& html);
+// The printer's document name for a title: "System 12" stays, "Log: a/b" becomes "Log- a-b".
+QString SheetName(const QString& title);
 
 // Hourglass for the lifetime of the object, restored on every exit path.
 class WaitCursor {

@@ -291,6 +291,7 @@ void AlienGeneratorDialog::OKBtnClick() {
         world.system_id = -1;
         world.temperature = static_cast<int16_t>(*temperature);
         world.atmosphere_comp = composition;
+        world.planet_type = worldType;                 // so the race's log names its world
         world.pressure = static_cast<float>(gravity);  // the library reads the gravity here
         RecordFile<PlanetRecord> pln(base + ".pln", RawRecordFile::Mode::Create);
         pln.append(world);

@@ -529,8 +529,12 @@ TEST_F(BrowserGuiTest, LibraryBindingWritesLogsAndPrints) {
     std::ifstream in(html);
     const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(page.find("<html"), std::string::npos);
+    // The sheet is the HTML log, named for a file.
     ASSERT_EQ(ui.printed.size(), 1u);
-    EXPECT_FALSE(ui.printed[0].isEmpty());
+    EXPECT_TRUE(ui.printed[0].startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(ui.printed[0].contains("<table class=\"grid\">"));
+    EXPECT_EQ(ui.printedTitles[0].left(7), "System ");
+    EXPECT_FALSE(ui.printedTitles[0].contains(':'));
 }
 
 }  // namespace

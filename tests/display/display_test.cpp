@@ -73,12 +73,44 @@ TEST(Texts, BodyColouringAndPatternLadder) {
     }
 }
 
+TEST(Texts, ScalesAndUnitsAtTheirEdges) {
+    // Two years (730 days) is the last period in days.
+    EXPECT_EQ(PeriodText(1), "1 day");
+    EXPECT_EQ(PeriodText(730), "730 days");
+    EXPECT_EQ(PeriodText(731), "2.0 years");
+    EXPECT_EQ(PeriodText(128017), "350.5 years");
+    EXPECT_EQ(EarthMasses(1.0), "1.000 Earth masses");
+    EXPECT_EQ(EarthMasses(318.0), "318.0 Earth masses");
+    EXPECT_EQ(EarthMasses(0.0000040), "0.0000040 Earth masses");  // a small moon is not 0.000
+    EXPECT_EQ(EarthMasses(0.0), "0.000 Earth masses");
+    EXPECT_EQ(DensityText(10), "1.0 \xC3\x97 Earth (5.5 g/cm\xC2\xB3)");
+    EXPECT_EQ(Grouped(128017), "128,017");
+    EXPECT_EQ(Grouped(-1000), "-1,000");
+    EXPECT_EQ(Grouped(999), "999");
+    EXPECT_EQ(ResourceText(0, 45), "45 of 82");
+    EXPECT_EQ(ResourceText(4, 22), "22 of 22");
+    EXPECT_EQ(ResourceText(5, 3), "3");
+}
+
+TEST(Texts, SafeFileNames) {
+    EXPECT_EQ(SafeFileName("System 12"), "System 12");
+    EXPECT_EQ(SafeFileName("System log: System 0"), "System log- System 0");
+    EXPECT_EQ(SafeFileName("a/b\\c*?\"<>|d"), "a-b-c------d");
+    EXPECT_EQ(SafeFileName(" ..hidden. "), "hidden");
+    EXPECT_EQ(SafeFileName("tab\there"), "tab-here");
+    EXPECT_EQ(SafeFileName(".."), "");
+}
+
 TEST(Texts, RuleSetsByCode) {
     EXPECT_EQ(GameSystemNames.size(), static_cast<size_t>(game_system::kCount));
     EXPECT_EQ(GameSystemName(game_system::kStandard), "Standard");
     EXPECT_EQ(GameSystemName(game_system::kFuzion), "Fuzion");
     EXPECT_EQ(GameSystemName(-1), "");
     EXPECT_EQ(GameSystemName(game_system::kCount), "");
+    // Log text spells the games as they do; the stored names stay for the lists.
+    EXPECT_EQ(GameSystemTitle(game_system::kGurps), "GURPS");
+    EXPECT_EQ(GameSystemName(game_system::kGurps), "Gurps");
+    EXPECT_EQ(GameSystemTitle(game_system::kCount), "");
 }
 
 TEST(TextFile, WritesLinesAndNamesTheFileOnFailure) {

@@ -81,7 +81,7 @@ TEST(SingleRace, MainAlienWritesExactlyThatRace) {
     // Its log follows at once, as the Alien Generator asks for it.
     std::ostringstream log;
     main_alienlog(base, 0, kAlternity, kOutputText, log);
-    EXPECT_NE(log.str().find("Alternity attributes"), std::string::npos);
+    EXPECT_NE(log.str().find("Alternity ability scores"), std::string::npos);
     // Without create the race is appended.
     main_alien(15, 2, 10, 1.0f, false, base, 0, false, 0);
     EXPECT_EQ(RecordCount(base + ".aln", AlienRecord::kSize), 2);

@@ -72,6 +72,9 @@ TEST_F(LauncherTest, AlienGeneratorWritesTheLogAndRemembersTheGameSystem) {
     EXPECT_EQ(ui.chooserCalls[0].initialDir, "log");
     const std::string html = ReadText(root / "log" / "race.html");
     EXPECT_NE(html.find("<html"), std::string::npos);
+    // The world described by hand is in the log: its type and the gravity typed.
+    EXPECT_NE(html.find("<td>0 (Tundra)</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td>0.50 g</td>"), std::string::npos);
     EXPECT_EQ(TempLeftovers(root), before);
     EXPECT_EQ(launcher->gameSystemChoice, 3);
 
