@@ -18,6 +18,10 @@ public:
     const char* what() const noexcept override { return kSectorBusyText; }
 };
 
+// libtharnex carries its own copy of this code and so its own table of held locks: a program
+// must not hold a SectorLock across a call into the library that writes (the library's
+// writers take the lock themselves), or the two would refuse each other.
+//
 // Holds the writer's lock on the sector BASE (base name without extension) for its lifetime.
 // Taking it again inside the same process (a library call under a program's own lock) shares
 // the one lock, so nested writers never refuse each other. A sector whose .sun is missing gets
