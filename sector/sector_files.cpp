@@ -155,7 +155,7 @@ void TrimUncommitted(RecordFile<SystemRecord>& sun, RecordFile<PlanetRecord>& pl
 
 void SetBeforeSystemsWrittenHook(void (*hook)()) { g_beforeSystemsWritten = hook; }
 
-SectorAppender::SectorAppender(const std::string& base) : lock_(base) {
+SectorAppender::SectorAppender(const std::string& base) : lock_(base, SunMissing::Create) {
     using Mode = RawRecordFile::Mode;
     sun.open(SectorPath(base, ext::Sun), Mode::OpenOrCreate);
     pln.open(SectorPath(base, ext::Pln), Mode::OpenOrCreate);

@@ -53,16 +53,18 @@ bool TakeLock(int fd, std::chrono::milliseconds wait) {
 
 SectorBusy::SectorBusy(const std::string& path) : IoError("lock", path, kSectorBusyText) {}
 
-SectorLock::SectorLock(const std::string& base, std::chrono::milliseconds wait) {
+SectorLock::SectorLock(const std::string& base, std::chrono::milliseconds wait, SunMissing missing) {
     const std::string path = SectorPath(base, ext::Sun);
     // Read access is enough for flock, so a read-only sector can still be locked (its writes
     // then fail on their own, with their own message).
     int fd = -1;
-    try {
-        fd = OpenRegularFile(path, O_RDONLY | O_CREAT);
-    } catch (const IoError&) {
-        fd = OpenRegularFile(path, O_RDONLY);
+    if (missing == SunMissing::Create) {
+        try {
+            fd = OpenRegularFile(path, O_RDONLY | O_CREAT);
+        } catch (const IoError&) {
+        }
     }
+    if (fd < 0) fd = OpenRegularFile(path, O_RDONLY);
     const std::string key = KeyOf(fd, path);
     std::lock_guard<std::mutex> guard(RegistryMutex());
     auto& held = Registry();

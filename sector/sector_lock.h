@@ -24,12 +24,17 @@ public:
 //
 // Holds the writer's lock on the sector BASE (base name without extension) for its lifetime.
 // Taking it again inside the same process (a library call under a program's own lock) shares
-// the one lock, so nested writers never refuse each other. A sector whose .sun is missing gets
-// an empty one, so a new sector is locked before its first file is written. Throws SectorBusy
-// when another process keeps the lock longer than `wait`, IoError when .sun cannot be opened.
+// the one lock, so nested writers never refuse each other. Throws SectorBusy when another
+// process keeps the lock longer than `wait`, IoError when .sun cannot be opened: a missing .sun
+// is an error unless the writer is creating the sector (SunMissing::Create makes an empty one,
+// so a new sector is locked before its first file is written).
+enum class SunMissing { Fail, Create };
+
 class SectorLock {
 public:
-    explicit SectorLock(const std::string& base, std::chrono::milliseconds wait = kSectorLockWait);
+    explicit SectorLock(const std::string& base, std::chrono::milliseconds wait = kSectorLockWait,
+                        SunMissing missing = SunMissing::Fail);
+    SectorLock(const std::string& base, SunMissing missing) : SectorLock(base, kSectorLockWait, missing) {}
     ~SectorLock();
     SectorLock(SectorLock&& other) noexcept;
     SectorLock& operator=(SectorLock&&) = delete;

@@ -20,6 +20,7 @@
 #include "sector/record_file.h"
 #include "sector/record_layout.h"
 #include "sector/sector_files.h"
+#include "sector/sector_lock.h"
 #include "tharnex/colony_rules.h"
 #include "tharnex/sector_access.h"
 #include "tharnex/spatial_index.h"
@@ -308,6 +309,7 @@ void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& nat
                  std::vector<int32_t>& subjugated_planets, std::vector<int32_t>& moons, std::vector<int32_t>& spare,
                  std::vector<int32_t>& independent_colonies, const std::string& base, const std::string& col_file,
                  const std::string& con_file, const std::string& aln_file) {
+    const SectorLock lock(base);
     // The worlds are marked last: make sure they can be before .col and .con are rewritten, so a
     // missing or read-only sector leaves nothing behind.
     for (const char* e : {ext::Pln, ext::Mon}) {

@@ -74,7 +74,7 @@ public:
     SectorAppender& files() {
         if (!files_) {
             CheckSectorWritable(params_.base_name, !params_.new_file);
-            lock_.emplace(params_.base_name);
+            lock_.emplace(params_.base_name, SunMissing::Create);
             if (params_.new_file) {
                 StartSector(params_.base_name, sectorName_);
             } else {

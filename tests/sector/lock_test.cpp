@@ -27,7 +27,9 @@ TEST(SectorLock, NestedHoldersInOneProcessShareTheLockAndTheLastReleasesIt) {
     TempDir dir;
     const std::string base = dir.file("s");
     {
-        SectorLock outer(base);
+        EXPECT_THROW(SectorLock{base}, IoError) << "an editor of a missing sector";
+        EXPECT_FALSE(std::filesystem::exists(base + ".sun"));
+        SectorLock outer(base, SunMissing::Create);
         SectorLock inner(dir.path.string() + "/./s", std::chrono::milliseconds(0));  // other spelling
         SectorLock moved(std::move(inner));
     }

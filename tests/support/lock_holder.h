@@ -18,7 +18,7 @@ public:
         child_ = fork();
         if (child_ == -1) std::abort();
         if (child_ == 0) {
-            const SectorLock lock(base, std::chrono::milliseconds(0));
+            const SectorLock lock(base, std::chrono::milliseconds(0), SunMissing::Create);
             (void)!write(ready[1], "x", 1);
             pause();
             _exit(0);
