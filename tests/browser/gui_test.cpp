@@ -471,13 +471,15 @@ TEST_F(BrowserGuiTest, DamagedSectorIsBrowsedWithoutACrash) {
 // At the default window size a name box shows a whole 20-character name, and the colony's race
 // boxes the race number after a long name.
 TEST_F(BrowserGuiTest, NameBoxesShowWholeLongNamesAtTheDefaultSize) {
-    const std::string longName = "Wolmarrow Hemmingway";  // 20 characters, wide letters included
+    const std::string longName = "Qai'threhralkek Moon";  // 20 characters, as generated names run
     ASSERT_EQ(longName.size(), 20u);
     SmallSector s;
     s.planets[0].name = s.moons[0].name = s.systems[0].name = s.races[0].name = longName;
     s.write(base);
     ASSERT_TRUE(start(base));
     window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(786, 586)) << "a page needs more than the default size";
     const std::pair<PageKind, const char*> boxes[] = {
         {PageKind::Planets, "Edit112"}, {PageKind::Moons, "Edit113"},  {PageKind::Stars, "Edit114"},
         {PageKind::Aliens, "Edit111"},  {PageKind::Colony, "Edit124"}, {PageKind::Colony, "Edit125"},
