@@ -93,7 +93,7 @@ public:
     RecordFile<AlienRecord> aln;
 
 private:
-    SectorLock lock_;  // first member: taken before any file is opened
+    SectorLock lock_;  // taken before the constructor opens a file; the destructor closes them first
     int64_t mark_[4] = {0, 0, 0, 0};
     int64_t durable_[4] = {0, 0, 0, 0};
     int64_t lastFlushMs_ = 0;
