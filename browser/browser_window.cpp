@@ -31,6 +31,7 @@
 #include "sector/locations.h"
 #include "sector/settings.h"
 #include "ui/ui_services.h"
+#include "ui/window_place.h"
 
 namespace {
 
@@ -308,7 +309,7 @@ bool BrowserWindow::FormCreate(const std::optional<std::string>& sector) {
     const int left = settings.readInt(kSettingsSection, "Left", 21);
     const int top = settings.readInt(kSettingsSection, "Top", 6);
     resize(width, height);
-    move(left, top);
+    MoveOnScreen(*this, left, top);
 
     {
         const QSignalBlocker block(ComboBox1);

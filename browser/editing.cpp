@@ -7,6 +7,7 @@
 #include "sector/record_file.h"
 #include "sector/record_layout.h"
 #include "sector/sector_files.h"
+#include "sector/sector_lock.h"
 #include "sector/text.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 // Only the name's bytes change; every other byte of the record stays as the file had it.
 template <typename R>
 RenameResult Rename(const std::string& base, int32_t index, size_t nameAt, size_t nameChars, const std::string& name) {
+    const SectorLock lock(base);
     RawRecordFile f(R::kSize, base + R::kExtension, RawRecordFile::Mode::ReadWrite);
     uint8_t old[R::kSize];
     if (!f.read(index, old)) return RenameResult::NotRenamable;
@@ -56,4 +58,7 @@ RenameResult RenameRecord(const std::string& base, PageKind page, int32_t index,
 
 std::vector<std::string> LoadNotes(const std::string& base) { return ReadNotes(base + ext::Cmt); }
 
-void SaveNotes(const std::string& base, const std::vector<std::string>& lines) { WriteNotes(base + ext::Cmt, lines); }
+void SaveNotes(const std::string& base, const std::vector<std::string>& lines) {
+    const SectorLock lock(base);
+    WriteNotes(base + ext::Cmt, lines);
+}

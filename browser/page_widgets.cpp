@@ -179,6 +179,11 @@ void FitList(BrowserPage* page, const char* memo, const char* sample) {
     m->setMinimumWidth(std::max(width, m->minimumWidth()));
 }
 
+// A name of the full 20 characters, as wide as the generator's longest names run, and a race
+// box's text for it with the largest race number.
+constexpr const char* kLongName = "Droudreivaid Capusat";
+constexpr const char* kLongRaceLabel = "Droudreivaid Capusat [65535]";
+
 void MakeEditable(BrowserPage* page, const char* box) {
     if (auto* e = page->findChild<QLineEdit*>(box)) {
         e->setReadOnly(false);
@@ -223,6 +228,7 @@ BrowserPage* MakePlanetPage(QWidget* parent) {
     p->addButton("Button11", "Go to Colony", 14, 2);
     p->addMemo("Memo1", "", 15, 2, 6);
 
+    Fit(p, "Edit112", kLongName);
     Fit(p, "Edit2", "Carbonaceous  ");
     Fit(p, "Edit5", "10.000 A.U. width");
     Fit(p, "Edit3", "-3276.8 A.U.");
@@ -246,6 +252,7 @@ BrowserPage* MakeMoonPage(QWidget* parent) {
                {"Edit41", "Orbit Radius"}, {"Edit42", "Density"}, {"Edit43", "Diameter"}, {"Edit44", "Gravity"},
                {"Edit45", "Mass"}, {"Edit46", "Esc Vel"}});
     MakeEditable(p, "Edit113");
+    Fit(p, "Edit113", kLongName);
     p->addHeading("Mine. Ress.:", 10, 0);
     AddColumn(p, 0, 11, {{"Edit51", "Metal"}, {"Edit52", "Radioactive"}, {"Edit53", "Precious"}, {"Edit54", "Crystal"},
                          {"Edit55", "Gems"}});
@@ -266,6 +273,7 @@ BrowserPage* MakeStarPage(QWidget* parent) {
     auto* p = new BrowserPage("Star", "Star", parent);
     AddColumn(p, 0, 0, {{"Edit62", "System"}, {"Edit114", "Name"}});
     MakeEditable(p, "Edit114");
+    Fit(p, "Edit114", kLongName);
     AddColumn(p, 1, 0, {{"Edit63", "X"}, {"Edit66", "Y"}});
     AddColumn(p, 2, 0, {{"Edit64", "Z"}, {"Edit69", "Age"}});
     struct StarColumn {
@@ -308,6 +316,7 @@ BrowserPage* MakeAlienPage(QWidget* parent) {
                {"Edit93", "Size"}, {"Edit100", "Lifespan"}, {"Edit89", "Government"}, {"Edit119", "Faith"},
                {"Edit99", "Psi power"}});
     MakeEditable(p, "Edit111");
+    Fit(p, "Edit111", kLongName);
     // The one long label wraps, so that the boxes of its column keep their width.
     if (auto* method = p->findChild<QLineEdit*>("Edit88")) {
         for (QLabel* l : p->findChildren<QLabel*>()) {
@@ -370,20 +379,22 @@ BrowserPage* MakeColonyPage(QWidget* parent) {
               {{"Edit128", "Starport"}, {"Edit130", "GWP"}, {"Edit129", "Military power"},
                {"Edit136", "Major Export"}, {"Edit137", "Major Import"}, {"Edit131", "Law"}, {"Edit132", "Stability"},
                {"Edit133", "Crime"}});
-    p->addMemo("Memo13", "Facilities", 0, 2, 10);
+    // The facilities list runs on under the second column, so that the race boxes have the
+    // width of a long name and its race number.
+    p->addMemo("Memo13", "Facilities", 8, 1, 7);
+    Fit(p, "Edit124", kLongRaceLabel);
+    Fit(p, "Edit125", kLongRaceLabel);
     // Shown only for a sector without colonies: why, and the way to build them.
     auto* hint = new QLabel(QString::fromStdString(NoColoniesReason()), p->group());
     hint->setObjectName("ColonyHint");
     hint->setWordWrap(true);
     hint->hide();
-    p->grid()->addWidget(hint, 11, 0, 1, 6);
-    p->addButton("BuildColoniesBtn", "Build civilisations with Polisium", 12, 0)->hide();
-    p->grid()->setRowStretch(13, 1);
+    p->grid()->addWidget(hint, 15, 0, 1, 6);
+    p->addButton("BuildColoniesBtn", "Build civilisations with Polisium", 16, 0)->hide();
+    p->grid()->setRowStretch(17, 1);
     Fit(p, "Edit136", "Exotic natural resource");
     Fit(p, "Edit137", "Exotic natural resource");
     FitList(p, "Memo13", "Military Academy");
-    // The list spans a column pair of its own; the boxes' stretching columns would starve it.
-    if (auto* facilities = p->findChild<QPlainTextEdit*>("Memo13")) p->grid()->setColumnMinimumWidth(4, facilities->minimumWidth());
     return p;
 }
 

@@ -8,6 +8,7 @@
 #include "sector/codes.h"
 #include "sector/record_access.h"
 #include "sector/sector_files.h"
+#include "sector/sector_lock.h"
 #include "sector/text.h"
 
 namespace {
@@ -64,6 +65,9 @@ void BrowserSession::UpgradeSector(const std::string& base, NameRecord header) {
     if (header.format_version == 3) RebuildEmpires(base, ToCount(RecordCount(base + ext::Aln, AlienRecord::kSize)));
     library_.update_data(base, static_cast<uint8_t>(header.format_version));
     header.format_version = NameRecord::kCurrentVersion;
+    // The library locks for itself (it keeps its own lock table): ours is taken only around
+    // our own writes, never across a library call.
+    const SectorLock lock(base);
     RecordFile<NameRecord> nam(base + ext::Nam, RecordFile<NameRecord>::Mode::ReadWrite);
     nam.write(0, header);
     nam.close();
@@ -83,6 +87,7 @@ void BrowserSession::RebuildEmpires(const std::string& base, int32_t raceCount) 
         military[c.allegiance_id] += c.power;
     }
 
+    const SectorLock lock(base);
     RecordFile<EmpireRecord> emp(base + ext::Emp, RecordFile<EmpireRecord>::Mode::Create);
     for (size_t r = 0; r < military.size(); ++r) {
         EmpireRecord e;

@@ -9,6 +9,7 @@
 #include "common/errors.h"
 #include "sector/codes.h"
 #include "sector/sector_files.h"
+#include "sector/sector_lock.h"
 #include "sector/system_unit.h"
 #include "sector/tables.h"
 #include "sector/text.h"
@@ -163,7 +164,9 @@ void CopySystem(const std::string& sourceBase, int32_t index, const std::string&
     const SystemUnit unit = ReadCopy(sourceBase, index);
 
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(targetBase + ext::Sun, ec)) EnsureSectorForAppend(targetBase, kNewSectorName);
+    const bool fresh = !std::filesystem::is_regular_file(targetBase + ext::Sun, ec);
+    const SectorLock lock(targetBase, SunMissing::Create);
+    if (fresh) EnsureSectorForAppend(targetBase, kNewSectorName);
 
     SectorAppender out(targetBase);
     AppendSystem(out, unit);

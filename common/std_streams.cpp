@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
+
 void EnsureStandardStreams() {
+    std::signal(SIGXFSZ, SIG_IGN);
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1) continue;
         const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);

@@ -10,6 +10,7 @@
 #include "names/system_names.h"
 #include "sector/record_file.h"
 #include "sector/sector_files.h"
+#include "sector/sector_lock.h"
 
 namespace names {
 namespace {
@@ -237,6 +238,7 @@ NamedCounts CountUnnamed(const std::string& base) {
 }
 
 NamedCounts NameUnnamed(const std::string& base) {
+    const SectorLock lock(base);
     const uint64_t seed = SectorSeed(base);
     Files files(base, RawRecordFile::Mode::ReadWrite);
     NamedCounts counts;

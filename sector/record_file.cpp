@@ -146,12 +146,14 @@ void RawRecordFile::flush() {
 void RawRecordFile::truncate(int64_t records) {
     if (fd_ < 0) return;
     if (records < 0) records = 0;
-    if (records >= fileRecords_) {
+    if (records > fileRecords_) {
         // Only buffered records go.
         const size_t keep = static_cast<size_t>(records - fileRecords_) * recordSize_;
         if (keep < pending_.size()) pending_.resize(keep);
         return;
     }
+    // Cutting at the last whole record on disk still cuts: a failed write or a damaged file
+    // may have left a partial record there.
     pending_.clear();
     const off_t size = static_cast<off_t>(records) * static_cast<off_t>(recordSize_);
     if (::ftruncate(fd_, size) != 0) throw IoError("truncate", path_, errno);

@@ -13,6 +13,8 @@ constexpr const char* kRecordFiles[] = {ext::Pln, ext::Mon, ext::Sun, ext::Aln, 
                                         ext::Con, ext::Col, ext::Emp};
 constexpr const char* kCompanionSuffixes[] = {".aln1", ".csv", "_RP.csv"};
 
+void (*g_beforeSystemsWritten)() = nullptr;
+
 int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -99,7 +101,61 @@ std::optional<NameRecord> ReadSectorHeader(const std::string& base) {
     }
 }
 
-SectorAppender::SectorAppender(const std::string& base) {
+RecordCounts CommittedCounts(RecordFile<SystemRecord>& sun, RecordFile<PlanetRecord>& pln,
+                             RecordFile<MoonRecord>& mon, RecordFile<AlienRecord>& aln) {
+    // From each file's end, records whose parent is not committed go: planets of no system,
+    // moons of no planet, races of no planet. Damage further in is left to the readers.
+    // A record that cannot be read is kept: trimming only ever drops what is known to be loose.
+    auto orphan = [](const auto& r, auto parentOf, int64_t parents) { return r && parentOf(*r) >= parents; };
+    RecordCounts c;
+    c.systems = sun.count();
+    c.planets = pln.count();
+    while (c.planets > 0 && orphan(pln.read(c.planets - 1), [](const PlanetRecord& p) { return int64_t{p.system_id}; },
+                                   c.systems)) {
+        --c.planets;
+    }
+    c.moons = mon.count();
+    while (c.moons > 0 && orphan(mon.read(c.moons - 1), [](const MoonRecord& m) { return int64_t{m.planet_id}; },
+                                 c.planets)) {
+        --c.moons;
+    }
+    c.aliens = aln.count();
+    while (c.aliens > 0 && orphan(aln.read(c.aliens - 1), [](const AlienRecord& a) { return HomePlanet(a); },
+                                  c.planets)) {
+        --c.aliens;
+    }
+    return c;
+}
+
+RecordCounts CommittedCounts(const std::string& base) {
+    using Mode = RawRecordFile::Mode;
+    auto open = [&]<typename R>(RecordFile<R>& f, const char* e) {
+        const std::string path = SectorPath(base, e);
+        if (Exists(path)) f.open(path, Mode::Read);
+    };
+    RecordFile<SystemRecord> sun;
+    RecordFile<PlanetRecord> pln;
+    RecordFile<MoonRecord> mon;
+    RecordFile<AlienRecord> aln;
+    open(sun, ext::Sun);
+    open(pln, ext::Pln);
+    open(mon, ext::Mon);
+    open(aln, ext::Aln);
+    return CommittedCounts(sun, pln, mon, aln);
+}
+
+void TrimUncommitted(RecordFile<SystemRecord>& sun, RecordFile<PlanetRecord>& pln, RecordFile<MoonRecord>& mon,
+                     RecordFile<AlienRecord>& aln) {
+    const RecordCounts c = CommittedCounts(sun, pln, mon, aln);
+    sun.truncate(c.systems);
+    pln.truncate(c.planets);
+    mon.truncate(c.moons);
+    aln.truncate(c.aliens);
+}
+
+void SetBeforeSystemsWrittenHook(void (*hook)()) { g_beforeSystemsWritten = hook; }
+
+SectorAppender::SectorAppender(const std::string& base) : lock_(base, SunMissing::Create) {
     using Mode = RawRecordFile::Mode;
     sun.open(SectorPath(base, ext::Sun), Mode::OpenOrCreate);
     pln.open(SectorPath(base, ext::Pln), Mode::OpenOrCreate);
@@ -110,6 +166,7 @@ SectorAppender::SectorAppender(const std::string& base) {
     mon.setAutoFlush(false);
     aln.setAutoFlush(false);
     open_ = true;
+    TrimUncommitted(sun, pln, mon, aln);
     begin();
     for (int i = 0; i < 4; ++i) durable_[i] = mark_[i];
     lastFlushMs_ = NowMs();
@@ -143,6 +200,7 @@ void SectorAppender::flush() {
         pln.flush();
         mon.flush();
         aln.flush();
+        if (g_beforeSystemsWritten) g_beforeSystemsWritten();
         sun.flush();
     } catch (...) {
         try { sun.truncate(durable_[0]); } catch (...) {}

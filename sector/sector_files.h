@@ -8,6 +8,7 @@
 
 #include "sector/record_file.h"
 #include "sector/records.h"
+#include "sector/sector_lock.h"
 
 namespace ext {
 inline constexpr const char* Sun = ".sun";
@@ -47,6 +48,17 @@ struct RecordCounts {
 // Record counts of every record file (a missing file counts 0).
 RecordCounts CountRecords(const std::string& base);
 
+// The committed part of the system files (other counts 0): every whole system, and the
+// planets, moons and races up to the last one whose parent is committed. Records past these
+// were left by a cut write or a kill and belong to no system.
+RecordCounts CommittedCounts(RecordFile<SystemRecord>& sun, RecordFile<PlanetRecord>& pln,
+                             RecordFile<MoonRecord>& mon, RecordFile<AlienRecord>& aln);
+// The same for a sector on disk (missing files count 0).
+RecordCounts CommittedCounts(const std::string& base);
+// Cuts the four files back to their committed part, partial records included.
+void TrimUncommitted(RecordFile<SystemRecord>& sun, RecordFile<PlanetRecord>& pln, RecordFile<MoonRecord>& mon,
+                     RecordFile<AlienRecord>& aln);
+
 // The header record, when .nam holds one.
 std::optional<NameRecord> ReadSectorHeader(const std::string& base);
 
@@ -55,6 +67,15 @@ std::optional<NameRecord> ReadSectorHeader(const std::string& base);
 // the unit. The disk only ever receives whole units: committed units are handed to the system
 // together, at the latest 100 ms or 256 KiB after they were committed, and at flush()/close().
 // A write that fails truncates every file back to the last whole unit on disk.
+//
+// .sun is the commit record: a system is written after its planets, moons and races, so what
+// lies past the last committed system's children (orphans and partial records left by a kill
+// or a full disk) belongs to no system. Opening trims it, so new records never number after
+// it. The appender holds the sector's writer lock (SectorBusy when another program has it).
+// For fault-injection tests: called by every appender flush once planets, moons and races
+// are written and before .sun is (nullptr: nothing).
+void SetBeforeSystemsWrittenHook(void (*hook)());
+
 class SectorAppender {
 public:
     explicit SectorAppender(const std::string& base);  // created when missing
@@ -72,6 +93,7 @@ public:
     RecordFile<AlienRecord> aln;
 
 private:
+    SectorLock lock_;  // taken before the constructor opens a file; the destructor closes them first
     int64_t mark_[4] = {0, 0, 0, 0};
     int64_t durable_[4] = {0, 0, 0, 0};
     int64_t lastFlushMs_ = 0;

@@ -20,6 +20,7 @@
 #include "sector/record_file.h"
 #include "sector/record_layout.h"
 #include "sector/sector_files.h"
+#include "sector/sector_lock.h"
 #include "tharnex/colony_rules.h"
 #include "tharnex/colony_write.h"
 #include "tharnex/sector_access.h"
@@ -618,6 +619,8 @@ void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& nat
                  std::vector<int32_t>& subjugated_planets, std::vector<int32_t>& moons, std::vector<int32_t>& spare,
                  std::vector<int32_t>& independent_colonies, const std::string& base, const std::string& col_file,
                  const std::string& con_file, const std::string& aln_file) {
+    // Held from the first read, so the history is built from the sector it is written to.
+    const SectorLock lock(base);
     const std::vector<AlienRecord> races = ReadAll<AlienRecord>(aln_file);
     const History h = build_history(base, HistoryOptions{});
     WriteColoniesAndMarks(base, h, col_file, con_file, "");

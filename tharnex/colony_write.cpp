@@ -12,6 +12,7 @@
 #include "sector/record_file.h"
 #include "sector/record_layout.h"
 #include "sector/sector_files.h"
+#include "sector/sector_lock.h"
 
 namespace tharnex {
 namespace {
@@ -79,6 +80,7 @@ private:
 
 void WriteColoniesAndMarks(const std::string& base, const History& h, const std::string& col_file,
                            const std::string& con_file, const std::string& emp_file) {
+    const SectorLock lock(base);
     const std::vector<ColonyRecord> colonies = ColoniesAt(h, h.turns);
     std::unordered_map<int64_t, const ColonyRecord*> onPlanet, onMoon;
     std::vector<int64_t> planets = h.marked_planets, moons = h.marked_moons;

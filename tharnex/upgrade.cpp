@@ -11,6 +11,7 @@
 #include "common/errors.h"
 #include "sector/records.h"
 #include "sector/sector_files.h"
+#include "sector/sector_lock.h"
 #include "sector/block_file.h"
 #include "tharnex/tharnex.h"
 
@@ -88,6 +89,8 @@ void update_data(const std::string& base, uint8_t version) {
     if (version < kOldestVersion) {
         throw Error("Format version " + std::to_string(version) + " is older than the oldest this library upgrades (3)");
     }
+    // A sweep appending meanwhile would have its unfinished tail taken for damage.
+    const SectorLock lock(base);
     UpgradeFile<SystemRecord>(base, true);
     UpgradeFile<PlanetRecord>(base, true);
     UpgradeFile<MoonRecord>(base, false);

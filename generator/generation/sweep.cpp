@@ -22,6 +22,7 @@
 #include "names/name_unnamed.h"
 #include "names/system_names.h"
 #include "sector/sector_files.h"
+#include "sector/sector_lock.h"
 #include "sector/settings.h"
 
 namespace {
@@ -74,6 +75,7 @@ public:
     SectorAppender& files() {
         if (!files_) {
             CheckSectorWritable(params_.base_name, !params_.new_file);
+            lock_.emplace(params_.base_name, SunMissing::Create);
             if (params_.new_file) {
                 StartSector(params_.base_name, sectorName_);
             } else {
@@ -91,6 +93,7 @@ public:
 private:
     const SweepParams& params_;
     const std::string& sectorName_;
+    std::optional<SectorLock> lock_;  // before the files: released after they are closed
     std::optional<SectorAppender> files_;
 };
 

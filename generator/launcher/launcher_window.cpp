@@ -19,6 +19,7 @@
 #include "generator/launcher/library_dialogs.h"
 #include "generator/launcher/utility_dialogs.h"
 #include "generator/physics/stars.h"
+#include "ui/window_place.h"
 
 namespace fs = std::filesystem;
 
@@ -216,7 +217,7 @@ void LauncherWindow::FormCreate() {
     const int left = settings_.readInt(kSettingsSection, kLeft.key, kLeft.defaultValue);
     const int top = settings_.readInt(kSettingsSection, kTop.key, kTop.defaultValue);
     resize(width, height);
-    move(left, top);
+    MoveOnScreen(*this, left, top);
 
     EnsureDirectory("data");
     // A missing "log" directory marks the first start: the probabilities get their defaults.

@@ -16,6 +16,7 @@
 #include "sector/codes.h"
 #include "sector/records.h"
 #include "sector/sector_files.h"
+#include "sector/sector_lock.h"
 #include "sector/system_unit.h"
 
 namespace fs = std::filesystem;
@@ -107,13 +108,19 @@ void MergeSectors(const std::string& mainBase, const std::string& addBase, const
         if (hooks.beforeWrite) hooks.beforeWrite(e);
     };
 
+    // One writer at a time; a nested lock of our own caller is shared.
+    RequireFile(SectorPath(mainBase, ext::Sun));
+    const SectorLock lock(mainBase);
+
     // Everything that can be known before writing: both sectors open, the notes to add
-    // present, and every shifted link in range.
+    // present, and every shifted link in range. Records past the main sector's last committed
+    // system belong to no system: the added records take their numbers.
     RecordFile<SystemRecord> sun(SectorPath(mainBase, ext::Sun), Mode::ReadWrite);
     RecordFile<PlanetRecord> pln(SectorPath(mainBase, ext::Pln), Mode::ReadWrite);
     RecordFile<MoonRecord> mon(SectorPath(mainBase, ext::Mon), Mode::ReadWrite);
     RecordFile<AlienRecord> aln(SectorPath(mainBase, ext::Aln), Mode::ReadWrite);
-    const LinkShift offsets{sun.count(), pln.count(), mon.count(), aln.count()};
+    const RecordCounts committed = CommittedCounts(sun, pln, mon, aln);
+    const LinkShift offsets{committed.systems, committed.planets, committed.moons, committed.aliens};
     const std::string addCmt = SectorPath(addBase, ext::Cmt);
     RequireFile(addCmt);
     CopyShifted<SystemRecord>(SectorPath(addBase, ext::Sun), offsets, nullptr);
@@ -124,11 +131,11 @@ void MergeSectors(const std::string& mainBase, const std::string& addBase, const
     // Every line of the added notes is copied, and an empty file still gives one line.
     if (notes.empty()) notes.emplace_back();
 
+    // Loose records go before the snapshot: a failed merge must not grow them back as zeros.
+    TrimUncommitted(sun, pln, mon, aln);
     MainSnapshot snapshot(mainBase);
     try {
-        before(ext::Sun);
-        CopyShifted<SystemRecord>(SectorPath(addBase, ext::Sun), offsets, &sun);
-        sun.close();
+        // .sun last: it commits the systems whose planets, moons and races are already there.
         before(ext::Pln);
         CopyShifted<PlanetRecord>(SectorPath(addBase, ext::Pln), offsets, &pln);
         pln.close();
@@ -138,6 +145,9 @@ void MergeSectors(const std::string& mainBase, const std::string& addBase, const
         before(ext::Aln);
         CopyShifted<AlienRecord>(SectorPath(addBase, ext::Aln), offsets, &aln);
         aln.close();
+        before(ext::Sun);
+        CopyShifted<SystemRecord>(SectorPath(addBase, ext::Sun), offsets, &sun);
+        sun.close();
         before(ext::Cmt);
         AppendNotes(SectorPath(mainBase, ext::Cmt), notes);
     } catch (...) {

@@ -13,13 +13,14 @@ public:
 };
 
 struct MergeHooks {
-    // Called before each file of the main sector is written (".sun", ".pln", ".mon", ".aln",
-    // ".cmt", in that order); a throw there acts like a failed write.
+    // Called before each file of the main sector is written (".pln", ".mon", ".aln", ".sun",
+    // ".cmt", in that order: .sun commits the systems); a throw there acts like a failed write.
     std::function<void(std::string_view extension)> beforeWrite;
 };
 
 // Merges addBase into mainBase. Before anything is written both sectors are read through and
 // every shifted link is checked; a failure after that truncates the main sector's files back
 // to their sizes before the merge and rethrows. So any IoError or RangeError leaves the main
-// sector as it was; SameSectorError is thrown before anything is touched.
+// sector as it was; SameSectorError is thrown before anything is touched. The merge holds the
+// main sector's writer lock (SectorBusy, nothing written, when another program has it).
 void MergeSectors(const std::string& mainBase, const std::string& addBase, const MergeHooks& hooks = {});

@@ -3,11 +3,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 
 #include "browser/editing.h"
+#include "browser/star_page.h"
 #include "common/errors.h"
 #include "fixture.h"
+#include "tests/support/lock_holder.h"
 
 namespace {
 
@@ -99,6 +103,8 @@ TEST(RenameTest, AnUnwritableFileIsAnErrorAndChangesNothing) {
 TEST(NotesTest, MissingNotesAreEmptyAndCreatedOnSave) {
     TempDir dir;
     const std::string base = dir.file("s");
+    SmallSector().write(base);  // the sector whose notes are saved, without a notes file
+    std::filesystem::remove(base + ".cmt");
     EXPECT_TRUE(LoadNotes(base).empty());
     SaveNotes(base, {"first", "caf\xC3\xA9"});
     EXPECT_EQ(LoadNotes(base), (std::vector<std::string>{"first", "caf\xC3\xA9"}));
@@ -108,3 +114,39 @@ TEST(NotesTest, MissingNotesAreEmptyAndCreatedOnSave) {
 }
 
 }  // namespace
+
+namespace {
+
+std::map<std::string, std::string> SectorBytes(const std::string& base) {
+    std::map<std::string, std::string> out;
+    for (const char* e : {".sun", ".pln", ".mon", ".aln", ".nam", ".col", ".con", ".emp", ".cmt"}) {
+        std::ifstream in(base + e, std::ios::binary);
+        out[e] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(SectorWriters, AnotherProgramWritingTheSectorRefusesEveryEditAndNothingChanges) {
+    TempDir dir;
+    const std::string base = dir.file("s"), source = dir.file("source");
+    SmallSector().write(base);
+    SmallSector().write(source);
+    const auto before = SectorBytes(base);
+    const LockHeldElsewhere writer(base);
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"rename", [&] { RenameRecord(base, PageKind::Planets, 1, "New name"); }},
+        {"notes", [&] { SaveNotes(base, {"new notes"}); }},
+        {"copy into", [&] { CopySystem(source, 0, base); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        try {
+            edit();
+            ADD_FAILURE() << what << " wrote beside another program";
+        } catch (const SectorBusy& e) {
+            EXPECT_STREQ(e.what(), "The sector is being written by another program") << what;
+        }
+        EXPECT_EQ(SectorBytes(base), before) << what;
+    }
+}

@@ -2,6 +2,10 @@
 // Sector fixtures written record by record with the codecs, in a fresh temporary directory,
 // and a library stand-in that records its calls.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <string>
@@ -12,11 +16,17 @@
 #include "sector/records.h"
 #include "sector/sector_files.h"
 
+// A fresh directory per test, named after the test process. A process that died before its
+// destructor ran (a crash, a timeout) leaves its folder behind; the next test run removes the
+// folders of processes that no longer exist.
 class TempDir {
 public:
     TempDir() {
         namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / "browser_test_XXXXXX").string();
+        static const bool swept = (RemoveFoldersOfEndedRuns(), true);
+        (void)swept;
+        std::string pattern =
+            (fs::temp_directory_path() / (kPrefix + std::to_string(getpid()) + "_XXXXXX")).string();
         path_ = mkdtemp(pattern.data());
     }
     ~TempDir() {
@@ -27,6 +37,24 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    static constexpr const char* kPrefix = "browser_test_";
+
+    static void RemoveFoldersOfEndedRuns() {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(kPrefix, 0) != 0) continue;
+            const std::string rest = name.substr(std::string(kPrefix).size());
+            const size_t cut = rest.find('_');
+            if (cut == std::string::npos || cut == 0) continue;
+            if (rest.find_first_not_of("0123456789") != cut) continue;
+            const pid_t owner = static_cast<pid_t>(std::stol(rest.substr(0, cut)));
+            if (owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
+            fs::remove_all(entry.path(), ec);
+        }
+    }
+
     std::filesystem::path path_;
 };
 

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -482,6 +483,34 @@ TEST_F(BrowserGuiTest, DamagedSectorIsBrowsedWithoutACrash) {
     tab(PageKind::Planets);
     button("Button11")->click();  // the colony flag without a colony on this planet
     EXPECT_EQ(window->TabSet->currentIndex(), PageSlot(PageKind::Planets));
+}
+
+// At the default window size a name box shows a whole 20-character name, and the colony's race
+// boxes the race number after a long name.
+TEST_F(BrowserGuiTest, NameBoxesShowWholeLongNamesAtTheDefaultSize) {
+    const std::string longName = "Qai'threhralkek Moon";  // 20 characters, as generated names run
+    ASSERT_EQ(longName.size(), 20u);
+    SmallSector s;
+    s.planets[0].name = s.moons[0].name = s.systems[0].name = s.races[0].name = longName;
+    s.write(base);
+    ASSERT_TRUE(start(base));
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(786, 586)) << "a page needs more than the default size";
+    const std::pair<PageKind, const char*> boxes[] = {
+        {PageKind::Planets, "Edit112"}, {PageKind::Moons, "Edit113"},  {PageKind::Stars, "Edit114"},
+        {PageKind::Aliens, "Edit111"},  {PageKind::Colony, "Edit124"}, {PageKind::Colony, "Edit125"},
+    };
+    for (const auto& [page, name] : boxes) {
+        tab(page);  // record 0 of each page
+        QApplication::processEvents();
+        auto* e = window->findChild<QLineEdit*>(name);
+        ASSERT_NE(e, nullptr) << name;
+        ASSERT_TRUE(e->text().startsWith(QString::fromStdString(longName))) << name << ": " << e->text().toStdString();
+        const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text()) + 2 * frame + 4)
+            << name << " cuts \"" << e->text().toStdString() << "\"";
+    }
 }
 
 TEST_F(BrowserGuiTest, CloseStoresTheBoundsAndSettingsApplyAtStart) {

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <csignal>
+#include <filesystem>
 #include <map>
 
 #include "common/bits.h"
 #include "common/errors.h"
+#include "sector/sector_files.h"
 #include "sector_fixture.h"
+#include "tests/support/lock_holder.h"
 
 namespace {
 
@@ -165,6 +172,43 @@ TEST_F(MergeFixture, FailureAtAnyWriteLeavesTheMainSectorAsItWas) {
         EXPECT_THROW(MergeSectors(mainBase, addBase, hooks), IoError);
         EXPECT_EQ(Snapshot(mainBase), before);
     }
+}
+
+TEST_F(MergeFixture, AKillBeforeTheSystemsLeavesLooseRecordsThatTheNextMergeReplaces) {
+    // The same merge, undisturbed, into a copy.
+    const std::string reference = dir / "reference";
+    for (const char* e : {".sun", ".pln", ".mon", ".aln", ".cmt", ".nam", ".col", ".con", ".emp"}) {
+        std::filesystem::copy_file(mainBase + e, reference + e);
+    }
+    MergeSectors(reference, addBase);
+    const auto before = Snapshot(mainBase);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        MergeHooks hooks;
+        hooks.beforeWrite = [](std::string_view e) {
+            if (e == ".sun") raise(SIGKILL);
+        };
+        MergeSectors(mainBase, addBase, hooks);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadText(mainBase + ".sun"), before.at(".sun")) << "no added system is committed";
+    const RecordCounts committed = CommittedCounts(mainBase);
+    EXPECT_EQ((std::array<int64_t, 4>{committed.systems, committed.planets, committed.moons, committed.aliens}),
+              (std::array<int64_t, 4>{5, 20, 6, 2}));
+
+    MergeSectors(mainBase, addBase);
+    EXPECT_EQ(Snapshot(mainBase), Snapshot(reference));
+}
+
+TEST_F(MergeFixture, AnotherWriterOnTheMainSectorRefusesTheMergeAndChangesNothing) {
+    const auto before = Snapshot(mainBase);
+    const LockHeldElsewhere holder(mainBase);
+    EXPECT_THROW(MergeSectors(mainBase, addBase), SectorBusy);
+    EXPECT_EQ(Snapshot(mainBase), before);
 }
 
 TEST_F(MergeFixture, ProblemsFoundBeforeWritingChangeNothing) {
