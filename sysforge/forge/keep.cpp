@@ -4,6 +4,7 @@
 
 #include "sector/record_access.h"
 #include "sector/sector_files.h"
+#include "sector/sector_lock.h"
 #include "sector/text.h"
 
 namespace forge {
@@ -34,6 +35,8 @@ std::string OccupiedQuestion(const Coordinates& at, const std::vector<int64_t>& 
 KeptSystem KeepSystem(const std::string& base, const SystemUnit& unit) {
     // Record strings are Windows-1252; a file name without that form gives a plain one.
     const std::string name = Utf8ToCp1252(std::filesystem::path(base).filename().string()).value_or("sysforge");
+    // Locked before the header of a new sector is written, so no other writer sees it half made.
+    const SectorLock lock(base, SunMissing::Create);
     EnsureSectorForAppend(base, name);
     SectorAppender files(base);
     KeptSystem kept;
