@@ -1,0 +1,21 @@
+#include "locatrix/search/world_verdicts.h"
+
+#include "display/verdicts.h"
+
+namespace locatrix {
+namespace {
+WorldVerdict From(const display::WorldFacts& facts) {
+    WorldVerdict v;
+    v.gravity = static_cast<float>(facts.gravity);
+    v.air = static_cast<uint8_t>(display::AirOf(facts).kind);
+    v.habitable = display::HumanHabitability(facts).habitable;
+    return v;
+}
+}  // namespace
+
+WorldVerdict VerdictOf(const PlanetRecord& p) { return From(display::FactsOf(p)); }
+WorldVerdict VerdictOf(const MoonRecord& m) { return From(display::FactsOf(m)); }
+bool IsBreathable(uint8_t air) { return air == static_cast<uint8_t>(display::Air::kBreathable); }
+std::string AirText(uint8_t air) { return std::string(display::AirName(static_cast<display::Air>(air))); }
+
+}  // namespace locatrix
