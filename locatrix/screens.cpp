@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -35,9 +36,16 @@ int main(int argc, char** argv) {
         window.runQuery();
         window.showOnMap();
         save(window, "locatrix-results.png");
-        // A route between the two results farthest apart of a fixed query.
+        // A route from system 0 to the first system 15 to 25 pc away.
+        const locatrix::SectorIndex& ix = *window.sectorIndex();
+        int64_t to = 0;
+        for (int64_t s = 1; s < ix.systemCount() && to == 0; ++s) {
+            const double dx = ix.x[s] - ix.x[0], dy = ix.y[s] - ix.y[0], dz = ix.z[s] - ix.z[0];
+            const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (d >= 15 && d <= 25) to = s;
+        }
         window.FromEdit->setText("0");
-        window.ToEdit->setText(QString::number(window.Map->map().systems.size() / 2));
+        window.ToEdit->setText(QString::number(to));
         window.JumpEdit->setText("3");
         window.findRoute();
         save(window, "locatrix-route.png");

@@ -57,6 +57,7 @@ public:
     void showOnMap();
     bool findRoute();
     void openRow(int row);
+    const locatrix::SectorIndex* sectorIndex() const { return index_.get(); }
 
     // How a sibling program is started: (program path, arguments, working directory).
     std::function<void(const QString&, const QStringList&, const QString&)> startProgram;

@@ -97,6 +97,8 @@ TEST_F(WindowTest, RouteIsListedHopByHop) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Test discovery runs the program too; it never needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
