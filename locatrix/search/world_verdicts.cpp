@@ -7,8 +7,8 @@ namespace {
 WorldVerdict From(const display::WorldFacts& facts) {
     WorldVerdict v;
     v.gravity = static_cast<float>(facts.gravity);
-    v.air = static_cast<uint8_t>(display::AirOf(facts).kind);
-    v.habitable = display::HumanHabitability(facts).habitable;
+    v.air = static_cast<uint8_t>(display::AirKindOf(facts));
+    v.habitable = display::IsHumanHabitable(facts);
     return v;
 }
 }  // namespace
