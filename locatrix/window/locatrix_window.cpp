@@ -142,7 +142,8 @@ LocatrixWindow::LocatrixWindow(UiServices& ui, QWidget* parent)
     auto* scroll = new QScrollArea;
     scroll->setWidget(buildForm());
     scroll->setWidgetResizable(true);
-    scroll->setMinimumWidth(330);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(400);
     split->addWidget(scroll);
 
     auto* middle = new QWidget;
@@ -189,7 +190,7 @@ LocatrixWindow::LocatrixWindow(UiServices& ui, QWidget* parent)
 
     Map = new StarMapView;
     Map->setObjectName("Map");
-    Map->setMinimumWidth(360);
+    Map->setMinimumWidth(480);
     split->addWidget(Map);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 3);
@@ -328,6 +329,7 @@ QWidget* LocatrixWindow::buildRouteBox() {
     row->addWidget(new QLabel("Jump (pc):"));
     row->addWidget(JumpEdit = edit("JumpEdit", "J"));
     JumpEdit->setText("3");
+    for (QLineEdit* e : {FromEdit, ToEdit, JumpEdit}) e->setMaximumWidth(90);
     ThroughBox = new QCheckBox("Only through systems matching the query");
     ThroughBox->setObjectName("ThroughBox");
     row->addWidget(ThroughBox);
