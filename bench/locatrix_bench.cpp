@@ -5,6 +5,7 @@
 // within-R < 50 ms, route across with J = 3 < 1 s, peak memory < 500 MB.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -20,6 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+// CPU time of the whole process (every thread), the honest figure on a shared machine.
+double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 long PeakRssMb() {
     std::ifstream status("/proc/self/status");
@@ -44,14 +47,16 @@ int32_t SystemNear(const SectorIndex& ix, double fx, double fy, double fz) {
 
 void Time(const SectorIndex& ix, const char* label, const std::string& text, int rounds) {
     const Query q = *ParseQuery(text).query;
-    double best = 1e300;
+    double best = 1e300, bestCpu = 1e300;
     size_t rows = 0;
     for (int i = 0; i < rounds; ++i) {
         const auto t = Clock::now();
+        const double c = CpuMs();
         rows = RunQuery(ix, q).rows.size();
         best = std::min(best, Ms(t));
+        bestCpu = std::min(bestCpu, CpuMs() - c);
     }
-    std::printf("%-10s %9.1f ms  %9zu rows  %s\n", label, best, rows, text.c_str());
+    std::printf("%-10s %9.1f ms  %9.1f CPU ms  %9zu rows  %s\n", label, best, bestCpu, rows, text.c_str());
 }
 }  // namespace
 
@@ -63,8 +68,9 @@ int main(int argc, char** argv) {
     }
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     auto t = Clock::now();
+    double c = CpuMs();
     const SectorIndex ix = OpenSectorIndex(argv[1]);
-    std::printf("open       %9.1f ms  %lld systems, %lld planets, %lld moons, %zu races\n", Ms(t),
+    std::printf("open       %9.1f ms  %9.1f CPU ms  %lld systems, %lld planets, %lld moons, %zu races\n", Ms(t), CpuMs() - c,
                 static_cast<long long>(ix.systemCount()), static_cast<long long>(ix.planets.size()),
                 static_cast<long long>(ix.moons.size()), ix.races.size());
 
@@ -83,9 +89,10 @@ int main(int argc, char** argv) {
     for (const char* through : {"", "type=\"Gas Giant\""}) {
         const Query q = *ParseQuery(through).query;
         t = Clock::now();
+        c = CpuMs();
         const Route r = FindRoute(ix, a, b, 3, *through ? &q : nullptr);
-        std::printf("route      %9.1f ms  %zu hops, %.1f pc, %lld systems settled, %s -> %s J=3 %s%s\n", Ms(t),
-                    r.hops.size(), r.hops.empty() ? 0.0 : r.hops.back().total, static_cast<long long>(r.visited),
+        std::printf("route      %9.1f ms  %9.1f CPU ms  %zu hops, %.1f pc, %lld systems settled, %s -> %s J=3 %s%s\n", Ms(t),
+                    CpuMs() - c, r.hops.size(), r.hops.empty() ? 0.0 : r.hops.back().total, static_cast<long long>(r.visited),
                     std::to_string(a).c_str(), std::to_string(b).c_str(), *through ? "through " : "", through);
     }
     std::printf("peak RSS   %9ld MB\n", PeakRssMb());

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "locatrix/search/world_verdicts.h"
+#include "sector/block_reader.h"
 #include "sector/codes.h"
 #include "sector/record_access.h"
 #include "sector/text.h"
@@ -28,48 +29,50 @@ void ReadSystems(const std::string& base, SectorIndex& ix) {
     }
 }
 
+void Resize(WorldColumns& w, size_t n, bool planets) {
+    w.owner.resize(n), w.type.resize(n), w.atmosphere.resize(n), w.composition.resize(n);
+    w.water_pct.resize(n), w.flags.resize(n), w.temperature.resize(n), w.gravity.resize(n);
+    w.air.resize(n), w.habitable.resize(n);
+    if (planets) w.characteristics.resize(n), w.race.resize(n);
+}
+
 template <typename R>
-void AddWorld(WorldColumns& w, const R& r, int32_t owner, uint8_t type) {
+void Put(WorldColumns& w, size_t k, const R& r, int32_t owner, uint8_t type) {
     const WorldVerdict v = VerdictOf(r);
-    w.owner.push_back(owner);
-    w.type.push_back(type);
-    w.atmosphere.push_back(r.atmosphere);
-    w.composition.push_back(r.atmosphere_comp);
-    w.water_pct.push_back(r.water_pct);
-    w.flags.push_back(r.flags);
-    w.temperature.push_back(r.temperature);
-    w.gravity.push_back(v.gravity);
-    w.air.push_back(v.air);
-    w.habitable.push_back(v.habitable ? 1 : 0);
+    w.owner[k] = owner;
+    w.type[k] = type;
+    w.atmosphere[k] = r.atmosphere;
+    w.composition[k] = r.atmosphere_comp;
+    w.water_pct[k] = r.water_pct;
+    w.flags[k] = r.flags;
+    w.temperature[k] = r.temperature;
+    w.gravity[k] = v.gravity;
+    w.air[k] = v.air;
+    w.habitable[k] = v.habitable ? 1 : 0;
 }
 
+using Names = std::vector<std::pair<int32_t, std::string>>;
+
+void Put(WorldColumns& w, size_t k, const PlanetRecord& p, Names& names) {
+    Put(w, k, p, p.system_id, p.planet_type);
+    w.characteristics[k] = p.characteristics;
+    w.race[k] = HasNativeRace(p.characteristics) ? p.alien_id : -1;
+    if (!p.name.empty()) names.emplace_back(static_cast<int32_t>(k), Cp1252ToUtf8(p.name));
+}
+
+void Put(WorldColumns& w, size_t k, const MoonRecord& m, Names& names) {
+    Put(w, k, m, m.planet_id, m.moon_type);
+    if (!m.name.empty()) names.emplace_back(static_cast<int32_t>(k), Cp1252ToUtf8(m.name));
+}
+
+// Records from .. to-1 of a world file into columns already sized for them.
 template <typename R>
-void Reserve(WorldColumns& w, size_t n, bool planets) {
-    w.owner.reserve(n), w.type.reserve(n), w.atmosphere.reserve(n), w.composition.reserve(n);
-    w.water_pct.reserve(n), w.flags.reserve(n), w.temperature.reserve(n), w.gravity.reserve(n);
-    w.air.reserve(n), w.habitable.reserve(n);
-    if (planets) w.characteristics.reserve(n), w.race.reserve(n);
-}
-
-void ReadPlanets(const std::string& base, WorldColumns& w) {
-    RecordStream<PlanetRecord> in(base + PlanetRecord::kExtension);
-    Reserve<PlanetRecord>(w, static_cast<size_t>(in.count()), true);
-    PlanetRecord p;
-    while (in.next(p)) {
-        AddWorld(w, p, p.system_id, p.planet_type);
-        w.characteristics.push_back(p.characteristics);
-        w.race.push_back(HasNativeRace(p.characteristics) ? p.alien_id : -1);
-        if (!p.name.empty()) w.names.emplace(static_cast<int32_t>(in.index()), Cp1252ToUtf8(p.name));
-    }
-}
-
-void ReadMoons(const std::string& base, WorldColumns& w) {
-    RecordStream<MoonRecord> in(base + MoonRecord::kExtension);
-    Reserve<MoonRecord>(w, static_cast<size_t>(in.count()), false);
-    MoonRecord m;
-    while (in.next(m)) {
-        AddWorld(w, m, m.planet_id, m.moon_type);
-        if (!m.name.empty()) w.names.emplace(static_cast<int32_t>(in.index()), Cp1252ToUtf8(m.name));
+void ReadWorlds(const std::string& path, int64_t from, int64_t to, WorldColumns& w, Names& names) {
+    BlockReader<R> in(path, 16384);
+    for (int64_t k = from; k < to; ++k) {
+        const std::optional<R> r = in.at(k);
+        if (!r) break;  // the file shrank under us: the rest stays zero
+        Put(w, static_cast<size_t>(k), *r, names);
     }
 }
 
@@ -120,24 +123,39 @@ std::string SectorIndex::systemName(int32_t system) const {
 SectorIndex OpenSectorIndex(const std::string& base) {
     SectorIndex ix;
     ix.base = base;
-    // The moons are the largest file: read them beside the rest.
-    std::exception_ptr moonError;
-    std::thread moons([&] {
-        try {
-            ReadMoons(base, ix.moons);
-        } catch (...) {
-            moonError = std::current_exception();
-        }
-    });
+    const std::string pln = base + PlanetRecord::kExtension, mon = base + MoonRecord::kExtension;
+    const int64_t planets = BlockReader<PlanetRecord>(pln, 1).count();
+    const int64_t moons = BlockReader<MoonRecord>(mon, 1).count();
+    Resize(ix.planets, static_cast<size_t>(planets), true);
+    Resize(ix.moons, static_cast<size_t>(moons), false);
+    // The moons are the bulk: two threads take half of them each while this one reads the
+    // systems and the planets.
+    Names planetNames, moonNames[2];
+    std::exception_ptr errors[2];
+    const int64_t half = moons / 2;
+    std::thread helpers[2];
+    for (int t = 0; t < 2; ++t) {
+        helpers[t] = std::thread([&, t] {
+            try {
+                ReadWorlds<MoonRecord>(mon, t == 0 ? 0 : half, t == 0 ? half : moons, ix.moons, moonNames[t]);
+            } catch (...) {
+                errors[t] = std::current_exception();
+            }
+        });
+    }
     try {
         ReadSystems(base, ix);
-        ReadPlanets(base, ix.planets);
+        ReadWorlds<PlanetRecord>(pln, 0, planets, ix.planets, planetNames);
     } catch (...) {
-        moons.join();
+        for (auto& h : helpers) h.join();
         throw;
     }
-    moons.join();
-    if (moonError) std::rethrow_exception(moonError);
+    for (auto& h : helpers) h.join();
+    for (const auto& e : errors)
+        if (e) std::rethrow_exception(e);
+    for (auto& [k, name] : planetNames) ix.planets.names.emplace(k, std::move(name));
+    for (auto& part : moonNames)
+        for (auto& [k, name] : part) ix.moons.names.emplace(k, std::move(name));
 
     ix.planetsOf = Group(ix.planets.owner, ix.systemCount());
     ix.moonsOf = Group(ix.moons.owner, ix.planets.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <queue>
 
 #include "display/texts.h"
@@ -35,10 +36,11 @@ Route FindRoute(const SectorIndex& ix, int32_t from, int32_t to, double jump, co
     std::vector<double> best(static_cast<size_t>(n), kUnseen);
     std::vector<int32_t> parent(static_cast<size_t>(n), -1);
     std::vector<int8_t> allowed(through ? static_cast<size_t>(n) : 0, -1);  // -1 not yet tested
+    const std::optional<Plan> plan = through ? std::optional<Plan>(*through) : std::nullopt;
     auto passable = [&](int32_t s) {
         if (!through || s == to) return true;
         int8_t& a = allowed[at(s)];
-        if (a < 0) a = SystemPasses(ix, *through, s) ? 1 : 0;
+        if (a < 0) a = SystemPasses(ix, *plan, s) ? 1 : 0;
         return a == 1;
     };
     using Entry = std::pair<double, int32_t>;  // estimated total, system

@@ -115,20 +115,6 @@ bool RaceMatch(const SectorIndex& ix, const Criterion& c, int32_t r) {
     }
 }
 
-// A query's criteria sorted by scope and sign, so a row is tested without looking them up.
-struct Plan {
-    std::vector<const Criterion*> system, worldAll, worldNone, raceAll, raceNone;
-    explicit Plan(const Query& q) {
-        for (const Criterion& c : q.criteria) {
-            switch (c.field->scope) {
-                case Scope::System: system.push_back(&c); break;
-                case Scope::World: (c.negated ? worldNone : worldAll).push_back(&c); break;
-                case Scope::Race: (c.negated ? raceNone : raceAll).push_back(&c); break;
-            }
-        }
-    }
-};
-
 bool SystemOk(const SectorIndex& ix, const Plan& plan, int32_t s) {
     if (s < 0) return plan.system.empty();
     for (const Criterion* c : plan.system)
@@ -372,6 +358,16 @@ Cell FieldCell(const SectorIndex& ix, const Criterion& c, const Row& row) {
 
 }  // namespace
 
+Plan::Plan(const Query& q) {
+    for (const Criterion& c : q.criteria) {
+        switch (c.field->scope) {
+            case Scope::System: system.push_back(&c); break;
+            case Scope::World: (c.negated ? worldNone : worldAll).push_back(&c); break;
+            case Scope::Race: (c.negated ? raceNone : raceAll).push_back(&c); break;
+        }
+    }
+}
+
 int32_t SystemOfRow(const SectorIndex& ix, const Row& row) {
     switch (row.kind) {
         case RowKind::System: return row.record >= 0 && row.record < ix.systemCount() ? row.record : -1;
@@ -396,8 +392,7 @@ bool Resolve(const SectorIndex& ix, const Place& p, double& x, double& y, double
     return true;
 }
 
-bool SystemPasses(const SectorIndex& ix, const Query& q, int32_t system) {
-    const Plan plan(q);
+bool SystemPasses(const SectorIndex& ix, const Plan& plan, int32_t system) {
     return SystemOk(ix, plan, system) && RowOk(ix, plan, Row{RowKind::System, system, NAN});
 }
 

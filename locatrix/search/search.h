@@ -50,9 +50,15 @@ void SortRows(const SectorIndex& ix, const Query& q, const Column& column, bool 
 // The system a row lies in, -1 when its links are broken.
 int32_t SystemOfRow(const SectorIndex& ix, const Row& row);
 
-// Whether system s passes a query's system, world and race criteria (its distance criteria
+// A query's criteria sorted by scope and sign, so a row is tested without looking them up.
+struct Plan {
+    std::vector<const Criterion*> system, worldAll, worldNone, raceAll, raceNone;
+    explicit Plan(const Query& q);  // q must outlive the plan
+};
+
+// Whether a system passes a query's system, world and race criteria (its distance criteria
 // ignored): the route finder's test of a system it may pass through.
-bool SystemPasses(const SectorIndex& ix, const Query& q, int32_t system);
+bool SystemPasses(const SectorIndex& ix, const Plan& plan, int32_t system);
 
 // The place's coordinates; false when it names a system the sector lacks.
 bool Resolve(const SectorIndex& ix, const Place& p, double& x, double& y, double& z);
