@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -59,6 +60,22 @@ SectorMap MapOf(const SectorIndex& ix) {
         map.minX = *x0, map.maxX = *x1, map.minY = *y0, map.maxY = *y1, map.minZ = *z0, map.maxZ = *z1;
     }
     return map;
+}
+
+// Centres the map on the systems and zooms so that they fill it, whatever the view's angle.
+void Focus(StarMapCanvas& canvas, const SectorMap& map, const std::vector<int32_t>& systems) {
+    if (systems.empty()) return;
+    Vec3 lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};
+    for (int32_t s : systems) {
+        const Vec3 c = ::Cell(map.systems[static_cast<size_t>(s)]);
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+    }
+    Camera& camera = canvas.camera();
+    camera.centre = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
+    const double span = std::hypot(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z) + 8;  // a margin of 4 pc
+    camera.scale = std::min(camera.width, camera.height) / span;
+    canvas.invalidate();
 }
 
 const std::array<std::pair<const char*, Subject>, 5> kSubjectChoices{{
@@ -454,6 +471,7 @@ void LocatrixWindow::showOnMap() {
         if (const int32_t s = SystemOfRow(*index_, row); s >= 0) systems.push_back(s);
     std::sort(systems.begin(), systems.end());
     systems.erase(std::unique(systems.begin(), systems.end()), systems.end());
+    Focus(*Map->canvas(), Map->map(), systems);
     Map->canvas()->setHighlighted(std::move(systems));
 }
 
@@ -510,6 +528,7 @@ bool LocatrixWindow::findRoute() {
                             .arg(Q(display::Fixed(route.hops.back().total, 2))));
     std::vector<int32_t> systems;
     for (const Hop& h : route.hops) systems.push_back(h.system);
+    Focus(*Map->canvas(), Map->map(), systems);
     Map->canvas()->setRoute(std::move(systems));
     return true;
 }
