@@ -34,7 +34,7 @@ long PeakRssMb() {
 
 // The system nearest to a point of the sector's box, given as fractions of each axis.
 int32_t SystemNear(const SectorIndex& ix, double fx, double fy, double fz) {
-    auto span = [](const std::vector<int16_t>& v, double f) {
+    auto span = [](const BigVector<int16_t>& v, double f) {
         const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
         return *lo + f * (*hi - *lo);
     };

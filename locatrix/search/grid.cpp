@@ -4,7 +4,7 @@
 
 namespace locatrix {
 
-SpatialGrid BuildGrid(const std::vector<int16_t>& x, const std::vector<int16_t>& y, const std::vector<int16_t>& z) {
+SpatialGrid BuildGrid(const BigVector<int16_t>& x, const BigVector<int16_t>& y, const BigVector<int16_t>& z) {
     SpatialGrid g;
     if (x.empty()) {
         g.begin.assign(1, 0);

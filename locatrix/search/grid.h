@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "locatrix/search/big_vector.h"
+
 namespace locatrix {
 
 struct SpatialGrid {
     int block = 4;  // edge of a block in cells (parsecs)
     int minX = 0, minY = 0, minZ = 0;
     int nx = 0, ny = 0, nz = 0;
-    std::vector<int64_t> begin;    // per block, into systems; one more at the end
-    std::vector<int32_t> systems;  // system numbers block by block
+    BigVector<int64_t> begin;    // per block, into systems; one more at the end
+    BigVector<int32_t> systems;  // system numbers block by block
 
     // Calls f(system, squared distance) for every system whose cell lies within radius
     // parsecs (inclusive) of (cx, cy, cz).
@@ -21,7 +23,7 @@ struct SpatialGrid {
                        double radius, F&& f) const;
 };
 
-SpatialGrid BuildGrid(const std::vector<int16_t>& x, const std::vector<int16_t>& y, const std::vector<int16_t>& z);
+SpatialGrid BuildGrid(const BigVector<int16_t>& x, const BigVector<int16_t>& y, const BigVector<int16_t>& z);
 
 template <typename F>
 void SpatialGrid::forEachWithin(const int16_t* xs, const int16_t* ys, const int16_t* zs, double cx, double cy,

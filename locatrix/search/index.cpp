@@ -78,7 +78,7 @@ void ReadWorlds(const std::string& path, int64_t from, int64_t to, WorldColumns&
 
 // Groups children by parent. The generator writes them together in parent order, so the
 // usual result is plain ranges with no order array.
-Children Group(const std::vector<int32_t>& parentOf, int64_t parents) {
+Children Group(const BigVector<int32_t>& parentOf, int64_t parents) {
     Children c;
     c.begin.assign(static_cast<size_t>(parents) + 1, 0);
     bool sorted = true;

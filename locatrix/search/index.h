@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "locatrix/search/big_vector.h"
 #include "locatrix/search/grid.h"
 #include "sector/records.h"
 
@@ -17,14 +18,14 @@ namespace locatrix {
 
 // Planets or moons. `owner` is the system of a planet or the planet of a moon.
 struct WorldColumns {
-    std::vector<int32_t> owner;
-    std::vector<uint8_t> type, atmosphere, composition, water_pct, flags;
-    std::vector<int16_t> temperature;
-    std::vector<float> gravity;              // g
-    std::vector<uint8_t> air;                // display::Air
-    std::vector<uint8_t> habitable;          // 1 = a human could live there
-    std::vector<std::array<uint8_t, 5>> characteristics;  // planets only
-    std::vector<int32_t> race;               // planets only: native race, -1 = none
+    BigVector<int32_t> owner;
+    BigVector<uint8_t> type, atmosphere, composition, water_pct, flags;
+    BigVector<int16_t> temperature;
+    BigVector<float> gravity;              // g
+    BigVector<uint8_t> air;                // display::Air
+    BigVector<uint8_t> habitable;          // 1 = a human could live there
+    BigVector<std::array<uint8_t, 5>> characteristics;  // planets only
+    BigVector<int32_t> race;               // planets only: native race, -1 = none
     std::unordered_map<int32_t, std::string> names;  // UTF-8, only the named ones
     int64_t size() const { return static_cast<int64_t>(owner.size()); }
 };
@@ -32,8 +33,8 @@ struct WorldColumns {
 // Children of a parent as ranges: the children of parent i are order[begin[i] .. begin[i+1]-1]
 // (order empty = the children themselves, when the file keeps them together, as it does).
 struct Children {
-    std::vector<int64_t> begin;
-    std::vector<int32_t> order;
+    BigVector<int64_t> begin;
+    BigVector<int32_t> order;
     template <typename F>
     void forEach(int64_t parent, F&& f) const {
         if (parent < 0 || parent + 1 >= static_cast<int64_t>(begin.size())) return;
@@ -45,9 +46,9 @@ struct Children {
 struct SectorIndex {
     std::string base;
     // Systems.
-    std::vector<int16_t> x, y, z;
-    std::vector<std::array<uint8_t, 3>> starType, starSubclass;
-    std::vector<uint8_t> starCount;
+    BigVector<int16_t> x, y, z;
+    BigVector<std::array<uint8_t, 3>> starType, starSubclass;
+    BigVector<uint8_t> starCount;
     std::unordered_map<int32_t, std::string> systemNames;  // UTF-8, only the named ones
     // Bodies.
     WorldColumns planets, moons;

@@ -442,7 +442,7 @@ SearchResult RunQuery(const SectorIndex& ix, const Query& q) {
 
 Cell CellOf(const SectorIndex& ix, const Query& q, const Row& row, const Column& column) {
     const int32_t s = SystemOfRow(ix, row);
-    auto coord = [&](const std::vector<int16_t>& v) {
+    auto coord = [&](const BigVector<int16_t>& v) {
         return s < 0 ? Cell{} : Cell{std::to_string(v[static_cast<size_t>(s)]), double(v[static_cast<size_t>(s)])};
     };
     switch (column.kind) {
