@@ -17,8 +17,9 @@ if [[ ! -f "$sector.sun" ]]; then
     mkdir -p "$(dirname "$sector")"
     "$build/bin/vandor-cli" --seed 1 --size 200 --density 8 --quiet "$sector"
 fi
+# A planets query from the command line reads these (no moons, no verdicts).
 files=()
-for ext in sun pln mon aln col; do [[ -f "$sector.$ext" ]] && files+=("$sector.$ext"); done
+for ext in sun pln aln col; do [[ -f "$sector.$ext" ]] && files+=("$sector.$ext"); done
 
 "$build/bin/locatrix-bench" "$sector"
 

@@ -117,7 +117,9 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
         query = std::move(parsed.query);
     }
     try {
-        const SectorIndex ix = OpenSectorIndex(cl.sector);
+        const bool forRoute = cl.mode == CommandLine::Mode::Route;
+        const IndexParts parts = query ? PartsFor(*query, forRoute) : IndexParts{false, false};
+        const SectorIndex ix = OpenSectorIndex(cl.sector, parts);
         if (cl.mode == CommandLine::Mode::Find) {
             const SearchResult result = RunQuery(ix, *query);
             if (!result.error.empty()) {

@@ -37,8 +37,8 @@ void Resize(WorldColumns& w, size_t n, bool planets) {
 }
 
 template <typename R>
-void Put(WorldColumns& w, size_t k, const R& r, int32_t owner, uint8_t type) {
-    const WorldVerdict v = VerdictOf(r);
+void Put(WorldColumns& w, size_t k, const R& r, int32_t owner, uint8_t type, bool verdicts) {
+    const WorldVerdict v = verdicts ? VerdictOf(r) : WorldVerdict{};
     w.owner[k] = owner;
     w.type[k] = type;
     w.atmosphere[k] = r.atmosphere;
@@ -53,26 +53,26 @@ void Put(WorldColumns& w, size_t k, const R& r, int32_t owner, uint8_t type) {
 
 using Names = std::vector<std::pair<int32_t, std::string>>;
 
-void Put(WorldColumns& w, size_t k, const PlanetRecord& p, Names& names) {
-    Put(w, k, p, p.system_id, p.planet_type);
+void Put(WorldColumns& w, size_t k, const PlanetRecord& p, Names& names, bool verdicts) {
+    Put(w, k, p, p.system_id, p.planet_type, verdicts);
     w.characteristics[k] = p.characteristics;
     w.race[k] = HasNativeRace(p.characteristics) ? p.alien_id : -1;
     if (!p.name.empty()) names.emplace_back(static_cast<int32_t>(k), Cp1252ToUtf8(p.name));
 }
 
-void Put(WorldColumns& w, size_t k, const MoonRecord& m, Names& names) {
-    Put(w, k, m, m.planet_id, m.moon_type);
+void Put(WorldColumns& w, size_t k, const MoonRecord& m, Names& names, bool verdicts) {
+    Put(w, k, m, m.planet_id, m.moon_type, verdicts);
     if (!m.name.empty()) names.emplace_back(static_cast<int32_t>(k), Cp1252ToUtf8(m.name));
 }
 
 // Records from .. to-1 of a world file into columns already sized for them.
 template <typename R>
-void ReadWorlds(const std::string& path, int64_t from, int64_t to, WorldColumns& w, Names& names) {
+void ReadWorlds(const std::string& path, int64_t from, int64_t to, WorldColumns& w, Names& names, bool verdicts) {
     BlockReader<R> in(path, 16384);
     for (int64_t k = from; k < to; ++k) {
         const std::optional<R> r = in.at(k);
         if (!r) break;  // the file shrank under us: the rest stays zero
-        Put(w, static_cast<size_t>(k), *r, names);
+        Put(w, static_cast<size_t>(k), *r, names, verdicts);
     }
 }
 
@@ -120,24 +120,25 @@ std::string SectorIndex::systemName(int32_t system) const {
     return it == systemNames.end() ? std::string() : it->second;
 }
 
-SectorIndex OpenSectorIndex(const std::string& base) {
+SectorIndex OpenSectorIndex(const std::string& base, IndexParts parts) {
     SectorIndex ix;
     ix.base = base;
     const std::string pln = base + PlanetRecord::kExtension, mon = base + MoonRecord::kExtension;
     const int64_t planets = BlockReader<PlanetRecord>(pln, 1).count();
-    const int64_t moons = BlockReader<MoonRecord>(mon, 1).count();
+    const int64_t moons = parts.moons ? BlockReader<MoonRecord>(mon, 1).count() : 0;
     Resize(ix.planets, static_cast<size_t>(planets), true);
     Resize(ix.moons, static_cast<size_t>(moons), false);
-    // The moons are the bulk: two threads take half of them each while this one reads the
-    // systems and the planets.
-    Names planetNames, moonNames[2];
+    // Two threads take half of the planets and half of the moons each while this one reads
+    // the systems.
+    Names planetNames[2], moonNames[2];
     std::exception_ptr errors[2];
-    const int64_t half = moons / 2;
     std::thread helpers[2];
     for (int t = 0; t < 2; ++t) {
         helpers[t] = std::thread([&, t] {
             try {
-                ReadWorlds<MoonRecord>(mon, t == 0 ? 0 : half, t == 0 ? half : moons, ix.moons, moonNames[t]);
+                ReadWorlds<PlanetRecord>(pln, t * planets / 2, (t + 1) * planets / 2, ix.planets, planetNames[t],
+                                         parts.verdicts);
+                ReadWorlds<MoonRecord>(mon, t * moons / 2, (t + 1) * moons / 2, ix.moons, moonNames[t], parts.verdicts);
             } catch (...) {
                 errors[t] = std::current_exception();
             }
@@ -145,7 +146,6 @@ SectorIndex OpenSectorIndex(const std::string& base) {
     }
     try {
         ReadSystems(base, ix);
-        ReadWorlds<PlanetRecord>(pln, 0, planets, ix.planets, planetNames);
     } catch (...) {
         for (auto& h : helpers) h.join();
         throw;
@@ -153,7 +153,8 @@ SectorIndex OpenSectorIndex(const std::string& base) {
     for (auto& h : helpers) h.join();
     for (const auto& e : errors)
         if (e) std::rethrow_exception(e);
-    for (auto& [k, name] : planetNames) ix.planets.names.emplace(k, std::move(name));
+    for (auto& part : planetNames)
+        for (auto& [k, name] : part) ix.planets.names.emplace(k, std::move(name));
     for (auto& part : moonNames)
         for (auto& [k, name] : part) ix.moons.names.emplace(k, std::move(name));
 

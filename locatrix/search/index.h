@@ -71,8 +71,15 @@ struct SectorIndex {
 
 inline int64_t WorldKey(bool moon, int64_t record) { return record * 2 + (moon ? 1 : 0); }
 
+// What to read beyond systems, planets, races and colonies: a query on the command line
+// reads only what it asks about (the window reads everything).
+struct IndexParts {
+    bool moons = true;
+    bool verdicts = true;  // gravity, air and habitability of every world
+};
+
 // Reads the sector whose base name is given. A missing .sun is an IoError; other missing
 // files are empty. Records that point outside their files are kept but link to nothing.
-SectorIndex OpenSectorIndex(const std::string& base);
+SectorIndex OpenSectorIndex(const std::string& base, IndexParts parts = {});
 
 }  // namespace locatrix

@@ -381,6 +381,18 @@ int32_t SystemOfRow(const SectorIndex& ix, const Row& row) {
     return -1;
 }
 
+IndexParts PartsFor(const Query& q, bool asSystems) {
+    IndexParts parts;
+    const Subject subject = asSystems ? Subject::Systems : q.subject;
+    parts.moons = subject == Subject::Moons || subject == Subject::Worlds ||
+                  (subject == Subject::Systems && q.has(Scope::World));
+    parts.verdicts = std::any_of(q.criteria.begin(), q.criteria.end(), [](const Criterion& c) {
+        const FieldId id = c.field->id;
+        return id == FieldId::Gravity || id == FieldId::Breathable || id == FieldId::Habitable;
+    });
+    return parts;
+}
+
 bool Resolve(const SectorIndex& ix, const Place& p, double& x, double& y, double& z) {
     if (p.system < 0) {
         x = p.x, y = p.y, z = p.z;

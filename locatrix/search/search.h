@@ -60,6 +60,11 @@ struct Plan {
 // ignored): the route finder's test of a system it may pass through.
 bool SystemPasses(const SectorIndex& ix, const Plan& plan, int32_t system);
 
+// What the index must hold for a query: moons when it finds them or asks a system about its
+// worlds, the verdicts when it uses gravity, breathable or habitable. `asSystems`: the query
+// tests systems (a route's --through), whatever its find= says.
+IndexParts PartsFor(const Query& q, bool asSystems = false);
+
 // The place's coordinates; false when it names a system the sector lacks.
 bool Resolve(const SectorIndex& ix, const Place& p, double& x, double& y, double& z);
 

@@ -16,6 +16,8 @@ WorldVerdict From(const display::WorldFacts& facts) {
 WorldVerdict VerdictOf(const PlanetRecord& p) { return From(display::FactsOf(p)); }
 WorldVerdict VerdictOf(const MoonRecord& m) { return From(display::FactsOf(m)); }
 bool IsBreathable(uint8_t air) { return air == static_cast<uint8_t>(display::Air::kBreathable); }
-std::string AirText(uint8_t air) { return std::string(display::AirName(static_cast<display::Air>(air))); }
+std::string AirText(uint8_t air) {
+    return air == WorldVerdict::kNotJudged ? std::string() : std::string(display::AirName(static_cast<display::Air>(air)));
+}
 
 }  // namespace locatrix

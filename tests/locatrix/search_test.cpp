@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "locatrix/search/command_line.h"
@@ -220,6 +221,35 @@ TEST_F(Sector, CommandLineExitStatus) {
     EXPECT_EQ(run({"--route", "Home", "3", "--jump", "3", base}, out, err), 0);
     EXPECT_EQ(run({"--route", "0", "3", base}, out, err), 2);
     EXPECT_EQ(run({"--find", "type=Ocean", dir->file("missing")}, out, err), 1);
+}
+
+// The command line reads only the files and verdicts its query needs: each of these needs moons
+// or verdicts that a planets-only index would lack.
+TEST_F(Sector, CommandLineReadsWhatItsQueryNeeds) {
+    const Case cases[] = {
+        {"find=systems breathable=yes", "0 1 2"},      // S2 through its moon
+        {"find=worlds type=Ocean", "planet 2 moon 1"},
+        {"moon.type=Ocean gravity=0.3..", "1"},
+        {"find=races habitable=yes", "0"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        ASSERT_EQ(RunCommandLine(ParseCommandLine({"--find", c.query, base}), out, err), 0) << err.str();
+        std::istringstream lines(out.str());
+        std::string line, got;
+        std::getline(lines, line);  // header
+        while (std::getline(lines, line)) {
+            const size_t cut = line.find(',', line.starts_with("planet,") || line.starts_with("moon,") ? line.find(',') + 1 : 0);
+            got += (got.empty() ? "" : " ") + line.substr(0, cut);
+        }
+        std::replace(got.begin(), got.end(), ',', ' ');
+        EXPECT_EQ(got, c.expected) << c.query;
+    }
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCommandLine(ParseCommandLine({"--route", "0", "3", "--jump", "3", "--through", "!breathable=yes", base}),
+                             out, err),
+              1);
+    EXPECT_NE(err.str().find("No route from system 0 to system 3"), std::string::npos) << err.str();
 }
 
 }  // namespace
