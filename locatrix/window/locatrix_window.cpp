@@ -160,7 +160,7 @@ LocatrixWindow::LocatrixWindow(UiServices& ui, QWidget* parent)
     scroll->setWidget(buildForm());
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(400);
+    scroll->setMinimumWidth(430);
     split->addWidget(scroll);
 
     auto* middle = new QWidget;
@@ -207,7 +207,7 @@ LocatrixWindow::LocatrixWindow(UiServices& ui, QWidget* parent)
 
     Map = new StarMapView;
     Map->setObjectName("Map");
-    Map->setMinimumWidth(480);
+    Map->setMinimumWidth(440);
     split->addWidget(Map);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 3);
