@@ -108,51 +108,77 @@ std::string_view AirName(Air air) {
     return "";
 }
 
-AirVerdict AirOf(const WorldFacts& w) {
-    if (IsGasBody(w.type)) return {Air::kNoSurface, "a gas body has no surface to stand on"};
-    if (IsBeltOrRing(w.type)) return {Air::kVacuum, "rocks and ice in open space"};
+namespace {
+
+// With explain false no reason text is built: the kind alone, cheap enough for every world of
+// the largest sectors.
+AirVerdict JudgeAir(const WorldFacts& w, bool explain) {
+    const auto because = [explain](auto&& text) { return explain ? std::string(text()) : std::string(); };
+    if (IsGasBody(w.type)) return {Air::kNoSurface, because([] { return "a gas body has no surface to stand on"; })};
+    if (IsBeltOrRing(w.type)) return {Air::kVacuum, because([] { return "rocks and ice in open space"; })};
     if (w.composition == composition::kNone || w.atmosphere == atmosphere::kVacuum ||
         !(w.pressure >= kVacuumPressure)) {
-        return {Air::kVacuum, "no air to speak of (" + PressureText(w.pressure) + ")"};
+        return {Air::kVacuum, because([&] { return "no air to speak of (" + PressureText(w.pressure) + ")"; })};
     }
     if (IsCorrosive(w.composition) || Has(w, characteristic::kCorrosiveAtmosphere)) {
-        return {Air::kCorrosive, CompositionName(w.composition) + " air eats through skin and seals"};
+        return {Air::kCorrosive,
+                because([&] { return CompositionName(w.composition) + " air eats through skin and seals"; })};
     }
     if (w.composition != composition::kNitrogenOxygen) {
-        return {Air::kToxic, CompositionName(w.composition) + " air holds no free oxygen"};
+        return {Air::kToxic, because([&] { return CompositionName(w.composition) + " air holds no free oxygen"; })};
     }
     if (Has(w, characteristic::kInsidiousAtmosphere)) {
-        return {Air::kToxic, "an insidious atmosphere: it seems breathable but poisons slowly"};
+        return {Air::kToxic,
+                because([] { return "an insidious atmosphere: it seems breathable but poisons slowly"; })};
     }
     if (w.pressure > kMaxPressure) {
-        return {Air::kDense, "pressure " + PressureText(w.pressure) + " brings nitrogen narcosis"};
+        return {Air::kDense, because([&] { return "pressure " + PressureText(w.pressure) + " brings nitrogen narcosis"; })};
     }
-    if (w.oxygen > kMaxOxygen) return {Air::kToxic, Fixed(w.oxygen, 3) + " atm of oxygen poisons within days"};
-    if (w.oxygen < kMinOxygen) return {Air::kThin, WhyLittleOxygen(w)};
-    if (w.pressure < kMinPressure) return {Air::kThin, "pressure " + PressureText(w.pressure) + " is too low to breathe"};
-    std::string reason = "Nitrogen/Oxygen at " + PressureText(w.pressure) + " with " + Fixed(w.oxygen, 3) +
-                         " atm of oxygen";
-    if (Has(w, characteristic::kAtmosContaminants)) reason += "; filter masks against its contaminants";
-    return {Air::kBreathable, reason};
+    if (w.oxygen > kMaxOxygen) {
+        return {Air::kToxic, because([&] { return Fixed(w.oxygen, 3) + " atm of oxygen poisons within days"; })};
+    }
+    if (w.oxygen < kMinOxygen) return {Air::kThin, because([&] { return WhyLittleOxygen(w); })};
+    if (w.pressure < kMinPressure) {
+        return {Air::kThin, because([&] { return "pressure " + PressureText(w.pressure) + " is too low to breathe"; })};
+    }
+    return {Air::kBreathable, because([&] {
+                std::string reason = "Nitrogen/Oxygen at " + PressureText(w.pressure) + " with " + Fixed(w.oxygen, 3) +
+                                     " atm of oxygen";
+                if (Has(w, characteristic::kAtmosContaminants)) reason += "; filter masks against its contaminants";
+                return reason;
+            })};
 }
 
-Habitability HumanHabitability(const WorldFacts& w) {
+Habitability JudgeHuman(const WorldFacts& w, bool explain) {
     Habitability verdict;
-    const AirVerdict air = AirOf(w);
-    if (air.kind != Air::kBreathable) verdict.reasons.push_back(std::string(AirName(air.kind)) + " air: " + air.reason);
+    bool against = false;
+    const auto reason = [&](auto&& text) {
+        against = true;
+        if (explain) verdict.reasons.push_back(text());
+    };
+    const AirVerdict air = JudgeAir(w, explain);
+    if (air.kind != Air::kBreathable) reason([&] { return std::string(AirName(air.kind)) + " air: " + air.reason; });
     if (IsGasBody(w.type) || IsBeltOrRing(w.type)) {
-        verdict.habitable = verdict.reasons.empty();
+        verdict.habitable = !against;
         return verdict;
     }
-    if (w.temperature < kMinTemperature) verdict.reasons.push_back("too cold (" + Celsius(w.temperature) + ")");
-    if (w.temperature > kMaxTemperature) verdict.reasons.push_back("too hot (" + Celsius(w.temperature) + ")");
-    if (w.gravity < kMinGravity) verdict.reasons.push_back("gravity too low (" + Fixed(w.gravity, 2) + " g)");
-    if (w.gravity > kMaxGravity) verdict.reasons.push_back("gravity too high (" + Fixed(w.gravity, 2) + " g)");
-    if (!HasLiquidWater(w)) verdict.reasons.push_back("no liquid water");
-    else if (w.tainted) verdict.reasons.push_back("its water is tainted");
-    verdict.habitable = verdict.reasons.empty();
+    if (w.temperature < kMinTemperature) reason([&] { return "too cold (" + Celsius(w.temperature) + ")"; });
+    if (w.temperature > kMaxTemperature) reason([&] { return "too hot (" + Celsius(w.temperature) + ")"; });
+    if (w.gravity < kMinGravity) reason([&] { return "gravity too low (" + Fixed(w.gravity, 2) + " g)"; });
+    if (w.gravity > kMaxGravity) reason([&] { return "gravity too high (" + Fixed(w.gravity, 2) + " g)"; });
+    if (!HasLiquidWater(w)) reason([] { return std::string("no liquid water"); });
+    else if (w.tainted) reason([] { return std::string("its water is tainted"); });
+    verdict.habitable = !against;
     return verdict;
 }
+
+}  // namespace
+
+AirVerdict AirOf(const WorldFacts& w) { return JudgeAir(w, true); }
+Air AirKindOf(const WorldFacts& w) { return JudgeAir(w, false).kind; }
+
+Habitability HumanHabitability(const WorldFacts& w) { return JudgeHuman(w, true); }
+bool IsHumanHabitable(const WorldFacts& w) { return JudgeHuman(w, false).habitable; }
 
 Habitability RaceHabitability(const WorldFacts& w, const WorldFacts& home, int environment) {
     Habitability verdict;

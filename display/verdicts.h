@@ -39,7 +39,9 @@ struct AirVerdict {
     std::string reason;  // one sentence, with the figures that decided it
 };
 AirVerdict AirOf(const WorldFacts& world);
-inline bool IsBreathable(const WorldFacts& world) { return AirOf(world).kind == Air::kBreathable; }
+// The kind alone, no reason text: for judging every world of a large sector.
+Air AirKindOf(const WorldFacts& world);
+inline bool IsBreathable(const WorldFacts& world) { return AirKindOf(world) == Air::kBreathable; }
 
 struct Habitability {
     bool habitable = false;
@@ -47,6 +49,8 @@ struct Habitability {
 };
 // Unprotected human life: breathable air, a bearable temperature and pull, liquid water.
 Habitability HumanHabitability(const WorldFacts& world);
+// The same verdict without its reasons.
+bool IsHumanHabitable(const WorldFacts& world);
 // Life for a race used to its home world: the same air, a pull, pressure and temperature close
 // to home's, water for those that live in it.
 Habitability RaceHabitability(const WorldFacts& world, const WorldFacts& race_home, int environment = 0);

@@ -69,6 +69,9 @@ TEST(Verdicts, AirOfKnownWorlds) {
         const Habitability human = HumanHabitability(facts);
         EXPECT_EQ(human.habitable, c.habitable) << HabitabilityText(human);
         EXPECT_EQ(human.reasons.empty(), human.habitable);
+        // The quick forms without texts judge the same.
+        EXPECT_EQ(AirName(AirKindOf(facts)), AirName(c.air));
+        EXPECT_EQ(IsHumanHabitable(facts), c.habitable);
     }
 }
 

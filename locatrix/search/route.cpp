@@ -1,0 +1,77 @@
+#include "locatrix/search/route.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <queue>
+
+#include "display/texts.h"
+#include "locatrix/search/search.h"
+
+namespace locatrix {
+namespace {
+std::string SystemNotFound(int32_t s) { return "System " + std::to_string(s) + " is not in the sector."; }
+}  // namespace
+
+std::string Parsecs(double value) {
+    if (value == std::floor(value) && std::abs(value) < 1e15) return std::to_string(static_cast<int64_t>(value));
+    return display::Fixed(value, 2);
+}
+
+Route FindRoute(const SectorIndex& ix, int32_t from, int32_t to, double jump, const Query* through) {
+    Route route;
+    const int64_t n = ix.systemCount();
+    if (from < 0 || from >= n) return route.error = SystemNotFound(from), route;
+    if (to < 0 || to >= n) return route.error = SystemNotFound(to), route;
+    if (!(jump > 0) || !std::isfinite(jump)) return route.error = "The jump must be more than 0 parsecs.", route;
+
+    const auto at = [&](int32_t s) { return static_cast<size_t>(s); };
+    auto distance = [&](int32_t a, int32_t b) {
+        const double dx = ix.x[at(a)] - ix.x[at(b)], dy = ix.y[at(a)] - ix.y[at(b)], dz = ix.z[at(a)] - ix.z[at(b)];
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    };
+    // A*: the straight line to the goal never overestimates what is left.
+    constexpr double kUnseen = std::numeric_limits<double>::infinity();
+    std::vector<double> best(static_cast<size_t>(n), kUnseen);
+    std::vector<int32_t> parent(static_cast<size_t>(n), -1);
+    std::vector<int8_t> allowed(through ? static_cast<size_t>(n) : 0, -1);  // -1 not yet tested
+    const std::optional<Plan> plan = through ? std::optional<Plan>(*through) : std::nullopt;
+    auto passable = [&](int32_t s) {
+        if (!through || s == to) return true;
+        int8_t& a = allowed[at(s)];
+        if (a < 0) a = SystemPasses(ix, *plan, s) ? 1 : 0;
+        return a == 1;
+    };
+    using Entry = std::pair<double, int32_t>;  // estimated total, system
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    best[at(from)] = 0;
+    open.emplace(distance(from, to), from);
+    while (!open.empty()) {
+        const auto [estimate, s] = open.top();
+        open.pop();
+        if (estimate - distance(s, to) > best[at(s)] + 1e-9) continue;  // a stale entry
+        ++route.visited;
+        if (s == to) break;
+        ix.grid.forEachWithin(ix.x.data(), ix.y.data(), ix.z.data(), ix.x[at(s)], ix.y[at(s)], ix.z[at(s)], jump,
+                              [&](int32_t next, double d2) {
+                                  const double g = best[at(s)] + std::sqrt(d2);
+                                  if (next == s || g >= best[at(next)] || !passable(next)) return;
+                                  best[at(next)] = g;
+                                  parent[at(next)] = s;
+                                  open.emplace(g + distance(next, to), next);
+                              });
+    }
+    if (best[at(to)] == kUnseen) {
+        route.error = "No route from system " + std::to_string(from) + " to system " + std::to_string(to) +
+                      " with jumps of at most " + Parsecs(jump) + " parsecs" +
+                      (through ? " through systems that match the query." : ".");
+        return route;
+    }
+    for (int32_t s = to; s != -1; s = parent[at(s)]) route.hops.push_back(Hop{s, 0, best[at(s)]});
+    std::reverse(route.hops.begin(), route.hops.end());
+    for (size_t i = 1; i < route.hops.size(); ++i) route.hops[i].jump = route.hops[i].total - route.hops[i - 1].total;
+    return route;
+}
+
+}  // namespace locatrix

@@ -1,0 +1,513 @@
+#include "locatrix/search/search.h"
+
+#include <algorithm>
+#include <array>
+
+#include "display/texts.h"
+#include "locatrix/search/world_verdicts.h"
+#include "sector/codes.h"
+#include "sector/tables.h"
+
+namespace locatrix {
+namespace {
+
+// Characteristics that mean life was born on the world.
+constexpr std::array<int, 5> kLifeMarks = {characteristic::kIntelligentLife, characteristic::kSemiIntelligentLife,
+                                           characteristic::kPrimitiveLife, characteristic::kProtoOrganisms,
+                                           characteristic::kMicrobes};
+
+bool InRange(const Criterion& c, double v) { return v >= c.lo && v <= c.hi; }
+bool InCodes(const Criterion& c, int v) { return std::binary_search(c.codes.begin(), c.codes.end(), v); }
+bool Contains(const std::string& utf8Name, const std::string& lowerPart) {
+    std::string lower;
+    lower.reserve(utf8Name.size());
+    for (char ch : utf8Name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower.find(lowerPart) != std::string::npos;
+}
+
+template <typename Map>
+std::string NameIn(const Map& names, int32_t record) {
+    const auto it = names.find(record);
+    return it == names.end() ? std::string() : it->second;
+}
+
+bool SystemMatch(const SectorIndex& ix, const Criterion& c, int32_t s) {
+    switch (c.field->id) {
+        case FieldId::StarType:
+        case FieldId::StarClass:
+            for (uint8_t t : ix.starType[static_cast<size_t>(s)])
+                if (t != 0 && InCodes(c, t)) return true;
+            return false;
+        case FieldId::StarCount: return InRange(c, ix.starCount[static_cast<size_t>(s)]);
+        case FieldId::SystemName: return Contains(ix.systemName(s), c.text);
+        default: return false;
+    }
+}
+
+bool HasChar(const SectorIndex& ix, bool moon, int32_t w, int code) {
+    return !moon && TestFlag(ix.planets.characteristics[static_cast<size_t>(w)], code);
+}
+
+bool WorldMatch(const SectorIndex& ix, const Criterion& c, bool moon, int32_t w) {
+    const WorldColumns& col = moon ? ix.moons : ix.planets;
+    const auto k = static_cast<size_t>(w);
+    switch (c.field->id) {
+        case FieldId::WorldType: return InCodes(c, col.type[k]);
+        case FieldId::Temperature: return InRange(c, col.temperature[k]);
+        case FieldId::Gravity: return InRange(c, col.gravity[k]);
+        case FieldId::Atmosphere: return InCodes(c, col.atmosphere[k]);
+        case FieldId::Composition: return InCodes(c, col.composition[k]);
+        case FieldId::Breathable: return IsBreathable(col.air[k]) == c.flag;
+        case FieldId::Habitable: return (col.habitable[k] != 0) == c.flag;
+        case FieldId::Water: return InRange(c, col.water_pct[k]);
+        case FieldId::CharAny:
+            return std::any_of(c.codes.begin(), c.codes.end(), [&](int code) { return HasChar(ix, moon, w, code); });
+        case FieldId::CharAll:
+            return std::all_of(c.codes.begin(), c.codes.end(), [&](int code) { return HasChar(ix, moon, w, code); });
+        case FieldId::CharNone:
+            return std::none_of(c.codes.begin(), c.codes.end(), [&](int code) { return HasChar(ix, moon, w, code); });
+        case FieldId::Life:
+            return std::any_of(kLifeMarks.begin(), kLifeMarks.end(),
+                               [&](int code) { return HasChar(ix, moon, w, code); }) == c.flag;
+        case FieldId::WorldName: return Contains(NameIn(col.names, w), c.text);
+        case FieldId::Colony: return HasColony(col.flags[k]) == c.flag;
+        case FieldId::ColonyOwner: {
+            const auto [from, to] = ix.coloniesOnWorld.equal_range(WorldKey(moon, w));
+            for (auto it = from; it != to; ++it)
+                if (InCodes(c, ix.colonies[static_cast<size_t>(it->second)].allegiance_id)) return true;
+            return false;
+        }
+        default: return false;
+    }
+}
+
+int RaceValue(const AlienRecord& a, FieldId id) {
+    switch (id) {
+        case FieldId::RaceTech: return a.tech_level;
+        case FieldId::RaceSpatial: return a.spatial_age;
+        case FieldId::RaceGovernment: return a.government;
+        case FieldId::RaceEnvironment: return a.environment;
+        case FieldId::RaceBiology: return a.biology;
+        case FieldId::RaceAppearance: return a.appearance;
+        case FieldId::RaceDiet: return a.diet;
+        case FieldId::RaceReligion: return a.religion;
+        case FieldId::RaceCover: return a.body_cover;
+        case FieldId::RaceMilitancy: return a.militancy;
+        case FieldId::RaceDetermination: return a.determination;
+        case FieldId::RaceTolerance: return a.racial_tolerance;
+        case FieldId::RaceProgressiveness: return a.progressiveness;
+        case FieldId::RaceLoyalty: return a.loyalty;
+        case FieldId::RaceCohesion: return a.social_cohesion;
+        case FieldId::RacePsi: return a.psi_power;
+        case FieldId::RaceArt: return a.art;
+        case FieldId::RaceIndividualism: return a.individualism;
+        default: return 0;
+    }
+}
+
+bool RaceMatch(const SectorIndex& ix, const Criterion& c, int32_t r) {
+    const AlienRecord& a = ix.races[static_cast<size_t>(r)];
+    switch (c.field->kind) {
+        case ValueKind::Range: return InRange(c, RaceValue(a, c.field->id));
+        case ValueKind::Codes: return InCodes(c, RaceValue(a, c.field->id));
+        case ValueKind::Text: return Contains(a.name, c.text);
+        default: return false;
+    }
+}
+
+bool SystemOk(const SectorIndex& ix, const Plan& plan, int32_t s) {
+    if (s < 0) return plan.system.empty();
+    for (const Criterion* c : plan.system)
+        if (SystemMatch(ix, *c, s) == c->negated) return false;
+    return true;
+}
+
+// The worlds and races a row stands for: every world and race of a system, the world
+// itself, or the race and its home planet.
+struct Related {
+    const SectorIndex& ix;
+    template <typename F>
+    void worlds(const Row& row, F&& f) const {
+        switch (row.kind) {
+            case RowKind::System:
+                ix.planetsOf.forEach(row.record, [&](int32_t p) {
+                    f(false, p);
+                    ix.moonsOf.forEach(p, [&](int32_t m) { f(true, m); });
+                });
+                break;
+            case RowKind::Planet: f(false, row.record); break;
+            case RowKind::Moon: f(true, row.record); break;
+            case RowKind::Race: {
+                const int64_t home = HomePlanet(ix.races[static_cast<size_t>(row.record)]);
+                if (home < ix.planets.size()) f(false, static_cast<int32_t>(home));
+                break;
+            }
+        }
+    }
+    template <typename F>
+    void races(const Row& row, F&& f) const {
+        switch (row.kind) {
+            case RowKind::System: {
+                const auto [from, to] = ix.racesInSystem.equal_range(row.record);
+                for (auto it = from; it != to; ++it) f(it->second);
+                break;
+            }
+            case RowKind::Planet: {
+                const int32_t r = ix.planets.race[static_cast<size_t>(row.record)];
+                if (r >= 0 && r < static_cast<int64_t>(ix.races.size())) f(r);
+                break;
+            }
+            case RowKind::Moon: break;
+            case RowKind::Race: f(row.record); break;
+        }
+    }
+};
+
+template <typename Each, typename Test>
+bool Exists(Each&& each, Test&& test) {
+    bool found = false;
+    each([&](auto... a) {
+        if (!found && test(a...)) found = true;
+    });
+    return found;
+}
+
+bool RowOk(const SectorIndex& ix, const Plan& plan, const Row& row) {
+    const Related rel{ix};
+    if (!plan.worldAll.empty()) {
+        const bool any = Exists([&](auto f) { rel.worlds(row, f); },
+                                [&](bool moon, int32_t w) {
+                                    for (const Criterion* c : plan.worldAll)
+                                        if (!WorldMatch(ix, *c, moon, w)) return false;
+                                    return true;
+                                });
+        if (!any) return false;
+    }
+    for (const Criterion* c : plan.worldNone) {
+        if (Exists([&](auto f) { rel.worlds(row, f); }, [&](bool moon, int32_t w) { return WorldMatch(ix, *c, moon, w); }))
+            return false;
+    }
+    if (!plan.raceAll.empty()) {
+        const bool any = Exists([&](auto f) { rel.races(row, f); },
+                                [&](int32_t r) {
+                                    for (const Criterion* c : plan.raceAll)
+                                        if (!RaceMatch(ix, *c, r)) return false;
+                                    return true;
+                                });
+        if (!any) return false;
+    }
+    for (const Criterion* c : plan.raceNone) {
+        if (Exists([&](auto f) { rel.races(row, f); }, [&](int32_t r) { return RaceMatch(ix, *c, r); })) return false;
+    }
+    return true;
+}
+
+std::vector<Column> ColumnsFor(const Query& q) {
+    std::vector<Column> cols;
+    auto add = [&](ColumnKind k, std::string header, int criterion = -1) { cols.push_back({k, std::move(header), criterion}); };
+    switch (q.subject) {
+        case Subject::Systems: add(ColumnKind::Record, "system"); break;
+        case Subject::Planets: add(ColumnKind::Record, "planet"); break;
+        case Subject::Moons: add(ColumnKind::Record, "moon"); break;
+        case Subject::Worlds: add(ColumnKind::Kind, "kind"), add(ColumnKind::Record, "record"); break;
+        case Subject::Races: add(ColumnKind::Record, "race"); break;
+    }
+    if (q.subject != Subject::Systems) add(ColumnKind::System, "system");
+    add(ColumnKind::Name, "name");
+    add(ColumnKind::X, "x (pc)"), add(ColumnKind::Y, "y (pc)"), add(ColumnKind::Z, "z (pc)");
+    add(ColumnKind::Stars, "stars");
+    if (q.subject == Subject::Planets || q.subject == Subject::Moons || q.subject == Subject::Worlds)
+        add(ColumnKind::WorldType, "type");
+    for (size_t i = 0; i < q.criteria.size(); ++i) {
+        const Criterion& c = q.criteria[i];
+        const FieldDef& f = *c.field;
+        // A system row stands for many worlds and races: their values make no single cell.
+        if (q.subject == Subject::Systems && f.scope != Scope::System) continue;
+        if (f.id == FieldId::WorldType || f.id == FieldId::CharNone) continue;
+        const bool seen = std::any_of(cols.begin(), cols.end(), [&](const Column& col) {
+            return col.kind == ColumnKind::Field && q.criteria[static_cast<size_t>(col.criterion)].field == c.field;
+        });
+        if (!seen) add(ColumnKind::Field, std::string(f.label), static_cast<int>(i));
+    }
+    if (q.within || q.nearest) add(ColumnKind::Distance, "distance (pc)");
+    return cols;
+}
+
+// Rows of the subject among the given systems (all systems when `systems` is null).
+template <typename Emit>
+void Candidates(const SectorIndex& ix, const Query& q, const std::vector<std::pair<int32_t, double>>* systems,
+                Emit&& emit) {
+    const bool planets = q.subject == Subject::Planets || q.subject == Subject::Worlds;
+    const bool moons = q.subject == Subject::Moons || q.subject == Subject::Worlds;
+    if (!systems) {
+        if (q.subject == Subject::Systems)
+            for (int32_t s = 0; s < ix.systemCount(); ++s) emit(Row{RowKind::System, s, NAN}, s);
+        if (planets)
+            for (int32_t p = 0; p < ix.planets.size(); ++p) emit(Row{RowKind::Planet, p, NAN}, ix.systemOfPlanet(p));
+        if (moons)
+            for (int32_t m = 0; m < ix.moons.size(); ++m) emit(Row{RowKind::Moon, m, NAN}, ix.systemOfMoon(m));
+        if (q.subject == Subject::Races)
+            for (int32_t r = 0; r < static_cast<int64_t>(ix.races.size()); ++r)
+                emit(Row{RowKind::Race, r, NAN}, ix.raceSystem[static_cast<size_t>(r)]);
+        return;
+    }
+    for (const auto& [s, d] : *systems) {
+        if (q.subject == Subject::Systems) emit(Row{RowKind::System, s, d}, s);
+        if (planets) ix.planetsOf.forEach(s, [&](int32_t p) { emit(Row{RowKind::Planet, p, d}, s); });
+        if (moons)
+            ix.planetsOf.forEach(s, [&](int32_t p) { ix.moonsOf.forEach(p, [&](int32_t m) { emit(Row{RowKind::Moon, m, d}, s); }); });
+        if (q.subject == Subject::Races) {
+            const auto [from, to] = ix.racesInSystem.equal_range(s);
+            for (auto it = from; it != to; ++it) emit(Row{RowKind::Race, it->second, d}, s);
+        }
+    }
+}
+
+std::vector<Row> Match(const SectorIndex& ix, const Query& q, const Plan& plan,
+                       const std::vector<std::pair<int32_t, double>>* systems) {
+    std::vector<Row> rows;
+    Candidates(ix, q, systems, [&](const Row& row, int32_t s) {
+        if (SystemOk(ix, plan, s) && RowOk(ix, plan, row)) rows.push_back(row);
+    });
+    return rows;
+}
+
+std::vector<std::pair<int32_t, double>> SystemsWithin(const SectorIndex& ix, double x, double y, double z, double r) {
+    std::vector<std::pair<int32_t, double>> out;
+    ix.grid.forEachWithin(ix.x.data(), ix.y.data(), ix.z.data(), x, y, z, r,
+                          [&](int32_t s, double d2) { out.emplace_back(s, std::sqrt(d2)); });
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second || (a.second == b.second && a.first < b.first); });
+    return out;
+}
+
+std::string Number(double v, int decimals) { return display::Fixed(v, decimals); }
+
+std::string StarsText(const SectorIndex& ix, int32_t s) {
+    std::string out;
+    const auto& types = ix.starType[static_cast<size_t>(s)];
+    for (int i = 0; i < kMaxStars; ++i) {
+        if (types[static_cast<size_t>(i)] == 0) continue;
+        if (!out.empty()) out += ", ";
+        out += StarText(types[static_cast<size_t>(i)], ix.starSubclass[static_cast<size_t>(s)][static_cast<size_t>(i)]);
+    }
+    return out;
+}
+
+Cell FieldCell(const SectorIndex& ix, const Criterion& c, const Row& row) {
+    const FieldDef& f = *c.field;
+    Cell cell;
+    if (f.scope == Scope::System) {
+        const int32_t s = SystemOfRow(ix, row);
+        if (s < 0) return cell;
+        if (f.id == FieldId::StarCount) return {std::to_string(ix.starCount[static_cast<size_t>(s)]), double(ix.starCount[static_cast<size_t>(s)])};
+        if (f.id == FieldId::SystemName) return {ix.systemName(s), NAN};
+        return {StarsText(ix, s), NAN};
+    }
+    if (f.scope == Scope::Race) {
+        int32_t race = -1;
+        Related{ix}.races(row, [&](int32_t r) { race = r; });
+        if (race < 0) return cell;
+        const AlienRecord& a = ix.races[static_cast<size_t>(race)];
+        if (f.kind == ValueKind::Text) return {a.name, NAN};
+        const int v = RaceValue(a, f.id);
+        if (f.kind == ValueKind::Codes) return {display::CodeName(*f.names, v), NAN};
+        return {std::to_string(v), double(v)};
+    }
+    bool moon = false;
+    int32_t w = -1;
+    Related{ix}.worlds(row, [&](bool m, int32_t k) {
+        if (w < 0) moon = m, w = k;
+    });
+    if (w < 0) return cell;
+    const WorldColumns& col = moon ? ix.moons : ix.planets;
+    const auto k = static_cast<size_t>(w);
+    auto yesNo = [](bool b) { return Cell{b ? "yes" : "no", b ? 1.0 : 0.0}; };
+    switch (f.id) {
+        case FieldId::Temperature: return {std::to_string(col.temperature[k]), double(col.temperature[k])};
+        case FieldId::Gravity: return {Number(col.gravity[k], 2), col.gravity[k]};
+        case FieldId::Atmosphere: return {display::CodeName(AtmosphereNames, col.atmosphere[k]), double(col.atmosphere[k])};
+        case FieldId::Composition: return {display::CodeName(CompositionNames, col.composition[k]), NAN};
+        case FieldId::Breathable: return {AirText(col.air[k]), IsBreathable(col.air[k]) ? 1.0 : 0.0};
+        case FieldId::Habitable: return yesNo(col.habitable[k] != 0);
+        case FieldId::Water: return {std::to_string(col.water_pct[k]), double(col.water_pct[k])};
+        case FieldId::Life:
+            return yesNo(std::any_of(kLifeMarks.begin(), kLifeMarks.end(), [&](int code) { return HasChar(ix, moon, w, code); }));
+        case FieldId::CharAny:
+        case FieldId::CharAll: {
+            for (int code : c.codes) {
+                if (!HasChar(ix, moon, w, code)) continue;
+                if (!cell.text.empty()) cell.text += ", ";
+                cell.text += display::CodeName(CharacteristicNames, code);
+            }
+            return cell;
+        }
+        case FieldId::WorldName: return {NameIn(col.names, w), NAN};
+        case FieldId::Colony: return yesNo(HasColony(col.flags[k]));
+        case FieldId::ColonyOwner: {
+            const auto [from, to] = ix.coloniesOnWorld.equal_range(WorldKey(moon, w));
+            for (auto it = from; it != to; ++it) {
+                const uint16_t owner = ix.colonies[static_cast<size_t>(it->second)].allegiance_id;
+                if (!cell.text.empty()) cell.text += ", ";
+                cell.text += owner == ColonyRecord::kIndependent ? std::string("independent") : std::to_string(owner);
+            }
+            return cell;
+        }
+        default: return cell;
+    }
+}
+
+}  // namespace
+
+Plan::Plan(const Query& q) {
+    for (const Criterion& c : q.criteria) {
+        switch (c.field->scope) {
+            case Scope::System: system.push_back(&c); break;
+            case Scope::World: (c.negated ? worldNone : worldAll).push_back(&c); break;
+            case Scope::Race: (c.negated ? raceNone : raceAll).push_back(&c); break;
+        }
+    }
+}
+
+int32_t SystemOfRow(const SectorIndex& ix, const Row& row) {
+    switch (row.kind) {
+        case RowKind::System: return row.record >= 0 && row.record < ix.systemCount() ? row.record : -1;
+        case RowKind::Planet: return ix.systemOfPlanet(row.record);
+        case RowKind::Moon: return ix.systemOfMoon(row.record);
+        case RowKind::Race:
+            return row.record >= 0 && row.record < static_cast<int64_t>(ix.races.size())
+                       ? ix.raceSystem[static_cast<size_t>(row.record)]
+                       : -1;
+    }
+    return -1;
+}
+
+IndexParts PartsFor(const Query& q, bool asSystems) {
+    IndexParts parts;
+    const Subject subject = asSystems ? Subject::Systems : q.subject;
+    parts.moons = subject == Subject::Moons || subject == Subject::Worlds ||
+                  (subject == Subject::Systems && q.has(Scope::World));
+    parts.verdicts = std::any_of(q.criteria.begin(), q.criteria.end(), [](const Criterion& c) {
+        const FieldId id = c.field->id;
+        return id == FieldId::Gravity || id == FieldId::Breathable || id == FieldId::Habitable;
+    });
+    return parts;
+}
+
+bool Resolve(const SectorIndex& ix, const Place& p, double& x, double& y, double& z) {
+    if (p.system < 0) {
+        x = p.x, y = p.y, z = p.z;
+        return true;
+    }
+    if (p.system >= ix.systemCount()) return false;
+    const auto s = static_cast<size_t>(p.system);
+    x = ix.x[s], y = ix.y[s], z = ix.z[s];
+    return true;
+}
+
+bool SystemPasses(const SectorIndex& ix, const Plan& plan, int32_t system) {
+    return SystemOk(ix, plan, system) && RowOk(ix, plan, Row{RowKind::System, system, NAN});
+}
+
+SearchResult RunQuery(const SectorIndex& ix, const Query& q) {
+    SearchResult result;
+    result.columns = ColumnsFor(q);
+    const Plan plan(q);
+    std::optional<std::vector<std::pair<int32_t, double>>> systems;
+    double cx = 0, cy = 0, cz = 0;
+    if (q.within) {
+        if (!Resolve(ix, q.within->centre, cx, cy, cz)) {
+            result.error = "System " + std::to_string(q.within->centre.system) + " is not in the sector.";
+            return result;
+        }
+        systems = SystemsWithin(ix, cx, cy, cz, q.within->radius);
+    }
+    if (!q.nearest) {
+        result.rows = Match(ix, q, plan, systems ? &*systems : nullptr);
+        return result;
+    }
+    double nx = 0, ny = 0, nz = 0;
+    if (!Resolve(ix, q.nearest->centre, nx, ny, nz)) {
+        result.error = "System " + std::to_string(q.nearest->centre.system) + " is not in the sector.";
+        return result;
+    }
+    // Spheres of growing radius until N rows lie inside: every row nearer than the sphere's
+    // edge has then been seen. A sphere that covers the whole sector ends the search.
+    const double span = std::sqrt(3.0) * 65536;
+    std::vector<bool> inReach;
+    if (systems) {
+        inReach.assign(static_cast<size_t>(ix.systemCount()), false);
+        for (const auto& e : *systems) inReach[static_cast<size_t>(e.first)] = true;
+    }
+    for (double r = 8;; r *= 2) {
+        auto near = SystemsWithin(ix, nx, ny, nz, std::min(r, span));
+        if (systems) {
+            std::erase_if(near, [&](const auto& e) { return !inReach[static_cast<size_t>(e.first)]; });
+        }
+        std::vector<Row> rows = Match(ix, q, plan, &near);
+        if (static_cast<int64_t>(rows.size()) >= q.nearest->count || r >= span) {
+            if (static_cast<int64_t>(rows.size()) > q.nearest->count) rows.resize(static_cast<size_t>(q.nearest->count));
+            result.rows = std::move(rows);
+            return result;
+        }
+    }
+}
+
+Cell CellOf(const SectorIndex& ix, const Query& q, const Row& row, const Column& column) {
+    const int32_t s = SystemOfRow(ix, row);
+    auto coord = [&](const BigVector<int16_t>& v) {
+        return s < 0 ? Cell{} : Cell{std::to_string(v[static_cast<size_t>(s)]), double(v[static_cast<size_t>(s)])};
+    };
+    switch (column.kind) {
+        case ColumnKind::Kind: {
+            static constexpr std::array<const char*, 4> kKinds = {"system", "planet", "moon", "race"};
+            return {kKinds[static_cast<size_t>(row.kind)], double(row.kind)};
+        }
+        case ColumnKind::Record: return {std::to_string(row.record), double(row.record)};
+        case ColumnKind::System: return s < 0 ? Cell{} : Cell{std::to_string(s), double(s)};
+        case ColumnKind::Name:
+            switch (row.kind) {
+                case RowKind::System: return {ix.systemName(row.record), NAN};
+                case RowKind::Planet: return {NameIn(ix.planets.names, row.record), NAN};
+                case RowKind::Moon: return {NameIn(ix.moons.names, row.record), NAN};
+                case RowKind::Race: return {ix.races[static_cast<size_t>(row.record)].name, NAN};
+            }
+            return {};
+        case ColumnKind::X: return coord(ix.x);
+        case ColumnKind::Y: return coord(ix.y);
+        case ColumnKind::Z: return coord(ix.z);
+        case ColumnKind::Stars: return s < 0 ? Cell{} : Cell{StarsText(ix, s), NAN};
+        case ColumnKind::WorldType: {
+            if (row.kind != RowKind::Planet && row.kind != RowKind::Moon) return {};
+            const int t = (row.kind == RowKind::Moon ? ix.moons : ix.planets).type[static_cast<size_t>(row.record)];
+            return {display::CodeName(PlanetTypeNames, t), NAN};
+        }
+        case ColumnKind::Field:
+            if (column.criterion < 0 || column.criterion >= static_cast<int>(q.criteria.size())) return {};
+            return FieldCell(ix, q.criteria[static_cast<size_t>(column.criterion)], row);
+        case ColumnKind::Distance: return std::isnan(row.distance) ? Cell{} : Cell{Number(row.distance, 2), row.distance};
+    }
+    return {};
+}
+
+void SortRows(const SectorIndex& ix, const Query& q, const Column& column, bool descending, std::vector<Row>& rows) {
+    std::vector<std::pair<Cell, size_t>> keyed;
+    keyed.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) keyed.emplace_back(CellOf(ix, q, rows[i], column), i);
+    auto less = [](const Cell& a, const Cell& b) {
+        if (!std::isnan(a.number) || !std::isnan(b.number)) {
+            if (std::isnan(a.number)) return false;  // empty cells last
+            if (std::isnan(b.number)) return true;
+            return a.number < b.number;
+        }
+        return a.text < b.text;
+    };
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        return descending ? less(b.first, a.first) : less(a.first, b.first);
+    });
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& k : keyed) sorted.push_back(rows[k.second]);
+    rows = std::move(sorted);
+}
+
+}  // namespace locatrix

@@ -1,0 +1,71 @@
+#pragma once
+// Running a query over an opened sector. Rows are record numbers; their texts are made only
+// when a table shows them or a file is written, so a query that matches millions of planets
+// costs a list of numbers.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "locatrix/search/index.h"
+#include "locatrix/search/query.h"
+
+namespace locatrix {
+
+enum class RowKind : uint8_t { System, Planet, Moon, Race };
+
+struct Row {
+    RowKind kind = RowKind::System;
+    int32_t record = 0;
+    double distance = NAN;  // parsecs from the query's place; NaN when it has none
+};
+
+enum class ColumnKind : uint8_t { Kind, Record, System, Name, X, Y, Z, Stars, WorldType, Field, Distance };
+
+struct Column {
+    ColumnKind kind = ColumnKind::Record;
+    std::string header;
+    int criterion = -1;  // Field: the query criterion it shows
+};
+
+struct Cell {
+    std::string text;   // plain: numbers without units ('.' decimal point), names trimmed
+    double number = NAN;  // for sorting; NaN = sort by text
+};
+
+struct SearchResult {
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+    std::string error;  // set when the query cannot run on this sector (an unknown system)
+};
+
+SearchResult RunQuery(const SectorIndex& ix, const Query& q);
+
+// One cell of a row, computed on demand.
+Cell CellOf(const SectorIndex& ix, const Query& q, const Row& row, const Column& column);
+
+// Sorts rows by a column, ascending or descending; rows that tie keep their order.
+void SortRows(const SectorIndex& ix, const Query& q, const Column& column, bool descending, std::vector<Row>& rows);
+
+// The system a row lies in, -1 when its links are broken.
+int32_t SystemOfRow(const SectorIndex& ix, const Row& row);
+
+// A query's criteria sorted by scope and sign, so a row is tested without looking them up.
+struct Plan {
+    std::vector<const Criterion*> system, worldAll, worldNone, raceAll, raceNone;
+    explicit Plan(const Query& q);  // q must outlive the plan
+};
+
+// Whether a system passes a query's system, world and race criteria (its distance criteria
+// ignored): the route finder's test of a system it may pass through.
+bool SystemPasses(const SectorIndex& ix, const Plan& plan, int32_t system);
+
+// What the index must hold for a query: moons when it finds them or asks a system about its
+// worlds, the verdicts when it uses gravity, breathable or habitable. `asSystems`: the query
+// tests systems (a route's --through), whatever its find= says.
+IndexParts PartsFor(const Query& q, bool asSystems = false);
+
+// The place's coordinates; false when it names a system the sector lacks.
+bool Resolve(const SectorIndex& ix, const Place& p, double& x, double& y, double& z);
+
+}  // namespace locatrix

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "locatrix/window/locatrix_window.h"
+#include "tests/locatrix/fixture.h"
+#include "tests/sector/temp_dir.h"
+#include "ui/ui_services.h"
+
+namespace {
+
+struct WindowTest : ::testing::Test {
+    WindowTest() {
+        fixture::Write(dir.file("fx"));
+        window.startProgram = [this](const QString& program, const QStringList& args, const QString&) {
+            started.push_back(program);
+            started += args;
+        };
+        EXPECT_TRUE(window.openSector(QString::fromStdString(dir.file("fx.sun"))));
+    }
+    TempDir dir;
+    ScriptedUiServices ui;
+    LocatrixWindow window{ui};
+    QStringList started;
+};
+
+TEST_F(WindowTest, FormMakesTheQueryAndTheTableShowsItsResults) {
+    window.findChild<QComboBox*>("Field_type")->setCurrentText("Ocean");
+    QTest::keyClicks(window.findChild<QLineEdit*>("Field_temperature_from"), "0");
+    QTest::keyClicks(window.findChild<QLineEdit*>("Field_temperature_to"), "30");
+    EXPECT_EQ(window.QueryEdit->text().toStdString(), "find=planets type=Ocean temperature=0..30");
+    QTest::mouseClick(window.SearchButton, Qt::LeftButton);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(window.CountLabel->text().toStdString(), "1 result");
+    const auto* model = window.ResultTable->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->headerData(8, Qt::Horizontal).toString().toStdString(), "Temperature (°C)");
+    EXPECT_EQ(model->index(0, 8).data().toString().toStdString(), "25");
+
+    // Double-click: the browser beside us, on the planet's page.
+    window.openRow(0);
+    ASSERT_EQ(started.size(), 6);
+    EXPECT_TRUE(started[0].endsWith("/browser"));
+    EXPECT_EQ(started.mid(1).join(' ').toStdString(), "--page planets --record 2 " + dir.file("fx"));
+}
+
+TEST_F(WindowTest, SortsExportsAndReportsUnreadableQueries) {
+    window.QueryEdit->setText("find=systems within=5:system:0");
+    ASSERT_TRUE(window.runQuery());
+    auto* model = window.ResultTable->model();
+    model->sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(model->index(0, 0).data().toString().toStdString(), "7");
+
+    ui.answers.push_back(ChosenFile{QString::fromStdString(dir.file("out.csv")), 0});
+    QTest::mouseClick(window.ExportButton, Qt::LeftButton);
+    std::ifstream in(dir.file("out.csv"));
+    std::stringstream csv;
+    csv << in.rdbuf();
+    EXPECT_TRUE(csv.str().starts_with("system,name,x (pc),y (pc),z (pc),stars,distance (pc)\r\n7,,3,-2,0,M2 V,3.61\r\n"))
+        << csv.str();
+
+    window.QueryEdit->setText("find=systems gravity=heavy");
+    EXPECT_FALSE(window.runQuery());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.toStdString(),
+              "Cannot read 'gravity=heavy' in the query: expected a number or a range such as 0..30");
+}
+
+TEST_F(WindowTest, RouteIsListedHopByHop) {
+    window.FromEdit->setText("0");
+    window.ToEdit->setText("2");
+    window.JumpEdit->setText("4");
+    window.QueryEdit->setText("!type=Ocean");
+    window.ThroughBox->setChecked(true);
+    QTest::mouseClick(window.RouteButton, Qt::LeftButton);
+    ASSERT_EQ(window.RouteTable->rowCount(), 3);
+    EXPECT_EQ(window.RouteTable->item(1, 1)->text().toStdString(), "7");
+    EXPECT_EQ(window.RouteLabel->text().toStdString(), "2 jumps, 7.21 parsecs");
+
+    window.ToEdit->setText("6");
+    window.ThroughBox->setChecked(false);
+    EXPECT_FALSE(window.findRoute());
+    EXPECT_EQ(window.RouteTable->rowCount(), 0);
+    EXPECT_EQ(window.RouteLabel->text().toStdString(), "No route from system 0 to system 6 with jumps of at most 4 parsecs.");
+}
+
+}  // namespace

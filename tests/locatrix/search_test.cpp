@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "locatrix/search/command_line.h"
+#include "locatrix/search/form.h"
+#include "locatrix/search/query.h"
+#include "locatrix/search/route.h"
+#include "locatrix/search/search.h"
+#include "tests/locatrix/fixture.h"
+#include "tests/sector/temp_dir.h"
+
+using namespace locatrix;
+
+namespace {
+
+class Sector : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new TempDir;
+        base = dir->file("fx");
+        fixture::Write(base);
+        ix = new SectorIndex(OpenSectorIndex(base));
+    }
+    static void TearDownTestSuite() {
+        delete ix;
+        delete dir;
+    }
+    static std::string Found(const std::string& text) {
+        const Parsed p = ParseQuery(text);
+        if (p.error) return "parse error: " + p.error->message();
+        const SearchResult r = RunQuery(*ix, *p.query);
+        if (!r.error.empty()) return "error: " + r.error;
+        static constexpr const char* kKinds[] = {"S", "P", "M", "R"};
+        std::string out;
+        for (const Row& row : r.rows) out += (out.empty() ? "" : " ") + std::string(kKinds[int(row.kind)]) + std::to_string(row.record);
+        return out;
+    }
+    static inline TempDir* dir = nullptr;
+    static inline std::string base;
+    static inline SectorIndex* ix = nullptr;
+};
+
+struct Case {
+    const char* query;
+    const char* expected;
+};
+
+TEST_F(Sector, EachKindOfCriterionFindsTheKnownRecords) {
+    const Case cases[] = {
+        // star type by letter (M is several codes; a companion counts), class, count, name
+        {"find=systems star.type=G", "S0 S5"},
+        {"find=systems star.type=M", "S1 S2 S7"},
+        {"find=systems star.type=Nebula", "S4"},
+        {"find=systems star.class=II", "S6"},
+        {"find=systems stars=2", "S2"},
+        {"system.name=hom", "S0"},
+        // world fields; a world word alone asks for planets
+        {"type=Ocean", "P2"},
+        {"find=worlds type=Ocean", "P2 M1"},
+        {"moon.type=Ocean", "M1"},
+        {"temperature=0..30", "P0 P2"},
+        {"temperature=15", "P0"},
+        {"temperature=..-50", "P1 P3 P5"},
+        {"atmosphere=Vacuum", "P5"},
+        {"composition=\"Carbon Dioxyde\"", "P4"},
+        {"water=90..", "P2"},
+        {"char.any=\"High Radiation Level\",Microbes", "P0 P4"},
+        {"char.all=19,6", "P0"},
+        {"char.none=Int.Lifeforms", "P1 P2 P3 P5"},
+        {"life=yes", "P0 P4"},
+        {"find=moons name=wet", "M1"},
+        {"colony=yes", "P2"},
+        {"colony.owner=0", "P2"},
+        {"colony.owner=1", ""},
+        // race fields: races by default, or the planets they were born on
+        {"race.tech=7..", "R0"},
+        {"race.government=Tribalism", "R1"},
+        {"find=planets race.militancy=15..", "P4"},
+        {"find=races temperature=40..", "R1"},
+        // a system has a matching world or race; "!" asks that none has
+        {"find=systems type=\"Gas Giant\"", "S0 S2"},
+        {"find=systems !race.militancy=15..", "S0 S1 S2 S4 S5 S6 S7"},
+        {"find=planets !type=\"Gas Giant\" temperature=..0", "P5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Found(c.query), c.expected) << c.query;
+}
+
+TEST_F(Sector, VerdictsOfTheDisplayModule) {
+    EXPECT_EQ(Found("find=worlds breathable=yes"), "P0 P2 M1");
+    EXPECT_EQ(Found("find=systems breathable=yes"), "S0 S1 S2");
+    EXPECT_EQ(Found("gravity=0.9..1.1"), "P0");
+}
+
+TEST_F(Sector, WithinIncludesTheSystemExactlyAtTheRadius) {
+    EXPECT_EQ(Found("find=systems within=5:system:0"), "S0 S1 S7 S5");  // nearest first
+    EXPECT_EQ(Found("find=systems within=4.99:system:0"), "S0 S1 S7");
+    EXPECT_EQ(Found("find=systems within=0:3,0,0"), "S1");
+    EXPECT_EQ(Found("find=planets within=3:system:0"), "P0 P1 P2");
+    EXPECT_EQ(Found("find=systems within=5:system:99"), "error: System 99 is not in the sector.");
+}
+
+TEST_F(Sector, NearestKeepsTheNClosestMatches) {
+    EXPECT_EQ(Found("find=systems nearest=2:system:0"), "S0 S1");
+    EXPECT_EQ(Found("find=systems type=\"Gas Giant\" nearest=1:12,0,0"), "S2");
+    // Fewer matches than asked: all of them, however far.
+    EXPECT_EQ(Found("find=systems star.class=II nearest=3:system:0"), "S6");
+}
+
+TEST_F(Sector, ResultColumnsCarryTheValuesTheQueryUsed) {
+    const Query q = *ParseQuery("type=Ocean temperature=0..30 within=10:system:0").query;
+    const SearchResult r = RunQuery(*ix, q);
+    ASSERT_EQ(r.rows.size(), 1u);
+    std::map<std::string, std::string> cells;
+    for (const Column& c : r.columns) cells[c.header] = CellOf(*ix, q, r.rows[0], c).text;
+    EXPECT_EQ(cells["planet"], "2");
+    EXPECT_EQ(cells["system"], "1");
+    EXPECT_EQ(cells["type"], "Ocean");
+    EXPECT_EQ(cells["Temperature (°C)"], "25");
+    EXPECT_EQ(cells["stars"], "M5 V");
+    EXPECT_EQ(cells["distance (pc)"], "3.00");
+}
+
+TEST_F(Sector, RouteThatExists) {
+    const Route r = FindRoute(*ix, 0, 3, 3);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    std::vector<int32_t> hops;
+    for (const Hop& h : r.hops) hops.push_back(h.system);
+    EXPECT_EQ(hops, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_DOUBLE_EQ(r.hops.back().total, 9.0);
+    EXPECT_DOUBLE_EQ(r.hops[1].jump, 3.0);
+}
+
+TEST_F(Sector, RouteThatDoesNotExistSaysWhy) {
+    const Route r = FindRoute(*ix, 0, 6, 3);
+    EXPECT_TRUE(r.hops.empty());
+    EXPECT_EQ(r.error, "No route from system 0 to system 6 with jumps of at most 3 parsecs.");
+    EXPECT_EQ(FindRoute(*ix, 0, 42, 3).error, "System 42 is not in the sector.");
+    EXPECT_EQ(FindRoute(*ix, 0, 1, 0).error, "The jump must be more than 0 parsecs.");
+}
+
+TEST_F(Sector, RouteAvoidsSystemsThatFailTheQuery) {
+    // Straight on through S1 (6 pc); S1 has an ocean world, so round by S7 (2 x 3.61 pc). The
+    // goal S2 has an ocean moon itself and is still reached: the ends are the user's choice.
+    std::vector<int32_t> hops;
+    for (const Hop& h : FindRoute(*ix, 0, 2, 4).hops) hops.push_back(h.system);
+    EXPECT_EQ(hops, (std::vector<int32_t>{0, 1, 2}));
+    const Query avoid = *ParseQuery("!type=Ocean").query;
+    const Route r = FindRoute(*ix, 0, 2, 4, &avoid);
+    hops.clear();
+    for (const Hop& h : r.hops) hops.push_back(h.system);
+    EXPECT_EQ(hops, (std::vector<int32_t>{0, 7, 2}));
+    EXPECT_NEAR(r.hops.back().total, 2 * std::sqrt(13.0), 1e-9);
+    const Query giants = *ParseQuery("type=\"Gas Giant\"").query;
+    EXPECT_EQ(FindRoute(*ix, 0, 3, 3, &giants).error,
+              "No route from system 0 to system 3 with jumps of at most 3 parsecs through systems that match the query.");
+}
+
+TEST(Query, MalformedQueriesNameTheWord) {
+    const Case cases[] = {
+        {"type=Oceanx", "type=Oceanx"},
+        {"temperature=a..b", "temperature=a..b"},
+        {"temperature=30..0", "temperature=30..0"},
+        {"tempx=3", "tempx=3"},
+        {"within=6:system:", "within=6:system:"},
+        {"within=6", "within=6"},
+        {"breathable=maybe", "breathable=maybe"},
+        {"type=Ocean noequals", "noequals"},
+        {"nearest=0:system:1", "nearest=0:system:1"},
+        {"find=stars", "find=stars"},
+        {"type=", "type="},
+        {"char.any=Microbes,,4", "char.any=Microbes,,4"},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = ParseQuery(c.query);
+        ASSERT_TRUE(p.error) << c.query;
+        EXPECT_EQ(p.error->word, c.expected) << c.query;
+        EXPECT_TRUE(p.error->message().starts_with("Cannot read '" + std::string(c.expected) + "' in the query: "))
+            << p.error->message();
+    }
+}
+
+TEST(Query, FormComposesWordsTheParserReads) {
+    FormState form;
+    form.subject = Subject::Worlds;
+    form.entries = {{FieldId::WorldType, "Gas Giant", ""}, {FieldId::Temperature, "0", "30"},
+                    {FieldId::Gravity, "", "1.5"},         {FieldId::RaceTech, "7", ""},
+                    {FieldId::Water, "", ""},              {FieldId::Breathable, "yes", ""}};
+    form.withinRadius = "6", form.withinPlace = "system:12";
+    const std::string text = ComposeQuery(form);
+    EXPECT_EQ(text, "find=worlds type=\"Gas Giant\" temperature=0..30 gravity=..1.5 race.tech=7.. breathable=yes "
+                    "within=6:system:12");
+    const Parsed p = ParseQuery(text);
+    ASSERT_TRUE(p.query) << p.error->message();
+    EXPECT_EQ(p.query->subject, Subject::Worlds);
+    EXPECT_EQ(p.query->criteria.size(), 5u);
+    EXPECT_EQ(p.query->within->centre.system, 12);
+}
+
+TEST(Query, BrowserArgumentsNameThePageOfTheRow) {
+    EXPECT_EQ(BrowserArguments(Row{RowKind::Moon, 7, NAN}, "data/kors"),
+              (std::vector<std::string>{"--page", "moons", "--record", "7", "data/kors"}));
+    EXPECT_EQ(BrowserArguments(Row{RowKind::Race, 1, NAN}, "k")[1], "aliens");
+    EXPECT_EQ(BrowserArguments(Row{RowKind::System, 1, NAN}, "k")[1], "stars");
+}
+
+TEST_F(Sector, CommandLineExitStatus) {
+    auto run = [](std::vector<std::string> args, std::string& out, std::string& err) {
+        std::ostringstream o, e;
+        const int status = RunCommandLine(ParseCommandLine(args), o, e);
+        out = o.str(), err = e.str();
+        return status;
+    };
+    std::string out, err;
+    EXPECT_EQ(run({"--find", "type=Ocean", base + ".sun"}, out, err), 0);
+    EXPECT_EQ(out.substr(0, out.find("\r\n")), "planet,system,name,x (pc),y (pc),z (pc),stars,type");
+    EXPECT_EQ(run({"--find", "type=Ocean temperature=hot", base}, out, err), 2);
+    EXPECT_EQ(err, "locatrix: Cannot read 'temperature=hot' in the query: expected a number or a range such as 0..30\n");
+    EXPECT_EQ(run({"--route", "0", "6", "--jump", "3", base}, out, err), 1);
+    EXPECT_EQ(run({"--route", "Home", "3", "--jump", "3", base}, out, err), 0);
+    EXPECT_EQ(run({"--route", "0", "3", base}, out, err), 2);
+    EXPECT_EQ(run({"--find", "type=Ocean", dir->file("missing")}, out, err), 1);
+}
+
+// The command line reads only the files and verdicts its query needs: each of these needs moons
+// or verdicts that a planets-only index would lack.
+TEST_F(Sector, CommandLineReadsWhatItsQueryNeeds) {
+    const Case cases[] = {
+        {"find=systems breathable=yes", "0 1 2"},      // S2 through its moon
+        {"find=worlds type=Ocean", "planet 2 moon 1"},
+        {"moon.type=Ocean gravity=0.3..", "1"},
+        {"find=races habitable=yes", "0"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        ASSERT_EQ(RunCommandLine(ParseCommandLine({"--find", c.query, base}), out, err), 0) << err.str();
+        std::istringstream lines(out.str());
+        std::string line, got;
+        std::getline(lines, line);  // header
+        while (std::getline(lines, line)) {
+            const size_t cut = line.find(',', line.starts_with("planet,") || line.starts_with("moon,") ? line.find(',') + 1 : 0);
+            got += (got.empty() ? "" : " ") + line.substr(0, cut);
+        }
+        std::replace(got.begin(), got.end(), ',', ' ');
+        EXPECT_EQ(got, c.expected) << c.query;
+    }
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCommandLine(ParseCommandLine({"--route", "0", "3", "--jump", "3", "--through", "!breathable=yes", base}),
+                             out, err),
+              1);
+    EXPECT_NE(err.str().find("No route from system 0 to system 3"), std::string::npos) << err.str();
+}
+
+}  // namespace
