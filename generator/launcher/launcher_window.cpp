@@ -290,7 +290,7 @@ void LauncherWindow::Button13Click() { merger->exec(); }
 void LauncherWindow::Button14Click() { StartProgram(QStringLiteral("sysforge")); }
 
 void LauncherWindow::Button15Click() {
-    if (!QFileInfo::exists(QStringLiteral("marchant"))) {
+    if (!QFileInfo::exists(QString::fromStdString((env_.programDirectory / "marchant").string()))) {
         ui_.message(QStringLiteral("Info"),
                     QStringLiteral("Please download and decompress Marchant in the same directory than Quillon Generator"));
         return;
