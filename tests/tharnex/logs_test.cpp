@@ -348,7 +348,9 @@ TEST(AlienLog, EveryRuleSetShowsItsOwnBlock) {
         EXPECT_TRUE(Contains(log, c.heading)) << int(c.game) << "\n" << log;
         for (const char* part : c.parts) EXPECT_TRUE(Contains(log, part)) << int(c.game) << " " << part << "\n" << log;
         for (const Case& other : cases) {
-            if (other.game != c.game) EXPECT_FALSE(Contains(log, other.heading)) << int(c.game);
+            if (other.game != c.game) {
+                EXPECT_FALSE(Contains(log, other.heading)) << int(c.game);
+            }
         }
     }
     EXPECT_FALSE(Contains(AlienLog(s, 0, kGurps, kOutputText), "Gurps"));

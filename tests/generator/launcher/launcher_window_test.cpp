@@ -115,11 +115,16 @@ TEST_F(LauncherTest, MarchantStartsOnlyWhenPresent) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Please download and decompress Marchant in the same directory than Quillon Generator");
 
-    Touch(root / "marchant");
+    Touch(root / "marchant");  // the working directory is not where the launcher looks
+    marchant->click();
+    EXPECT_TRUE(started.empty());
+    ASSERT_EQ(ui.messages.size(), 2u);
+
+    Touch(programDir / "marchant");
     marchant->click();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_TRUE(started[0].program.endsWith("/marchant"));
-    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages.size(), 2u);
 }
 
 }  // namespace
