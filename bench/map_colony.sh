@@ -2,7 +2,7 @@
 # Sector report and colony generation on a big sector, each beside the time to read the
 # files it reads (target: within twice that).
 # Make the sector first, e.g. the 200-parsec density-8 one:
-#   build/bin/vandor-cli --quiet --size 200 --density 8 --seed 1 /tmp/big/sector
+#   build/bin/vandor-cli --quiet --size 200 --density 8 --seed 1 "${TMPDIR:-/tmp}/sector"
 # Usage: bench/map_colony.sh SECTOR_BASE [BUILD_DIR]
 # Colony generation rewrites the sector's .col and .con and marks its worlds; MAP_ONLY=1 leaves
 # the sector untouched. The report is written under TMPDIR.
