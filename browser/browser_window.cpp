@@ -30,6 +30,7 @@
 #include "names/name_unnamed.h"
 #include "sector/locations.h"
 #include "sector/settings.h"
+#include "sector/sector_base.h"
 #include "ui/ui_services.h"
 #include "ui/window_place.h"
 
@@ -322,9 +323,7 @@ bool BrowserWindow::FormCreate(const std::optional<std::string>& sector) {
 
 std::string BrowserWindow::chosenBase(const QString& path) const {
     // The chosen file name less its extension.
-    std::string p = path.toStdString();
-    if (p.size() >= 4 && p.compare(p.size() - 4, 4, ".sun") == 0) p.resize(p.size() - 4);
-    return p;
+    return SectorBaseOf(path.toStdString());
 }
 
 uint8_t BrowserWindow::gameSystem() const {

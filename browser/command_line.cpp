@@ -5,6 +5,7 @@
 #include <array>
 
 #include "common/version.h"
+#include "sector/sector_base.h"
 
 namespace {
 struct PageName {
@@ -60,9 +61,7 @@ BrowserCommand ParseBrowserCommandLine(const QStringList& arguments) {
     const QStringList rest = parser.positionalArguments();
     if (rest.size() > 1) return Failed(QStringLiteral("Only one sector can be opened."));
     if (!rest.isEmpty()) {
-        std::string base = rest.front().toStdString();
-        if (base.size() > 4 && base.compare(base.size() - 4, 4, ".sun") == 0) base.resize(base.size() - 4);
-        c.sector = base;
+        c.sector = SectorBaseOf(rest.front().toStdString());
     }
     if (parser.isSet(page)) {
         const QString wanted = parser.value(page);

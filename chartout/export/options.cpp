@@ -1,4 +1,5 @@
 #include "chartout/export/options.h"
+#include "sector/sector_base.h"
 
 #include <fmt/format.h>
 
@@ -151,6 +152,5 @@ std::optional<Region> ParseRegion(const std::string& text, std::string& error) {
 }
 
 std::string SectorBase(const std::string& path) {
-    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".sun") == 0) return path.substr(0, path.size() - 4);
-    return path;
+    return SectorBaseOf(path);
 }

@@ -24,6 +24,7 @@
 #include "sector/sector_files.h"
 #include "sector/settings.h"
 #include "sector/text.h"
+#include "sector/sector_base.h"
 
 namespace fs = std::filesystem;
 
@@ -166,9 +167,7 @@ SweepParams ToSweepParams(const Options& o) {
     if (!name) throw ArgumentError{"--name: the text has characters a sector name cannot store"};
     if (name->size() > kSectorNameLength) throw ArgumentError{"--name: at most 50 characters"};
 
-    std::string baseName = o.base;
-    // A sector's .sun file names its sector too.
-    if (baseName.size() > 4 && baseName.ends_with(".sun")) baseName.resize(baseName.size() - 4);
+    const std::string baseName = SectorBaseOf(o.base);
     if (baseName.empty()) throw ArgumentError{"BASE: the base name is empty"};
     const fs::path base(baseName);
     if (!base.has_filename()) throw ArgumentError{"BASE: \"" + o.base + "\" names a directory, not a sector"};

@@ -13,6 +13,7 @@
 #include "generator/utilities/colonies_report.h"
 #include "generator/utilities/sector_merger.h"
 #include "sector/sector_files.h"
+#include "sector/sector_base.h"
 #include "tharnex/tharnex.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +42,7 @@ std::string WithoutEnding(std::string path, std::string_view ending) {
 
 // A sector named on the command line: its base name, with or without the .sun ending.
 std::string SectorBase(const std::string& text, const char* what) {
-    const std::string base = WithoutEnding(text, ".sun");
+    const std::string base = SectorBaseOf(text);
     if (base.empty() || !fs::path(base).has_filename()) {
         throw Refusal{kExitBadArguments, fmt::format("{}: \"{}\" does not name a sector", what, text)};
     }

@@ -10,6 +10,7 @@
 #include "locatrix/search/route.h"
 #include "locatrix/search/search.h"
 #include "locatrix/search/tables_out.h"
+#include "sector/sector_base.h"
 
 namespace locatrix {
 namespace {
@@ -88,10 +89,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (jump && !route) return fail("--jump belongs to --route");
     if (route && !jump) return fail("--route needs --jump J");
     if (positional.size() > 1) return fail("only one sector can be given");
-    if (!positional.empty()) {
-        cl.sector = positional.front();
-        if (cl.sector.size() > 4 && cl.sector.ends_with(".sun")) cl.sector.resize(cl.sector.size() - 4);
-    }
+    if (!positional.empty()) cl.sector = SectorBaseOf(positional.front());
     if ((find || route) && cl.sector.empty()) return fail("a sector is needed");
     cl.mode = find ? CommandLine::Mode::Find : route ? CommandLine::Mode::Route : CommandLine::Mode::Window;
     return cl;

@@ -26,6 +26,7 @@
 #include "display/texts.h"
 #include "locatrix/search/tables_out.h"
 #include "sector/codes.h"
+#include "sector/sector_base.h"
 #include "starmap/map_widget.h"
 #include "ui/ui_services.h"
 
@@ -397,8 +398,7 @@ void LocatrixWindow::composeQuery() {
 }
 
 bool LocatrixWindow::openSector(const QString& path) {
-    std::string base = S(path);
-    if (base.size() > 4 && base.ends_with(".sun")) base.resize(base.size() - 4);
+    const std::string base = SectorBaseOf(S(path));
     try {
         WaitCursor wait;
         auto ix = std::make_unique<SectorIndex>(OpenSectorIndex(base));

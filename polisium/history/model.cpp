@@ -15,15 +15,6 @@
 
 namespace polisium {
 
-std::string SectorBaseOf(const std::string& path) {
-    if (path.size() > 4) {
-        std::string tail = path.substr(path.size() - 4);
-        std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (tail == ext::Sun) return path.substr(0, path.size() - 4);
-    }
-    return path;
-}
-
 std::vector<RaceRow> NativeRaces(const std::string& base) {
     std::vector<RaceRow> rows;
     RecordReader<PlanetRecord> planets(base + ext::Pln);

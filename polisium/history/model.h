@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "sector/sector_base.h"
 #include "starmap/map_model.h"
 #include "tharnex/history.h"
 
 namespace polisium {
-
-// "…/data/orion.sun" -> "…/data/orion"; a path without the extension is taken as the base.
-std::string SectorBaseOf(const std::string& path);
 
 struct RaceRow {
     uint16_t race = 0;

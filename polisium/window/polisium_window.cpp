@@ -183,7 +183,7 @@ void PolisiumWindow::chooseSector() {
 }
 
 void PolisiumWindow::setSector(const QString& path) {
-    const std::string base = polisium::SectorBaseOf(path.toStdString());
+    const std::string base = SectorBaseOf(path.toStdString());
     if (!SectorExists(base)) {
         ui_.message("Error", QString("No sector at %1").arg(QString::fromStdString(base)));
         return;

@@ -7,6 +7,7 @@
 #include "common/dice.h"
 #include "common/version.h"
 #include "sysforge/forge/keep.h"
+#include "sector/sector_base.h"
 
 namespace forge {
 namespace {
@@ -26,11 +27,6 @@ std::optional<T> Number(const std::string& text) {
     return value;
 }
 
-// A ".sun" file name names the same sector as its base name.
-std::string BaseName(std::string sector) {
-    if (sector.size() > 4 && sector.compare(sector.size() - 4, 4, ".sun") == 0) sector.resize(sector.size() - 4);
-    return sector;
-}
 
 }  // namespace
 
@@ -117,7 +113,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (companionsNone && !companions.empty()) return Failed("--companion none with a companion");
     if (companionsNone || !companions.empty()) cl.choice.companions = companions;
     if (positional.size() > 1) return Failed("one sector only");
-    if (!positional.empty()) cl.sector = BaseName(positional.front());
+    if (!positional.empty()) cl.sector = SectorBaseOf(positional.front());
     if (!batch) return cl;
     if (cl.sector.empty()) return Failed("--batch needs a SECTOR");
     if (const std::string problem = ChoiceProblem(cl.choice); !problem.empty()) return Failed(problem);
