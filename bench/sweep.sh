@@ -39,7 +39,7 @@ cli="$build/bin/vandor-cli"
     "$work/bench" >"$work/summary.txt"
 
 systems="$(sed -n 's/^systems: \([0-9]*\),.*/\1/p' "$work/summary.txt")"
-seconds="$(sed -n 's/.*seconds: \([0-9.]*\)$/\1/p' "$work/summary.txt")"
+seconds="$(sed -n 's/.*seconds: \([0-9.]*\).*/\1/p' "$work/summary.txt")"
 rss_kb="$(sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\)/\1/p' "$work/time.txt")"
 user="$(sed -n 's/.*User time (seconds): \([0-9.]*\)/\1/p' "$work/time.txt")"
 sys="$(sed -n 's/.*System time (seconds): \([0-9.]*\)/\1/p' "$work/time.txt")"
