@@ -39,11 +39,19 @@ public:
 
     // Record n, or nothing outside the file.
     std::optional<R> at(int64_t n) {
-        if (n < 0 || n >= count_) return std::nullopt;
-        if (n < first_ || n >= first_ + loaded_) load(n);
+        const uint8_t* bytes = bytesAt(n);
+        if (!bytes) return std::nullopt;
         R r;
-        Decode(buf_.data() + static_cast<size_t>(n - first_) * R::kSize, r);
+        Decode(bytes, r);
         return r;
+    }
+
+    // Record n's bytes for a pass that reads a few fields (at offsets of record_layout.h),
+    // valid until the next call; nullptr outside the file.
+    const uint8_t* bytesAt(int64_t n) {
+        if (n < 0 || n >= count_) return nullptr;
+        if (n < first_ || n >= first_ + loaded_) load(n);
+        return buf_.data() + static_cast<size_t>(n - first_) * R::kSize;
     }
 
 private:

@@ -4,77 +4,127 @@
 
 #include "locatrix/search/world_verdicts.h"
 #include "sector/block_reader.h"
+#include "sector/byte_io.h"
 #include "sector/codes.h"
 #include "sector/record_access.h"
+#include "sector/record_layout.h"
 #include "sector/text.h"
 
 namespace locatrix {
 namespace {
 
+using byteio::Get;
+using Names = std::vector<std::pair<int32_t, std::string>>;
+
+// Record windows small enough to stay in the cache between the read and the pass over them.
+constexpr size_t kWindowBytes = 256 << 10;
+
+// The index reads a few fields of each record at their offsets: decoding whole records
+// (strings and orbit tables included) would cost more than reading the files.
 void ReadSystems(const std::string& base, SectorIndex& ix) {
-    RecordStream<SystemRecord> in(base + SystemRecord::kExtension, true);
+    namespace f = at::system;
+    RawRecordStream in(base + SystemRecord::kExtension, SystemRecord::kSize, true);
     const auto n = static_cast<size_t>(in.count());
     ix.x.reserve(n), ix.y.reserve(n), ix.z.reserve(n);
     ix.starType.reserve(n), ix.starSubclass.reserve(n), ix.starCount.reserve(n);
-    SystemRecord s;
-    while (in.next(s)) {
-        ix.x.push_back(s.x), ix.y.push_back(s.y), ix.z.push_back(s.z);
+    while (const uint8_t* rec = in.next()) {
+        ix.x.push_back(Get<int16_t>(rec, f::x));
+        ix.y.push_back(Get<int16_t>(rec, f::y));
+        ix.z.push_back(Get<int16_t>(rec, f::z));
+        const uint8_t count = rec[f::star_count];
         // Only the stars present count; the record keeps rolled types of absent companions.
-        std::array<uint8_t, 3> types{};
-        for (int i = 0; i < std::min<int>(s.star_count, kMaxStars); ++i) types[i] = s.star_type[i];
+        std::array<uint8_t, 3> types{}, subclasses{};
+        for (int i = 0; i < std::min<int>(count, kMaxStars); ++i) types[i] = rec[f::star_type + i];
+        byteio::GetArray(rec, f::star_subclass, subclasses);
         ix.starType.push_back(types);
-        ix.starSubclass.push_back(s.star_subclass);
-        ix.starCount.push_back(s.star_count);
-        if (!s.name.empty()) ix.systemNames.emplace(static_cast<int32_t>(in.index()), Cp1252ToUtf8(s.name));
+        ix.starSubclass.push_back(subclasses);
+        ix.starCount.push_back(count);
+        if (rec[f::name] != 0)
+            ix.systemNames.emplace(static_cast<int32_t>(in.index()), Cp1252ToUtf8(byteio::GetString(rec, f::name, f::name_chars)));
     }
 }
 
 void Resize(WorldColumns& w, size_t n, bool planets) {
     w.owner.resize(n), w.type.resize(n), w.atmosphere.resize(n), w.composition.resize(n);
-    w.water_pct.resize(n), w.flags.resize(n), w.temperature.resize(n), w.gravity.resize(n);
-    w.air.resize(n), w.habitable.resize(n);
+    w.water_pct.resize(n), w.flags.resize(n), w.temperature.resize(n);
     if (planets) w.characteristics.resize(n), w.race.resize(n);
 }
 
+void Resize(VerdictColumns& v, size_t n) { v.gravity.resize(n), v.air.resize(n), v.habitable.resize(n); }
+
 template <typename R>
-void Put(WorldColumns& w, size_t k, const R& r, int32_t owner, uint8_t type, bool verdicts) {
-    const WorldVerdict v = verdicts ? VerdictOf(r) : WorldVerdict{};
-    w.owner[k] = owner;
-    w.type[k] = type;
-    w.atmosphere[k] = r.atmosphere;
-    w.composition[k] = r.atmosphere_comp;
-    w.water_pct[k] = r.water_pct;
-    w.flags[k] = r.flags;
-    w.temperature[k] = r.temperature;
-    w.gravity[k] = v.gravity;
-    w.air[k] = v.air;
-    w.habitable[k] = v.habitable ? 1 : 0;
+void PutVerdict(VerdictColumns& v, size_t k, const uint8_t* rec) {
+    R r;
+    Decode(rec, r);
+    const WorldVerdict verdict = VerdictOf(r);
+    v.gravity[k] = verdict.gravity;
+    v.air[k] = verdict.air;
+    v.habitable[k] = verdict.habitable ? 1 : 0;
 }
 
-using Names = std::vector<std::pair<int32_t, std::string>>;
-
-void Put(WorldColumns& w, size_t k, const PlanetRecord& p, Names& names, bool verdicts) {
-    Put(w, k, p, p.system_id, p.planet_type, verdicts);
-    w.characteristics[k] = p.characteristics;
-    w.race[k] = HasNativeRace(p.characteristics) ? p.alien_id : -1;
-    if (!p.name.empty()) names.emplace_back(static_cast<int32_t>(k), Cp1252ToUtf8(p.name));
+void PutPlanet(WorldColumns& w, size_t k, const uint8_t* rec, Names& names) {
+    namespace f = at::planet;
+    w.owner[k] = Get<int32_t>(rec, f::system_id);
+    w.type[k] = rec[f::planet_type];
+    w.atmosphere[k] = rec[f::atmosphere];
+    w.composition[k] = rec[f::atmosphere_comp];
+    w.water_pct[k] = rec[f::water_pct];
+    w.flags[k] = rec[f::flags];
+    w.temperature[k] = Get<int16_t>(rec, f::temperature);
+    std::array<uint8_t, 5> characteristics;
+    byteio::GetArray(rec, f::characteristics, characteristics);
+    w.characteristics[k] = characteristics;
+    w.race[k] = HasNativeRace(characteristics) ? Get<int32_t>(rec, f::alien_id) : -1;
+    if (rec[f::name] != 0)
+        names.emplace_back(static_cast<int32_t>(k), Cp1252ToUtf8(byteio::GetString(rec, f::name, f::name_chars)));
 }
 
-void Put(WorldColumns& w, size_t k, const MoonRecord& m, Names& names, bool verdicts) {
-    Put(w, k, m, m.planet_id, m.moon_type, verdicts);
-    if (!m.name.empty()) names.emplace_back(static_cast<int32_t>(k), Cp1252ToUtf8(m.name));
+void PutMoon(WorldColumns& w, size_t k, const uint8_t* rec, Names& names) {
+    namespace f = at::moon;
+    w.owner[k] = Get<int32_t>(rec, f::planet_id);
+    w.type[k] = rec[f::moon_type];
+    w.atmosphere[k] = rec[f::atmosphere];
+    w.composition[k] = rec[f::atmosphere_comp];
+    w.water_pct[k] = rec[f::water_pct];
+    w.flags[k] = rec[f::flags];
+    w.temperature[k] = Get<int16_t>(rec, f::temperature);
+    if (rec[f::name] != 0)
+        names.emplace_back(static_cast<int32_t>(k), Cp1252ToUtf8(byteio::GetString(rec, f::name, f::name_chars)));
 }
 
-// Records from .. to-1 of a world file into columns already sized for them.
-template <typename R>
-void ReadWorlds(const std::string& path, int64_t from, int64_t to, WorldColumns& w, Names& names, bool verdicts) {
-    BlockReader<R> in(path, 16384);
+// Hands put(k, bytes) records from .. to-1 of a file, in order. A record the file no longer
+// holds (it shrank under us) reads as zeros, so every element of a column is written.
+template <typename R, typename Put>
+void EachRecord(const std::string& path, int64_t from, int64_t to, const std::atomic<bool>* cancel, Put&& put) {
+    BlockReader<R> in(path, kWindowBytes / R::kSize);
+    static const std::array<uint8_t, R::kSize> kZeros{};
     for (int64_t k = from; k < to; ++k) {
-        const std::optional<R> r = in.at(k);
-        if (!r) break;  // the file shrank under us: the rest stays zero
-        Put(w, static_cast<size_t>(k), *r, names, verdicts);
+        if (cancel && k % 65536 == 0 && cancel->load(std::memory_order_relaxed)) return;
+        const uint8_t* rec = in.bytesAt(k);
+        put(static_cast<size_t>(k), rec ? rec : kZeros.data());
     }
 }
+
+// Runs part(t) for t = 0 and 1 on two threads; the first error is rethrown.
+template <typename Part>
+void OnTwoThreads(Part&& part) {
+    std::exception_ptr errors[2];
+    std::thread helpers[2];
+    for (int t = 0; t < 2; ++t) {
+        helpers[t] = std::thread([&, t] {
+            try {
+                part(t);
+            } catch (...) {
+                errors[t] = std::current_exception();
+            }
+        });
+    }
+    for (auto& h : helpers) h.join();
+    for (const auto& e : errors)
+        if (e) std::rethrow_exception(e);
+}
+
+int64_t Half(int64_t n, int t) { return t * n / 2; }
 
 // Groups children by parent. The generator writes them together in parent order, so the
 // usual result is plain ranges with no order array.
@@ -102,6 +152,30 @@ Children Group(const BigVector<int32_t>& parentOf, int64_t parents) {
     return c;
 }
 
+void Merge(Names (&parts)[2], std::unordered_map<int32_t, std::string>& names) {
+    for (auto& part : parts)
+        for (auto& [k, name] : part) names.emplace(k, std::move(name));
+}
+
+void ReadRacesAndColonies(const std::string& base, SectorIndex& ix) {
+    RecordStream<AlienRecord> races(base + AlienRecord::kExtension);
+    AlienRecord a;
+    while (races.next(a)) {
+        a.name = Cp1252ToUtf8(a.name);
+        const int32_t home = ix.systemOfPlanet(HomePlanet(a));
+        if (home >= 0) ix.racesInSystem.emplace(home, static_cast<int32_t>(ix.races.size()));
+        ix.raceSystem.push_back(home);
+        ix.races.push_back(std::move(a));
+    }
+    RecordStream<ColonyRecord> colonies(base + ColonyRecord::kExtension);
+    ColonyRecord c;
+    while (colonies.next(c)) {
+        const auto n = static_cast<int32_t>(ix.colonies.size());
+        ix.coloniesOnWorld.emplace(WorldKey(c.world_kind == world_kind::kMoon, c.world_id), n);
+        ix.colonies.push_back(c);
+    }
+}
+
 }  // namespace
 
 int32_t SectorIndex::systemOfPlanet(int64_t planet) const {
@@ -123,62 +197,91 @@ std::string SectorIndex::systemName(int32_t system) const {
 SectorIndex OpenSectorIndex(const std::string& base, IndexParts parts) {
     SectorIndex ix;
     ix.base = base;
+    ix.held = parts;
     const std::string pln = base + PlanetRecord::kExtension, mon = base + MoonRecord::kExtension;
     const int64_t planets = BlockReader<PlanetRecord>(pln, 1).count();
-    const int64_t moons = parts.moons ? BlockReader<MoonRecord>(mon, 1).count() : 0;
+    ix.moonRecords = BlockReader<MoonRecord>(mon, 1).count();
+    const int64_t moons = parts.moons ? ix.moonRecords : 0;
     Resize(ix.planets, static_cast<size_t>(planets), true);
     Resize(ix.moons, static_cast<size_t>(moons), false);
+    if (parts.verdicts) Resize(ix.planets, static_cast<size_t>(planets)), Resize(ix.moons, static_cast<size_t>(moons));
     // Two threads take half of the planets and half of the moons each while this one reads
     // the systems.
     Names planetNames[2], moonNames[2];
-    std::exception_ptr errors[2];
-    std::thread helpers[2];
-    for (int t = 0; t < 2; ++t) {
-        helpers[t] = std::thread([&, t] {
-            try {
-                ReadWorlds<PlanetRecord>(pln, t * planets / 2, (t + 1) * planets / 2, ix.planets, planetNames[t],
-                                         parts.verdicts);
-                ReadWorlds<MoonRecord>(mon, t * moons / 2, (t + 1) * moons / 2, ix.moons, moonNames[t], parts.verdicts);
-            } catch (...) {
-                errors[t] = std::current_exception();
-            }
-        });
-    }
+    std::exception_ptr systemsError;
+    std::thread systems([&] {
+        try {
+            ReadSystems(base, ix);
+        } catch (...) {
+            systemsError = std::current_exception();
+        }
+    });
     try {
-        ReadSystems(base, ix);
+        OnTwoThreads([&](int t) {
+            EachRecord<PlanetRecord>(pln, Half(planets, t), Half(planets, t + 1), nullptr, [&](size_t k, const uint8_t* rec) {
+                PutPlanet(ix.planets, k, rec, planetNames[t]);
+                if (parts.verdicts) PutVerdict<PlanetRecord>(ix.planets, k, rec);
+            });
+            EachRecord<MoonRecord>(mon, Half(moons, t), Half(moons, t + 1), nullptr, [&](size_t k, const uint8_t* rec) {
+                PutMoon(ix.moons, k, rec, moonNames[t]);
+                if (parts.verdicts) PutVerdict<MoonRecord>(ix.moons, k, rec);
+            });
+        });
     } catch (...) {
-        for (auto& h : helpers) h.join();
+        systems.join();
         throw;
     }
-    for (auto& h : helpers) h.join();
-    for (const auto& e : errors)
-        if (e) std::rethrow_exception(e);
-    for (auto& part : planetNames)
-        for (auto& [k, name] : part) ix.planets.names.emplace(k, std::move(name));
-    for (auto& part : moonNames)
-        for (auto& [k, name] : part) ix.moons.names.emplace(k, std::move(name));
+    systems.join();
+    if (systemsError) std::rethrow_exception(systemsError);
+    Merge(planetNames, ix.planets.names);
+    Merge(moonNames, ix.moons.names);
 
     ix.planetsOf = Group(ix.planets.owner, ix.systemCount());
     ix.moonsOf = Group(ix.moons.owner, ix.planets.size());
     ix.grid = BuildGrid(ix.x, ix.y, ix.z);
-
-    RecordStream<AlienRecord> races(base + AlienRecord::kExtension);
-    AlienRecord a;
-    while (races.next(a)) {
-        a.name = Cp1252ToUtf8(a.name);
-        const int32_t home = ix.systemOfPlanet(HomePlanet(a));
-        if (home >= 0) ix.racesInSystem.emplace(home, static_cast<int32_t>(ix.races.size()));
-        ix.raceSystem.push_back(home);
-        ix.races.push_back(std::move(a));
-    }
-    RecordStream<ColonyRecord> colonies(base + ColonyRecord::kExtension);
-    ColonyRecord c;
-    while (colonies.next(c)) {
-        const auto n = static_cast<int32_t>(ix.colonies.size());
-        ix.coloniesOnWorld.emplace(WorldKey(c.world_kind == world_kind::kMoon, c.world_id), n);
-        ix.colonies.push_back(c);
-    }
+    ReadRacesAndColonies(base, ix);
     return ix;
+}
+
+IndexRest ReadIndexRest(const std::string& base, const IndexParts& have, int64_t planets,
+                        const std::atomic<bool>* cancel) {
+    IndexRest rest;
+    rest.held = {true, true};
+    const std::string pln = base + PlanetRecord::kExtension, mon = base + MoonRecord::kExtension;
+    const int64_t moonRecords = BlockReader<MoonRecord>(mon, 1).count();
+    // Moons not held yet are read with their verdicts; moons held without verdicts get them.
+    const int64_t moons = have.moons ? 0 : moonRecords;
+    const int64_t moonVerdicts = have.moons && !have.verdicts ? moonRecords : 0;
+    const int64_t planetVerdicts = have.verdicts ? 0 : planets;
+    Resize(rest.moons, static_cast<size_t>(moons), false);
+    Resize(rest.moons, static_cast<size_t>(moons));
+    Resize(rest.planetVerdicts, static_cast<size_t>(planetVerdicts));
+    Resize(rest.moonVerdicts, static_cast<size_t>(moonVerdicts));
+    Names moonNames[2];
+    OnTwoThreads([&](int t) {
+        EachRecord<PlanetRecord>(pln, Half(planetVerdicts, t), Half(planetVerdicts, t + 1), cancel,
+                                 [&](size_t k, const uint8_t* rec) { PutVerdict<PlanetRecord>(rest.planetVerdicts, k, rec); });
+        EachRecord<MoonRecord>(mon, Half(moons, t), Half(moons, t + 1), cancel, [&](size_t k, const uint8_t* rec) {
+            PutMoon(rest.moons, k, rec, moonNames[t]);
+            PutVerdict<MoonRecord>(rest.moons, k, rec);
+        });
+        EachRecord<MoonRecord>(mon, Half(moonVerdicts, t), Half(moonVerdicts, t + 1), cancel,
+                               [&](size_t k, const uint8_t* rec) { PutVerdict<MoonRecord>(rest.moonVerdicts, k, rec); });
+    });
+    Merge(moonNames, rest.moons.names);
+    if (!have.moons) rest.moonsOf = Group(rest.moons.owner, planets);
+    return rest;
+}
+
+void AdoptRest(SectorIndex& ix, IndexRest&& rest) {
+    if (!ix.held.moons) {
+        ix.moons = std::move(rest.moons);
+        ix.moonsOf = std::move(rest.moonsOf);
+    } else if (!ix.held.verdicts) {
+        static_cast<VerdictColumns&>(ix.moons) = std::move(rest.moonVerdicts);
+    }
+    if (!ix.held.verdicts) static_cast<VerdictColumns&>(ix.planets) = std::move(rest.planetVerdicts);
+    ix.held = {true, true};
 }
 
 }  // namespace locatrix

@@ -5,6 +5,7 @@
 // front to back; nothing is kept that no query uses, so the largest sectors stay well below
 // their size on disk.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -16,14 +17,18 @@
 
 namespace locatrix {
 
-// Planets or moons. `owner` is the system of a planet or the planet of a moon.
-struct WorldColumns {
-    BigVector<int32_t> owner;
-    BigVector<uint8_t> type, atmosphere, composition, water_pct, flags;
-    BigVector<int16_t> temperature;
+// The display module's verdicts on every world; empty until worked out.
+struct VerdictColumns {
     BigVector<float> gravity;              // g
     BigVector<uint8_t> air;                // display::Air
     BigVector<uint8_t> habitable;          // 1 = a human could live there
+};
+
+// Planets or moons. `owner` is the system of a planet or the planet of a moon.
+struct WorldColumns : VerdictColumns {
+    BigVector<int32_t> owner;
+    BigVector<uint8_t> type, atmosphere, composition, water_pct, flags;
+    BigVector<int16_t> temperature;
     BigVector<std::array<uint8_t, 5>> characteristics;  // planets only
     BigVector<int32_t> race;               // planets only: native race, -1 = none
     std::unordered_map<int32_t, std::string> names;  // UTF-8, only the named ones
@@ -43,8 +48,18 @@ struct Children {
     }
 };
 
+// What to read beyond systems, planets, races and colonies: a query on the command line
+// reads only what it asks about, and the window reads the rest after it has opened.
+struct IndexParts {
+    bool moons = true;
+    bool verdicts = true;  // gravity, air and habitability of every world
+    bool covers(const IndexParts& need) const { return (moons || !need.moons) && (verdicts || !need.verdicts); }
+};
+
 struct SectorIndex {
     std::string base;
+    IndexParts held;          // what has been read
+    int64_t moonRecords = 0;  // records in .mon, read or not
     // Systems.
     BigVector<int16_t> x, y, z;
     BigVector<std::array<uint8_t, 3>> starType, starSubclass;
@@ -71,15 +86,21 @@ struct SectorIndex {
 
 inline int64_t WorldKey(bool moon, int64_t record) { return record * 2 + (moon ? 1 : 0); }
 
-// What to read beyond systems, planets, races and colonies: a query on the command line
-// reads only what it asks about (the window reads everything).
-struct IndexParts {
-    bool moons = true;
-    bool verdicts = true;  // gravity, air and habitability of every world
-};
-
 // Reads the sector whose base name is given. A missing .sun is an IoError; other missing
 // files are empty. Records that point outside their files are kept but link to nothing.
 SectorIndex OpenSectorIndex(const std::string& base, IndexParts parts = {});
+
+// The parts an index was opened without, read apart (on another thread: it touches no index)
+// and handed over with AdoptRest. `cancel` set stops the reading early; the rest is then
+// incomplete and must not be adopted.
+struct IndexRest {
+    IndexParts held;
+    WorldColumns moons;
+    Children moonsOf;
+    VerdictColumns planetVerdicts, moonVerdicts;
+};
+IndexRest ReadIndexRest(const std::string& base, const IndexParts& have, int64_t planets,
+                        const std::atomic<bool>* cancel = nullptr);
+void AdoptRest(SectorIndex& ix, IndexRest&& rest);
 
 }  // namespace locatrix

@@ -20,6 +20,7 @@ std::string Parsecs(double value) {
 }
 
 Route FindRoute(const SectorIndex& ix, int32_t from, int32_t to, double jump, const Query* through) {
+    if (through) CheckHolds(ix, PartsFor(*through, true));
     Route route;
     const int64_t n = ix.systemCount();
     if (from < 0 || from >= n) return route.error = SystemNotFound(from), route;

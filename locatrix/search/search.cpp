@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "display/texts.h"
 #include "locatrix/search/world_verdicts.h"
@@ -408,7 +409,12 @@ bool SystemPasses(const SectorIndex& ix, const Plan& plan, int32_t system) {
     return SystemOk(ix, plan, system) && RowOk(ix, plan, Row{RowKind::System, system, NAN});
 }
 
+void CheckHolds(const SectorIndex& ix, const IndexParts& need) {
+    if (!ix.held.covers(need)) throw std::logic_error("the index lacks the moons or verdicts a query needs");
+}
+
 SearchResult RunQuery(const SectorIndex& ix, const Query& q) {
+    CheckHolds(ix, PartsFor(q));
     SearchResult result;
     result.columns = ColumnsFor(q);
     const Plan plan(q);

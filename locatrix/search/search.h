@@ -65,6 +65,9 @@ bool SystemPasses(const SectorIndex& ix, const Plan& plan, int32_t system);
 // tests systems (a route's --through), whatever its find= says.
 IndexParts PartsFor(const Query& q, bool asSystems = false);
 
+// Throws std::logic_error when the index was opened without what `need` asks for.
+void CheckHolds(const SectorIndex& ix, const IndexParts& need);
+
 // The place's coordinates; false when it names a system the sector lacks.
 bool Resolve(const SectorIndex& ix, const Place& p, double& x, double& y, double& z);
 
