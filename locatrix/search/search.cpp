@@ -32,48 +32,43 @@ std::string NameIn(const Map& names, int32_t record) {
     return it == names.end() ? std::string() : it->second;
 }
 
-bool SystemMatch(const SectorIndex& ix, const Criterion& c, int32_t s) {
+bool SystemMatch(const Criterion& c, const SystemValues& s) {
     switch (c.field->id) {
         case FieldId::StarType:
         case FieldId::StarClass:
-            for (uint8_t t : ix.starType[static_cast<size_t>(s)])
+            for (uint8_t t : s.starType)
                 if (t != 0 && InCodes(c, t)) return true;
             return false;
-        case FieldId::StarCount: return InRange(c, ix.starCount[static_cast<size_t>(s)]);
-        case FieldId::SystemName: return Contains(ix.systemName(s), c.text);
+        case FieldId::StarCount: return InRange(c, s.starCount);
+        case FieldId::SystemName: return Contains(s.name, c.text);
         default: return false;
     }
 }
 
-bool HasChar(const SectorIndex& ix, bool moon, int32_t w, int code) {
-    return !moon && TestFlag(ix.planets.characteristics[static_cast<size_t>(w)], code);
-}
+bool HasChar(const WorldValues& w, int code) { return !w.moon && TestFlag(w.characteristics, code); }
 
-bool WorldMatch(const SectorIndex& ix, const Criterion& c, bool moon, int32_t w) {
-    const WorldColumns& col = moon ? ix.moons : ix.planets;
-    const auto k = static_cast<size_t>(w);
+bool WorldMatch(const SectorIndex& ix, const Criterion& c, const WorldValues& w) {
     switch (c.field->id) {
-        case FieldId::WorldType: return InCodes(c, col.type[k]);
-        case FieldId::Temperature: return InRange(c, col.temperature[k]);
-        case FieldId::Gravity: return InRange(c, col.gravity[k]);
-        case FieldId::Atmosphere: return InCodes(c, col.atmosphere[k]);
-        case FieldId::Composition: return InCodes(c, col.composition[k]);
-        case FieldId::Breathable: return IsBreathable(col.air[k]) == c.flag;
-        case FieldId::Habitable: return (col.habitable[k] != 0) == c.flag;
-        case FieldId::Water: return InRange(c, col.water_pct[k]);
+        case FieldId::WorldType: return InCodes(c, w.type);
+        case FieldId::Temperature: return InRange(c, w.temperature);
+        case FieldId::Gravity: return InRange(c, w.gravity);
+        case FieldId::Atmosphere: return InCodes(c, w.atmosphere);
+        case FieldId::Composition: return InCodes(c, w.composition);
+        case FieldId::Breathable: return IsBreathable(w.air) == c.flag;
+        case FieldId::Habitable: return w.habitable == c.flag;
+        case FieldId::Water: return InRange(c, w.water_pct);
         case FieldId::CharAny:
-            return std::any_of(c.codes.begin(), c.codes.end(), [&](int code) { return HasChar(ix, moon, w, code); });
+            return std::any_of(c.codes.begin(), c.codes.end(), [&](int code) { return HasChar(w, code); });
         case FieldId::CharAll:
-            return std::all_of(c.codes.begin(), c.codes.end(), [&](int code) { return HasChar(ix, moon, w, code); });
+            return std::all_of(c.codes.begin(), c.codes.end(), [&](int code) { return HasChar(w, code); });
         case FieldId::CharNone:
-            return std::none_of(c.codes.begin(), c.codes.end(), [&](int code) { return HasChar(ix, moon, w, code); });
+            return std::none_of(c.codes.begin(), c.codes.end(), [&](int code) { return HasChar(w, code); });
         case FieldId::Life:
-            return std::any_of(kLifeMarks.begin(), kLifeMarks.end(),
-                               [&](int code) { return HasChar(ix, moon, w, code); }) == c.flag;
-        case FieldId::WorldName: return Contains(NameIn(col.names, w), c.text);
-        case FieldId::Colony: return HasColony(col.flags[k]) == c.flag;
+            return std::any_of(kLifeMarks.begin(), kLifeMarks.end(), [&](int code) { return HasChar(w, code); }) == c.flag;
+        case FieldId::WorldName: return Contains(w.name, c.text);
+        case FieldId::Colony: return HasColony(w.flags) == c.flag;
         case FieldId::ColonyOwner: {
-            const auto [from, to] = ix.coloniesOnWorld.equal_range(WorldKey(moon, w));
+            const auto [from, to] = ix.coloniesOnWorld.equal_range(WorldKey(w.moon, w.record));
             for (auto it = from; it != to; ++it)
                 if (InCodes(c, ix.colonies[static_cast<size_t>(it->second)].allegiance_id)) return true;
             return false;
@@ -117,10 +112,8 @@ bool RaceMatch(const SectorIndex& ix, const Criterion& c, int32_t r) {
 }
 
 bool SystemOk(const SectorIndex& ix, const Plan& plan, int32_t s) {
-    if (s < 0) return plan.system.empty();
-    for (const Criterion* c : plan.system)
-        if (SystemMatch(ix, *c, s) == c->negated) return false;
-    return true;
+    if (s < 0 || plan.system.empty()) return plan.system.empty();
+    return SystemValuesOk(plan, SystemValuesOf(ix, s, plan.systemName));
 }
 
 // The worlds and races a row stands for: every world and race of a system, the world
@@ -174,18 +167,22 @@ bool Exists(Each&& each, Test&& test) {
 }
 
 bool RowOk(const SectorIndex& ix, const Plan& plan, const Row& row) {
+    if (row.kind == RowKind::Planet || row.kind == RowKind::Moon)
+        return WorldValuesOk(ix, plan, WorldValuesOf(ix, row.kind == RowKind::Moon, row.record, plan.worldName));
     const Related rel{ix};
     if (!plan.worldAll.empty()) {
         const bool any = Exists([&](auto f) { rel.worlds(row, f); },
                                 [&](bool moon, int32_t w) {
+                                    const WorldValues v = WorldValuesOf(ix, moon, w, plan.worldName);
                                     for (const Criterion* c : plan.worldAll)
-                                        if (!WorldMatch(ix, *c, moon, w)) return false;
+                                        if (!WorldMatch(ix, *c, v)) return false;
                                     return true;
                                 });
         if (!any) return false;
     }
     for (const Criterion* c : plan.worldNone) {
-        if (Exists([&](auto f) { rel.worlds(row, f); }, [&](bool moon, int32_t w) { return WorldMatch(ix, *c, moon, w); }))
+        if (Exists([&](auto f) { rel.worlds(row, f); },
+                   [&](bool moon, int32_t w) { return WorldMatch(ix, *c, WorldValuesOf(ix, moon, w, plan.worldName)); }))
             return false;
     }
     if (!plan.raceAll.empty()) {
@@ -202,6 +199,8 @@ bool RowOk(const SectorIndex& ix, const Plan& plan, const Row& row) {
     }
     return true;
 }
+
+}  // namespace
 
 std::vector<Column> ColumnsFor(const Query& q) {
     std::vector<Column> cols;
@@ -233,6 +232,8 @@ std::vector<Column> ColumnsFor(const Query& q) {
     if (q.within || q.nearest) add(ColumnKind::Distance, "distance (pc)");
     return cols;
 }
+
+namespace {
 
 // Rows of the subject among the given systems (all systems when `systems` is null).
 template <typename Emit>
@@ -283,69 +284,59 @@ std::vector<std::pair<int32_t, double>> SystemsWithin(const SectorIndex& ix, dou
 
 std::string Number(double v, int decimals) { return display::Fixed(v, decimals); }
 
-std::string StarsText(const SectorIndex& ix, int32_t s) {
+std::string StarsText(const SystemValues& s) {
     std::string out;
-    const auto& types = ix.starType[static_cast<size_t>(s)];
-    for (int i = 0; i < kMaxStars; ++i) {
-        if (types[static_cast<size_t>(i)] == 0) continue;
+    for (size_t i = 0; i < kMaxStars; ++i) {
+        if (s.starType[i] == 0) continue;
         if (!out.empty()) out += ", ";
-        out += StarText(types[static_cast<size_t>(i)], ix.starSubclass[static_cast<size_t>(s)][static_cast<size_t>(i)]);
+        out += StarText(s.starType[i], s.starSubclass[i]);
     }
     return out;
 }
 
-Cell FieldCell(const SectorIndex& ix, const Criterion& c, const Row& row) {
+Cell FieldCell(const SectorIndex& ix, const Criterion& c, const RowValues& v) {
     const FieldDef& f = *c.field;
     Cell cell;
     if (f.scope == Scope::System) {
-        const int32_t s = SystemOfRow(ix, row);
-        if (s < 0) return cell;
-        if (f.id == FieldId::StarCount) return {std::to_string(ix.starCount[static_cast<size_t>(s)]), double(ix.starCount[static_cast<size_t>(s)])};
-        if (f.id == FieldId::SystemName) return {ix.systemName(s), NAN};
-        return {StarsText(ix, s), NAN};
+        if (v.system.record < 0) return cell;
+        if (f.id == FieldId::StarCount) return {std::to_string(v.system.starCount), double(v.system.starCount)};
+        if (f.id == FieldId::SystemName) return {v.system.name, NAN};
+        return {StarsText(v.system), NAN};
     }
     if (f.scope == Scope::Race) {
-        int32_t race = -1;
-        Related{ix}.races(row, [&](int32_t r) { race = r; });
-        if (race < 0) return cell;
-        const AlienRecord& a = ix.races[static_cast<size_t>(race)];
+        if (v.race < 0) return cell;
+        const AlienRecord& a = ix.races[static_cast<size_t>(v.race)];
         if (f.kind == ValueKind::Text) return {a.name, NAN};
-        const int v = RaceValue(a, f.id);
-        if (f.kind == ValueKind::Codes) return {display::CodeName(*f.names, v), NAN};
-        return {std::to_string(v), double(v)};
+        const int value = RaceValue(a, f.id);
+        if (f.kind == ValueKind::Codes) return {display::CodeName(*f.names, value), NAN};
+        return {std::to_string(value), double(value)};
     }
-    bool moon = false;
-    int32_t w = -1;
-    Related{ix}.worlds(row, [&](bool m, int32_t k) {
-        if (w < 0) moon = m, w = k;
-    });
-    if (w < 0) return cell;
-    const WorldColumns& col = moon ? ix.moons : ix.planets;
-    const auto k = static_cast<size_t>(w);
+    if (!v.world) return cell;
+    const WorldValues& w = *v.world;
     auto yesNo = [](bool b) { return Cell{b ? "yes" : "no", b ? 1.0 : 0.0}; };
     switch (f.id) {
-        case FieldId::Temperature: return {std::to_string(col.temperature[k]), double(col.temperature[k])};
-        case FieldId::Gravity: return {Number(col.gravity[k], 2), col.gravity[k]};
-        case FieldId::Atmosphere: return {display::CodeName(AtmosphereNames, col.atmosphere[k]), double(col.atmosphere[k])};
-        case FieldId::Composition: return {display::CodeName(CompositionNames, col.composition[k]), NAN};
-        case FieldId::Breathable: return {AirText(col.air[k]), IsBreathable(col.air[k]) ? 1.0 : 0.0};
-        case FieldId::Habitable: return yesNo(col.habitable[k] != 0);
-        case FieldId::Water: return {std::to_string(col.water_pct[k]), double(col.water_pct[k])};
+        case FieldId::Temperature: return {std::to_string(w.temperature), double(w.temperature)};
+        case FieldId::Gravity: return {Number(w.gravity, 2), w.gravity};
+        case FieldId::Atmosphere: return {display::CodeName(AtmosphereNames, w.atmosphere), double(w.atmosphere)};
+        case FieldId::Composition: return {display::CodeName(CompositionNames, w.composition), NAN};
+        case FieldId::Breathable: return {AirText(w.air), IsBreathable(w.air) ? 1.0 : 0.0};
+        case FieldId::Habitable: return yesNo(w.habitable);
+        case FieldId::Water: return {std::to_string(w.water_pct), double(w.water_pct)};
         case FieldId::Life:
-            return yesNo(std::any_of(kLifeMarks.begin(), kLifeMarks.end(), [&](int code) { return HasChar(ix, moon, w, code); }));
+            return yesNo(std::any_of(kLifeMarks.begin(), kLifeMarks.end(), [&](int code) { return HasChar(w, code); }));
         case FieldId::CharAny:
         case FieldId::CharAll: {
             for (int code : c.codes) {
-                if (!HasChar(ix, moon, w, code)) continue;
+                if (!HasChar(w, code)) continue;
                 if (!cell.text.empty()) cell.text += ", ";
                 cell.text += display::CodeName(CharacteristicNames, code);
             }
             return cell;
         }
-        case FieldId::WorldName: return {NameIn(col.names, w), NAN};
-        case FieldId::Colony: return yesNo(HasColony(col.flags[k]));
+        case FieldId::WorldName: return {w.name, NAN};
+        case FieldId::Colony: return yesNo(HasColony(w.flags));
         case FieldId::ColonyOwner: {
-            const auto [from, to] = ix.coloniesOnWorld.equal_range(WorldKey(moon, w));
+            const auto [from, to] = ix.coloniesOnWorld.equal_range(WorldKey(w.moon, w.record));
             for (auto it = from; it != to; ++it) {
                 const uint16_t owner = ix.colonies[static_cast<size_t>(it->second)].allegiance_id;
                 if (!cell.text.empty()) cell.text += ", ";
@@ -357,10 +348,89 @@ Cell FieldCell(const SectorIndex& ix, const Criterion& c, const Row& row) {
     }
 }
 
+bool NamesCriterion(const Criterion& c) { return c.field->id == FieldId::SystemName || c.field->id == FieldId::WorldName; }
+
+// The values a row shows: its system, its world (the first of a system, the home planet of a
+// race) and its race. Names are read only when `names`.
+RowValues RowValuesOf(const SectorIndex& ix, const Row& row, bool names) {
+    RowValues v;
+    const int32_t s = SystemOfRow(ix, row);
+    if (s >= 0) v.system = SystemValuesOf(ix, s, names);
+    const Related rel{ix};
+    rel.worlds(row, [&](bool moon, int32_t w) {
+        if (!v.world) v.world = WorldValuesOf(ix, moon, w, names);
+    });
+    rel.races(row, [&](int32_t r) { v.race = r; });
+    return v;
+}
+
 }  // namespace
+
+SystemValues SystemValuesOf(const SectorIndex& ix, int32_t s, bool withName) {
+    const auto k = static_cast<size_t>(s);
+    SystemValues v;
+    v.record = s;
+    v.x = ix.x[k], v.y = ix.y[k], v.z = ix.z[k];
+    v.starType = ix.starType[k];
+    v.starSubclass = ix.starSubclass[k];
+    v.starCount = ix.starCount[k];
+    if (withName) v.name = ix.systemName(s);
+    return v;
+}
+
+WorldValues WorldValuesOf(const SectorIndex& ix, bool moon, int32_t w, bool withName) {
+    const WorldColumns& col = moon ? ix.moons : ix.planets;
+    const auto k = static_cast<size_t>(w);
+    WorldValues v;
+    v.moon = moon;
+    v.record = w;
+    v.type = col.type[k];
+    v.atmosphere = col.atmosphere[k];
+    v.composition = col.composition[k];
+    v.water_pct = col.water_pct[k];
+    v.flags = col.flags[k];
+    v.temperature = col.temperature[k];
+    if (!col.gravity.empty()) {
+        v.gravity = col.gravity[k];
+        v.air = col.air[k];
+        v.habitable = col.habitable[k] != 0;
+    }
+    if (!moon) {
+        v.characteristics = col.characteristics[k];
+        v.race = col.race[k];
+    }
+    if (withName) v.name = NameIn(col.names, w);
+    return v;
+}
+
+bool SystemValuesOk(const Plan& plan, const SystemValues& s) {
+    if (s.record < 0) return plan.system.empty();
+    for (const Criterion* c : plan.system)
+        if (SystemMatch(*c, s) == c->negated) return false;
+    return true;
+}
+
+bool WorldValuesOk(const SectorIndex& ix, const Plan& plan, const WorldValues& w) {
+    for (const Criterion* c : plan.worldAll)
+        if (!WorldMatch(ix, *c, w)) return false;
+    for (const Criterion* c : plan.worldNone)
+        if (WorldMatch(ix, *c, w)) return false;
+    const bool hasRace = w.race >= 0 && w.race < static_cast<int64_t>(ix.races.size());
+    if (!plan.raceAll.empty()) {
+        if (!hasRace) return false;
+        for (const Criterion* c : plan.raceAll)
+            if (!RaceMatch(ix, *c, w.race)) return false;
+    }
+    if (hasRace)
+        for (const Criterion* c : plan.raceNone)
+            if (RaceMatch(ix, *c, w.race)) return false;
+    return true;
+}
 
 Plan::Plan(const Query& q) {
     for (const Criterion& c : q.criteria) {
+        if (c.field->id == FieldId::SystemName) systemName = true;
+        if (c.field->id == FieldId::WorldName) worldName = true;
         switch (c.field->scope) {
             case Scope::System: system.push_back(&c); break;
             case Scope::World: (c.negated ? worldNone : worldAll).push_back(&c); break;
@@ -459,37 +529,41 @@ SearchResult RunQuery(const SectorIndex& ix, const Query& q) {
 }
 
 Cell CellOf(const SectorIndex& ix, const Query& q, const Row& row, const Column& column) {
-    const int32_t s = SystemOfRow(ix, row);
-    auto coord = [&](const BigVector<int16_t>& v) {
-        return s < 0 ? Cell{} : Cell{std::to_string(v[static_cast<size_t>(s)]), double(v[static_cast<size_t>(s)])};
-    };
+    const bool names = column.kind == ColumnKind::Name ||
+                       (column.kind == ColumnKind::Field && column.criterion >= 0 &&
+                        column.criterion < static_cast<int>(q.criteria.size()) &&
+                        NamesCriterion(q.criteria[static_cast<size_t>(column.criterion)]));
+    return CellFrom(ix, q, row, column, RowValuesOf(ix, row, names));
+}
+
+Cell CellFrom(const SectorIndex& ix, const Query& q, const Row& row, const Column& column, const RowValues& v) {
+    const SystemValues& s = v.system;
+    auto coord = [&](int16_t c) { return s.record < 0 ? Cell{} : Cell{std::to_string(c), double(c)}; };
     switch (column.kind) {
         case ColumnKind::Kind: {
             static constexpr std::array<const char*, 4> kKinds = {"system", "planet", "moon", "race"};
             return {kKinds[static_cast<size_t>(row.kind)], double(row.kind)};
         }
         case ColumnKind::Record: return {std::to_string(row.record), double(row.record)};
-        case ColumnKind::System: return s < 0 ? Cell{} : Cell{std::to_string(s), double(s)};
+        case ColumnKind::System: return s.record < 0 ? Cell{} : Cell{std::to_string(s.record), double(s.record)};
         case ColumnKind::Name:
             switch (row.kind) {
-                case RowKind::System: return {ix.systemName(row.record), NAN};
-                case RowKind::Planet: return {NameIn(ix.planets.names, row.record), NAN};
-                case RowKind::Moon: return {NameIn(ix.moons.names, row.record), NAN};
+                case RowKind::System: return {s.name, NAN};
+                case RowKind::Planet:
+                case RowKind::Moon: return {v.world ? v.world->name : std::string(), NAN};
                 case RowKind::Race: return {ix.races[static_cast<size_t>(row.record)].name, NAN};
             }
             return {};
-        case ColumnKind::X: return coord(ix.x);
-        case ColumnKind::Y: return coord(ix.y);
-        case ColumnKind::Z: return coord(ix.z);
-        case ColumnKind::Stars: return s < 0 ? Cell{} : Cell{StarsText(ix, s), NAN};
-        case ColumnKind::WorldType: {
-            if (row.kind != RowKind::Planet && row.kind != RowKind::Moon) return {};
-            const int t = (row.kind == RowKind::Moon ? ix.moons : ix.planets).type[static_cast<size_t>(row.record)];
-            return {display::CodeName(PlanetTypeNames, t), NAN};
-        }
+        case ColumnKind::X: return coord(s.x);
+        case ColumnKind::Y: return coord(s.y);
+        case ColumnKind::Z: return coord(s.z);
+        case ColumnKind::Stars: return s.record < 0 ? Cell{} : Cell{StarsText(s), NAN};
+        case ColumnKind::WorldType:
+            if ((row.kind != RowKind::Planet && row.kind != RowKind::Moon) || !v.world) return {};
+            return {display::CodeName(PlanetTypeNames, v.world->type), NAN};
         case ColumnKind::Field:
             if (column.criterion < 0 || column.criterion >= static_cast<int>(q.criteria.size())) return {};
-            return FieldCell(ix, q.criteria[static_cast<size_t>(column.criterion)], row);
+            return FieldCell(ix, q.criteria[static_cast<size_t>(column.criterion)], v);
         case ColumnKind::Distance: return std::isnan(row.distance) ? Cell{} : Cell{Number(row.distance, 2), row.distance};
     }
     return {};

@@ -3,12 +3,15 @@
 // when a table shows them or a file is written, so a query that matches millions of planets
 // costs a list of numbers.
 #include <cmath>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "locatrix/search/index.h"
 #include "locatrix/search/query.h"
+#include "locatrix/search/world_verdicts.h"
 
 namespace locatrix {
 
@@ -53,8 +56,51 @@ int32_t SystemOfRow(const SectorIndex& ix, const Row& row);
 // A query's criteria sorted by scope and sign, so a row is tested without looking them up.
 struct Plan {
     std::vector<const Criterion*> system, worldAll, worldNone, raceAll, raceNone;
+    bool systemName = false, worldName = false;  // a criterion reads the name
     explicit Plan(const Query& q);  // q must outlive the plan
 };
+
+// What criteria and cells read of a system, taken from the index or straight from a record.
+struct SystemValues {
+    int32_t record = -1;  // -1: the row's links are broken, it has no system
+    int16_t x = 0, y = 0, z = 0;
+    std::array<uint8_t, 3> starType{}, starSubclass{};  // types of absent stars are 0
+    uint8_t starCount = 0;
+    std::string name;  // UTF-8; read only when asked for
+};
+
+// The same of a planet or moon.
+struct WorldValues {
+    bool moon = false;
+    int32_t record = -1;
+    uint8_t type = 0, atmosphere = 0, composition = 0, water_pct = 0, flags = 0;
+    int16_t temperature = 0;
+    float gravity = 0;  // g; the verdicts are set only when the query uses them
+    uint8_t air = WorldVerdict::kNotJudged;
+    bool habitable = false;
+    std::array<uint8_t, 5> characteristics{};  // planets only
+    int32_t race = -1;  // native race, -1 none
+    std::string name;   // UTF-8; read only when asked for
+};
+
+// What a row shows: its system, its world (itself, the home planet of a race, the first of a
+// system) and its race (-1 none).
+struct RowValues {
+    SystemValues system;
+    std::optional<WorldValues> world;
+    int32_t race = -1;
+};
+
+SystemValues SystemValuesOf(const SectorIndex& ix, int32_t system, bool withName);
+WorldValues WorldValuesOf(const SectorIndex& ix, bool moon, int32_t world, bool withName);
+// Whether a row's system passes the system criteria.
+bool SystemValuesOk(const Plan& plan, const SystemValues& system);
+// Whether a planet or moon row passes the world criteria and, through its native race, the
+// race criteria. The index lends only its races and colonies.
+bool WorldValuesOk(const SectorIndex& ix, const Plan& plan, const WorldValues& world);
+// One cell of a row from its values; the index lends only its races and colonies.
+Cell CellFrom(const SectorIndex& ix, const Query& q, const Row& row, const Column& column, const RowValues& values);
+std::vector<Column> ColumnsFor(const Query& q);
 
 // Whether a system passes a query's system, world and race criteria (its distance criteria
 // ignored): the route finder's test of a system it may pass through.
