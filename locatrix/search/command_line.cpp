@@ -8,6 +8,7 @@
 #include "locatrix/search/index.h"
 #include "locatrix/search/query.h"
 #include "locatrix/search/route.h"
+#include "locatrix/search/scan.h"
 #include "locatrix/search/search.h"
 #include "locatrix/search/tables_out.h"
 #include "sector/sector_base.h"
@@ -115,6 +116,11 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
         query = std::move(parsed.query);
     }
     try {
+        // A query that needs no index is answered in one pass over the files.
+        if (cl.mode == CommandLine::Mode::Find && CanScan(*query)) {
+            ScanToCsv(cl.sector, *query, out);
+            return 0;
+        }
         const bool forRoute = cl.mode == CommandLine::Mode::Route;
         const IndexParts parts = query ? PartsFor(*query, forRoute) : IndexParts{false, false};
         const SectorIndex ix = OpenSectorIndex(cl.sector, parts);

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "locatrix/search/raw_values.h"
 #include "locatrix/search/world_verdicts.h"
 #include "sector/block_reader.h"
 #include "sector/byte_io.h"
@@ -13,7 +14,6 @@
 namespace locatrix {
 namespace {
 
-using byteio::Get;
 using Names = std::vector<std::pair<int32_t, std::string>>;
 
 // Record windows small enough to stay in the cache between the read and the pass over them.
@@ -22,25 +22,17 @@ constexpr size_t kWindowBytes = 256 << 10;
 // The index reads a few fields of each record at their offsets: decoding whole records
 // (strings and orbit tables included) would cost more than reading the files.
 void ReadSystems(const std::string& base, SectorIndex& ix) {
-    namespace f = at::system;
     RawRecordStream in(base + SystemRecord::kExtension, SystemRecord::kSize, true);
     const auto n = static_cast<size_t>(in.count());
     ix.x.reserve(n), ix.y.reserve(n), ix.z.reserve(n);
     ix.starType.reserve(n), ix.starSubclass.reserve(n), ix.starCount.reserve(n);
     while (const uint8_t* rec = in.next()) {
-        ix.x.push_back(Get<int16_t>(rec, f::x));
-        ix.y.push_back(Get<int16_t>(rec, f::y));
-        ix.z.push_back(Get<int16_t>(rec, f::z));
-        const uint8_t count = rec[f::star_count];
-        // Only the stars present count; the record keeps rolled types of absent companions.
-        std::array<uint8_t, 3> types{}, subclasses{};
-        for (int i = 0; i < std::min<int>(count, kMaxStars); ++i) types[i] = rec[f::star_type + i];
-        byteio::GetArray(rec, f::star_subclass, subclasses);
-        ix.starType.push_back(types);
-        ix.starSubclass.push_back(subclasses);
-        ix.starCount.push_back(count);
-        if (rec[f::name] != 0)
-            ix.systemNames.emplace(static_cast<int32_t>(in.index()), Cp1252ToUtf8(byteio::GetString(rec, f::name, f::name_chars)));
+        SystemValues v = SystemValuesFrom(rec, static_cast<int32_t>(in.index()), true);
+        ix.x.push_back(v.x), ix.y.push_back(v.y), ix.z.push_back(v.z);
+        ix.starType.push_back(v.starType);
+        ix.starSubclass.push_back(v.starSubclass);
+        ix.starCount.push_back(v.starCount);
+        if (!v.name.empty()) ix.systemNames.emplace(v.record, std::move(v.name));
     }
 }
 
@@ -62,34 +54,24 @@ void PutVerdict(VerdictColumns& v, size_t k, const uint8_t* rec) {
     v.habitable[k] = verdict.habitable ? 1 : 0;
 }
 
+void Put(WorldColumns& w, size_t k, WorldValues&& v, Names& names) {
+    w.owner[k] = v.owner;
+    w.type[k] = v.type;
+    w.atmosphere[k] = v.atmosphere;
+    w.composition[k] = v.composition;
+    w.water_pct[k] = v.water_pct;
+    w.flags[k] = v.flags;
+    w.temperature[k] = v.temperature;
+    if (!v.moon) w.characteristics[k] = v.characteristics, w.race[k] = v.race;
+    if (!v.name.empty()) names.emplace_back(v.record, std::move(v.name));
+}
+
 void PutPlanet(WorldColumns& w, size_t k, const uint8_t* rec, Names& names) {
-    namespace f = at::planet;
-    w.owner[k] = Get<int32_t>(rec, f::system_id);
-    w.type[k] = rec[f::planet_type];
-    w.atmosphere[k] = rec[f::atmosphere];
-    w.composition[k] = rec[f::atmosphere_comp];
-    w.water_pct[k] = rec[f::water_pct];
-    w.flags[k] = rec[f::flags];
-    w.temperature[k] = Get<int16_t>(rec, f::temperature);
-    std::array<uint8_t, 5> characteristics;
-    byteio::GetArray(rec, f::characteristics, characteristics);
-    w.characteristics[k] = characteristics;
-    w.race[k] = HasNativeRace(characteristics) ? Get<int32_t>(rec, f::alien_id) : -1;
-    if (rec[f::name] != 0)
-        names.emplace_back(static_cast<int32_t>(k), Cp1252ToUtf8(byteio::GetString(rec, f::name, f::name_chars)));
+    Put(w, k, PlanetValuesFrom(rec, static_cast<int32_t>(k), true, false), names);
 }
 
 void PutMoon(WorldColumns& w, size_t k, const uint8_t* rec, Names& names) {
-    namespace f = at::moon;
-    w.owner[k] = Get<int32_t>(rec, f::planet_id);
-    w.type[k] = rec[f::moon_type];
-    w.atmosphere[k] = rec[f::atmosphere];
-    w.composition[k] = rec[f::atmosphere_comp];
-    w.water_pct[k] = rec[f::water_pct];
-    w.flags[k] = rec[f::flags];
-    w.temperature[k] = Get<int16_t>(rec, f::temperature);
-    if (rec[f::name] != 0)
-        names.emplace_back(static_cast<int32_t>(k), Cp1252ToUtf8(byteio::GetString(rec, f::name, f::name_chars)));
+    Put(w, k, MoonValuesFrom(rec, static_cast<int32_t>(k), true, false), names);
 }
 
 // Hands put(k, bytes) records from .. to-1 of a file, in order. A record the file no longer
@@ -157,6 +139,24 @@ void Merge(Names (&parts)[2], std::unordered_map<int32_t, std::string>& names) {
         for (auto& [k, name] : part) names.emplace(k, std::move(name));
 }
 
+}  // namespace
+
+int32_t SectorIndex::systemOfPlanet(int64_t planet) const {
+    if (planet < 0 || planet >= planets.size()) return -1;
+    const int32_t s = planets.owner[static_cast<size_t>(planet)];
+    return s >= 0 && s < systemCount() ? s : -1;
+}
+
+int32_t SectorIndex::systemOfMoon(int64_t moon) const {
+    if (moon < 0 || moon >= moons.size()) return -1;
+    return systemOfPlanet(moons.owner[static_cast<size_t>(moon)]);
+}
+
+std::string SectorIndex::systemName(int32_t system) const {
+    const auto it = systemNames.find(system);
+    return it == systemNames.end() ? std::string() : it->second;
+}
+
 void ReadRacesAndColonies(const std::string& base, SectorIndex& ix) {
     RecordStream<AlienRecord> races(base + AlienRecord::kExtension);
     AlienRecord a;
@@ -174,24 +174,6 @@ void ReadRacesAndColonies(const std::string& base, SectorIndex& ix) {
         ix.coloniesOnWorld.emplace(WorldKey(c.world_kind == world_kind::kMoon, c.world_id), n);
         ix.colonies.push_back(c);
     }
-}
-
-}  // namespace
-
-int32_t SectorIndex::systemOfPlanet(int64_t planet) const {
-    if (planet < 0 || planet >= planets.size()) return -1;
-    const int32_t s = planets.owner[static_cast<size_t>(planet)];
-    return s >= 0 && s < systemCount() ? s : -1;
-}
-
-int32_t SectorIndex::systemOfMoon(int64_t moon) const {
-    if (moon < 0 || moon >= moons.size()) return -1;
-    return systemOfPlanet(moons.owner[static_cast<size_t>(moon)]);
-}
-
-std::string SectorIndex::systemName(int32_t system) const {
-    const auto it = systemNames.find(system);
-    return it == systemNames.end() ? std::string() : it->second;
 }
 
 SectorIndex OpenSectorIndex(const std::string& base, IndexParts parts) {

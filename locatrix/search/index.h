@@ -90,6 +90,10 @@ inline int64_t WorldKey(bool moon, int64_t record) { return record * 2 + (moon ?
 // files are empty. Records that point outside their files are kept but link to nothing.
 SectorIndex OpenSectorIndex(const std::string& base, IndexParts parts = {});
 
+// Reads the races and colonies into ix; the races' home systems come from the planets ix
+// already holds (none: every race's home is unknown).
+void ReadRacesAndColonies(const std::string& base, SectorIndex& ix);
+
 // The parts an index was opened without, read apart (on another thread: it touches no index)
 // and handed over with AdoptRest. `cancel` set stops the reading early; the rest is then
 // incomplete and must not be adopted.

@@ -384,6 +384,7 @@ WorldValues WorldValuesOf(const SectorIndex& ix, bool moon, int32_t w, bool with
     WorldValues v;
     v.moon = moon;
     v.record = w;
+    v.owner = col.owner[k];
     v.type = col.type[k];
     v.atmosphere = col.atmosphere[k];
     v.composition = col.composition[k];

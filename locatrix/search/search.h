@@ -73,6 +73,7 @@ struct SystemValues {
 struct WorldValues {
     bool moon = false;
     int32_t record = -1;
+    int32_t owner = -1;  // the system of a planet, the planet of a moon
     uint8_t type = 0, atmosphere = 0, composition = 0, water_pct = 0, flags = 0;
     int16_t temperature = 0;
     float gravity = 0;  // g; the verdicts are set only when the query uses them

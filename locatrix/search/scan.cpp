@@ -1,0 +1,148 @@
+#include "locatrix/search/scan.h"
+
+#include <sstream>
+#include <thread>
+
+#include "locatrix/search/index.h"
+#include "locatrix/search/raw_values.h"
+#include "locatrix/search/search.h"
+#include "locatrix/search/tables_out.h"
+#include "sector/block_reader.h"
+#include "sector/record_access.h"
+
+namespace locatrix {
+namespace {
+
+// Windows small enough to stay in the cache between the read and the pass over them.
+constexpr size_t kWindowBytes = 256 << 10;
+
+// The scan's view of a sector: the races and colonies (few, read whole) and the counts.
+struct Scan {
+    const Query& q;
+    const Plan plan;
+    std::vector<Column> columns;
+    SectorIndex lent;  // races and colonies only
+    std::string sun, pln, mon;
+    int64_t systems = 0, planets = 0;
+    bool verdicts = false;
+};
+
+// One reader of each file per thread: the systems and planets a row points to come in the
+// order of the records that point to them, so each window serves many rows.
+struct Readers {
+    BlockReader<SystemRecord> sun;
+    BlockReader<PlanetRecord> pln;
+    explicit Readers(const Scan& s) : sun(s.sun, kWindowBytes / SystemRecord::kSize), pln(s.pln, kWindowBytes / PlanetRecord::kSize) {}
+};
+
+SystemValues SystemOf(const Scan& s, Readers& in, int32_t system, bool withName) {
+    if (system < 0 || system >= s.systems) return {};
+    const uint8_t* rec = in.sun.bytesAt(system);
+    return rec ? SystemValuesFrom(rec, system, withName) : SystemValues{};
+}
+
+// The system a moon's planet belongs to, -1 when a link is broken.
+int32_t SystemOfPlanetRecord(const Scan& s, Readers& in, int32_t planet) {
+    if (planet < 0 || planet >= s.planets) return -1;
+    const uint8_t* rec = in.pln.bytesAt(planet);
+    return rec ? PlanetValuesFrom(rec, planet, false, false).owner : -1;
+}
+
+// Tests a world and, when it passes, writes its row.
+void Visit(const Scan& s, Readers& in, WorldValues&& w, int32_t system, const uint8_t* rec, std::ostream& out) {
+    if (!WorldValuesOk(s.lent, s.plan, w)) return;
+    SystemValues sys;
+    if (!s.plan.system.empty()) {
+        sys = SystemOf(s, in, system, s.plan.systemName);
+        if (!SystemValuesOk(s.plan, sys)) return;
+    }
+    RowValues v;
+    v.system = SystemOf(s, in, system, true);
+    const bool moon = w.moon;
+    const Row row{moon ? RowKind::Moon : RowKind::Planet, w.record, NAN};
+    if (!s.plan.worldName)
+        w.name = moon ? RawName(rec, at::moon::name, at::moon::name_chars) : RawName(rec, at::planet::name, at::planet::name_chars);
+    v.race = w.race >= 0 && w.race < static_cast<int64_t>(s.lent.races.size()) ? w.race : -1;
+    v.world = std::move(w);
+    std::vector<std::string> fields;
+    fields.reserve(s.columns.size());
+    for (const Column& c : s.columns) fields.push_back(CellFrom(s.lent, s.q, row, c, v).text);
+    WriteCsvRow(out, fields);
+}
+
+void ScanPlanets(const Scan& s, int64_t from, int64_t to, std::ostream& out) {
+    Readers in(s);
+    BlockReader<PlanetRecord> file(s.pln, kWindowBytes / PlanetRecord::kSize);
+    for (int64_t k = from; k < to; ++k) {
+        const uint8_t* rec = file.bytesAt(k);
+        if (!rec) break;
+        WorldValues w = PlanetValuesFrom(rec, static_cast<int32_t>(k), s.plan.worldName, s.verdicts);
+        const int32_t system = w.owner;
+        Visit(s, in, std::move(w), system, rec, out);
+    }
+}
+
+void ScanMoons(const Scan& s, int64_t from, int64_t to, std::ostream& out) {
+    Readers in(s);
+    BlockReader<MoonRecord> file(s.mon, kWindowBytes / MoonRecord::kSize);
+    for (int64_t k = from; k < to; ++k) {
+        const uint8_t* rec = file.bytesAt(k);
+        if (!rec) break;
+        WorldValues w = MoonValuesFrom(rec, static_cast<int32_t>(k), s.plan.worldName, s.verdicts);
+        const int32_t system = SystemOfPlanetRecord(s, in, w.owner);
+        Visit(s, in, std::move(w), system, rec, out);
+    }
+}
+
+// Scans records 0 .. count-1 in two halves on two threads; the halves' rows follow each
+// other in record order.
+template <typename Part>
+void InTwoHalves(int64_t count, std::ostream& out, Part&& part) {
+    std::ostringstream halves[2];
+    std::exception_ptr errors[2];
+    std::thread helper([&] {
+        try {
+            part(count / 2, count, halves[1]);
+        } catch (...) {
+            errors[1] = std::current_exception();
+        }
+    });
+    try {
+        part(0, count / 2, halves[0]);
+    } catch (...) {
+        errors[0] = std::current_exception();
+    }
+    helper.join();
+    for (const auto& e : errors)
+        if (e) std::rethrow_exception(e);
+    out << halves[0].view() << halves[1].view();
+}
+
+}  // namespace
+
+bool CanScan(const Query& q) {
+    return !q.within && !q.nearest &&
+           (q.subject == Subject::Planets || q.subject == Subject::Moons || q.subject == Subject::Worlds);
+}
+
+void ScanToCsv(const std::string& base, const Query& q, std::ostream& out) {
+    Scan s{q, Plan(q), ColumnsFor(q), {}, base + SystemRecord::kExtension, base + PlanetRecord::kExtension,
+           base + MoonRecord::kExtension};
+    s.systems = RawRecordStream(s.sun, SystemRecord::kSize, true).count();
+    s.planets = BlockReader<PlanetRecord>(s.pln, 1).count();
+    s.verdicts = PartsFor(q).verdicts;
+    s.lent.base = base;
+    ReadRacesAndColonies(base, s.lent);
+
+    std::vector<std::string> headers;
+    for (const Column& c : s.columns) headers.push_back(c.header);
+    WriteCsvRow(out, headers);
+    if (q.subject != Subject::Moons)
+        InTwoHalves(s.planets, out, [&](int64_t from, int64_t to, std::ostream& o) { ScanPlanets(s, from, to, o); });
+    if (q.subject != Subject::Planets) {
+        const int64_t moons = BlockReader<MoonRecord>(s.mon, 1).count();
+        InTwoHalves(moons, out, [&](int64_t from, int64_t to, std::ostream& o) { ScanMoons(s, from, to, o); });
+    }
+}
+
+}  // namespace locatrix
