@@ -1,5 +1,6 @@
 #include "locatrix/search/scan.h"
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -27,12 +28,14 @@ struct Scan {
     bool verdicts = false;
 };
 
-// One reader of each file per thread: the systems and planets a row points to come in the
-// order of the records that point to them, so each window serves many rows.
+// One reader of each file per thread for the systems and planets rows point to. They come in
+// record order, but a narrow query points to a few scattered ones: small windows serve both.
+constexpr size_t kPointedWindowBytes = 8 << 10;
 struct Readers {
     BlockReader<SystemRecord> sun;
     BlockReader<PlanetRecord> pln;
-    explicit Readers(const Scan& s) : sun(s.sun, kWindowBytes / SystemRecord::kSize), pln(s.pln, kWindowBytes / PlanetRecord::kSize) {}
+    explicit Readers(const Scan& s)
+        : sun(s.sun, kPointedWindowBytes / SystemRecord::kSize), pln(s.pln, kPointedWindowBytes / PlanetRecord::kSize) {}
 };
 
 SystemValues SystemOf(const Scan& s, Readers& in, int32_t system, bool withName) {
@@ -132,7 +135,10 @@ void ScanToCsv(const std::string& base, const Query& q, std::ostream& out) {
     s.planets = BlockReader<PlanetRecord>(s.pln, 1).count();
     s.verdicts = PartsFor(q).verdicts;
     s.lent.base = base;
-    ReadRacesAndColonies(base, s.lent);
+    // Races and colonies are read only for a query that asks about them.
+    const bool owners = std::any_of(q.criteria.begin(), q.criteria.end(),
+                                    [](const Criterion& c) { return c.field->id == FieldId::ColonyOwner; });
+    if (q.has(Scope::Race) || owners) ReadRacesAndColonies(base, s.lent);
 
     std::vector<std::string> headers;
     for (const Column& c : s.columns) headers.push_back(c.header);
