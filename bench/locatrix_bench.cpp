@@ -67,12 +67,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    {  // what the command line reads for a query over moons with verdicts
+        const auto t = Clock::now();
+        const double c = CpuMs();
+        const SectorIndex whole = OpenSectorIndex(argv[1]);
+        std::printf("open all   %9.1f ms  %9.1f CPU ms  everything in one pass\n", Ms(t), CpuMs() - c);
+    }
+    // The window's opening: what the first view shows, then the moons and the verdicts that
+    // it reads on another thread while the window is in use.
+    const IndexParts first{false, false};
     auto t = Clock::now();
     double c = CpuMs();
-    const SectorIndex ix = OpenSectorIndex(argv[1]);
+    SectorIndex ix = OpenSectorIndex(argv[1], first);
     std::printf("open       %9.1f ms  %9.1f CPU ms  %lld systems, %lld planets, %lld moons, %zu races\n", Ms(t), CpuMs() - c,
                 static_cast<long long>(ix.systemCount()), static_cast<long long>(ix.planets.size()),
-                static_cast<long long>(ix.moons.size()), ix.races.size());
+                static_cast<long long>(ix.moonRecords), ix.races.size());
+    t = Clock::now();
+    c = CpuMs();
+    AdoptRest(ix, ReadIndexRest(argv[1], first, ix.planets.size()));
+    std::printf("rest       %9.1f ms  %9.1f CPU ms  moons and verdicts, after the window has opened\n", Ms(t), CpuMs() - c);
 
     const int32_t centre = SystemNear(ix, 0.5, 0.5, 0.5);
     const std::string at = "system:" + std::to_string(centre);

@@ -25,6 +25,7 @@
 #include "common/errors.h"
 #include "display/texts.h"
 #include "locatrix/search/tables_out.h"
+#include "sector/block_reader.h"
 #include "sector/codes.h"
 #include "sector/sector_base.h"
 #include "starmap/map_widget.h"
@@ -50,8 +51,15 @@ SectorMap MapOf(const SectorIndex& ix) {
     }
     for (int32_t s : ix.raceSystem)
         if (s >= 0) map.homes.push_back(s);
+    // The moons may not be read yet: a colony's moon is looked up in its file.
+    BlockReader<MoonRecord> moons(ix.base + MoonRecord::kExtension, 1);
+    auto systemOfMoon = [&](int32_t m) {
+        if (ix.held.moons) return ix.systemOfMoon(m);
+        const auto moon = moons.at(m);
+        return moon ? ix.systemOfPlanet(moon->planet_id) : -1;
+    };
     for (const ColonyRecord& c : ix.colonies) {
-        const int32_t s = c.world_kind == world_kind::kMoon ? ix.systemOfMoon(c.world_id) : ix.systemOfPlanet(c.world_id);
+        const int32_t s = c.world_kind == world_kind::kMoon ? systemOfMoon(c.world_id) : ix.systemOfPlanet(c.world_id);
         if (s >= 0) map.colonies.push_back({s, c.race_id});
     }
     if (n > 0) {
@@ -232,7 +240,36 @@ LocatrixWindow::LocatrixWindow(UiServices& ui, QWidget* parent)
     composeQuery();
 }
 
-LocatrixWindow::~LocatrixWindow() = default;
+LocatrixWindow::~LocatrixWindow() { stopReadingRest(); }
+
+void LocatrixWindow::stopReadingRest() {
+    if (cancelRest_) cancelRest_->store(true);
+    if (rest_.valid()) rest_.wait();
+    rest_ = {};
+    cancelRest_.reset();
+}
+
+bool LocatrixWindow::ensureParts(const IndexParts& need) {
+    if (!index_ || index_->held.covers(need)) return true;
+    if (!rest_.valid()) return false;
+    if (rest_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        WaitCursor wait;
+        const QString shown = CountLabel->text();
+        CountLabel->setText("Reading the moons and working out the verdicts...");
+        // Repaint while waiting; clicks and keys wait for the answer.
+        while (rest_.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        CountLabel->setText(shown);
+    }
+    try {
+        AdoptRest(*index_, rest_.get());
+    } catch (const IoError& e) {
+        ui_.message("Error", QString::fromUtf8(e.what()));
+        return false;
+    }
+    cancelRest_.reset();
+    return true;
+}
 
 QWidget* LocatrixWindow::buildForm() {
     auto* box = new QWidget;
@@ -401,9 +438,17 @@ bool LocatrixWindow::openSector(const QString& path) {
     const std::string base = SectorBaseOf(S(path));
     try {
         WaitCursor wait;
-        auto ix = std::make_unique<SectorIndex>(OpenSectorIndex(base));
+        // What the first view shows comes first; the moons and the verdicts follow on another
+        // thread, and a query that needs them waits for them.
+        const IndexParts first{false, false};
+        auto ix = std::make_unique<SectorIndex>(OpenSectorIndex(base, first));
+        stopReadingRest();
         model_->set(nullptr, {}, {});
         index_ = std::move(ix);
+        cancelRest_ = std::make_shared<std::atomic<bool>>(false);
+        rest_ = std::async(std::launch::async, [base, first, planets = index_->planets.size(), cancel = cancelRest_] {
+            return ReadIndexRest(base, first, planets, cancel.get());
+        });
         Map->setMap(MapOf(*index_), base);
     } catch (const IoError& e) {
         ui_.message("Error", QString::fromUtf8(e.what()));
@@ -413,7 +458,7 @@ bool LocatrixWindow::openSector(const QString& path) {
     CountLabel->setText(QString("%1 systems, %2 planets, %3 moons, %4 races")
                             .arg(index_->systemCount())
                             .arg(index_->planets.size())
-                            .arg(index_->moons.size())
+                            .arg(index_->moonRecords)
                             .arg(index_->races.size()));
     RouteTable->clear();
     RouteTable->setRowCount(0);
@@ -431,6 +476,7 @@ bool LocatrixWindow::runQuery() {
         ui_.message("Error", Q(parsed.error->message()));
         return false;
     }
+    if (!ensureParts(PartsFor(*parsed.query))) return false;
     SearchResult result;
     {
         WaitCursor wait;
@@ -499,6 +545,7 @@ bool LocatrixWindow::findRoute() {
             return false;
         }
         through = std::move(parsed.query);
+        if (!ensureParts(PartsFor(*through, true))) return false;
     }
     Route route;
     {

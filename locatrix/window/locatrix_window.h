@@ -4,7 +4,9 @@
 // FormState and shows what the GUI-free search returns.
 #include <QAbstractTableModel>
 #include <QMainWindow>
+#include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -79,12 +81,20 @@ public:
     QTableWidget* RouteTable;
     StarMapView* Map;
 
+    // Waits (the window repainting) until the index holds what `need` asks for; false with a
+    // message when the rest of the sector could not be read.
+    bool ensureParts(const locatrix::IndexParts& need);
+
 private:
     QWidget* buildForm();
     QWidget* buildRouteBox();
     void clearForm();
+    void stopReadingRest();
 
     UiServices& ui_;
     std::unique_ptr<locatrix::SectorIndex> index_;
+    // The moons and the verdicts, read on another thread after the sector has opened.
+    std::future<locatrix::IndexRest> rest_;
+    std::shared_ptr<std::atomic<bool>> cancelRest_;
     ResultModel* model_;  // owned by the window
 };
