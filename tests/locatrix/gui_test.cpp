@@ -75,6 +75,16 @@ TEST_F(WindowTest, SortsExportsAndReportsUnreadableQueries) {
               "Cannot read 'gravity=heavy' in the query: expected a number or a range such as 0..30");
 }
 
+// The window opens before it has read the moons and verdicts; a query that needs them waits
+// for them and misses nothing.
+TEST_F(WindowTest, QueriesRightAfterOpeningSeeMoonsAndVerdicts) {
+    EXPECT_EQ(window.CountLabel->text().toStdString(), "8 systems, 6 planets, 2 moons, 2 races");
+    window.QueryEdit->setText("find=worlds breathable=yes");
+    ASSERT_TRUE(window.runQuery());
+    EXPECT_EQ(window.CountLabel->text().toStdString(), "3 results");
+    EXPECT_EQ(window.ResultTable->model()->index(2, 1).data().toString().toStdString(), "1");  // moon M1
+}
+
 TEST_F(WindowTest, RouteIsListedHopByHop) {
     window.FromEdit->setText("0");
     window.ToEdit->setText("2");

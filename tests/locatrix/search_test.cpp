@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 #include "locatrix/search/command_line.h"
 #include "locatrix/search/form.h"
 #include "locatrix/search/query.h"
 #include "locatrix/search/route.h"
+#include "locatrix/search/scan.h"
+#include "locatrix/search/tables_out.h"
 #include "locatrix/search/search.h"
 #include "tests/locatrix/fixture.h"
 #include "tests/sector/temp_dir.h"
@@ -203,6 +206,88 @@ TEST(Query, BrowserArgumentsNameThePageOfTheRow) {
               (std::vector<std::string>{"--page", "moons", "--record", "7", "data/kors"}));
     EXPECT_EQ(BrowserArguments(Row{RowKind::Race, 1, NAN}, "k")[1], "aliens");
     EXPECT_EQ(BrowserArguments(Row{RowKind::System, 1, NAN}, "k")[1], "stars");
+}
+
+// Queries whose every kind of column and criterion the faster ways of answering must write
+// exactly as the whole index does.
+const char* const kSameAnswers[] = {
+    "type=Ocean temperature=0..30",
+    "find=worlds type=Ocean",
+    "find=moons name=wet",
+    "find=planets name=deep",
+    "find=worlds breathable=yes habitable=no gravity=0..5",
+    "find=planets life=yes char.any=4,6 char.all=19 !char.none=4 colony=no",
+    "find=planets colony.owner=0 atmosphere=Standard composition=2 water=90..",
+    "find=planets race.tech=7.. race.government=4 race.name=",
+    "find=planets !race.militancy=15..",
+    "find=planets !race.militancy=15.. star.type=G,M stars=1 system.name=",
+    "find=moons star.type=K !type=Stony",
+    "find=worlds star.class=V temperature=-200..200",
+    "find=systems type=\"Gas Giant\"",
+    "find=races habitable=yes",
+};
+
+std::string IndexCsv(const SectorIndex& index, const std::string& text) {
+    const Query q = *ParseQuery(text).query;
+    std::ostringstream out;
+    WriteResultCsv(out, index, q, RunQuery(index, q));
+    return out.str();
+}
+
+// The fixture with damage a reader must survive: a planet of a system the sector lacks with
+// a race it lacks, and moons of planets it lacks.
+std::string DamagedCopy(const TempDir& dir) {
+    const std::string base = dir.file("damaged");
+    fixture::Write(base);
+    RecordFile<PlanetRecord> planets(base + PlanetRecord::kExtension, RecordFile<PlanetRecord>::Mode::ReadWrite);
+    PlanetRecord lost = fixture::Planet(99, fixture::Body{12, 3, 2, 20, 90, 9000, 10, 1.0f});
+    SetFlag(lost.characteristics, 19);
+    lost.alien_id = 50;
+    lost.name = "Lost";
+    planets.append(lost);
+    planets.close();
+    RecordFile<MoonRecord> moons(base + MoonRecord::kExtension, RecordFile<MoonRecord>::Mode::ReadWrite);
+    moons.append(fixture::Moon(6, fixture::Body{12, 3, 2, 20, 90, 2000, 10, 1.0f}));
+    moons.append(fixture::Moon(-3, fixture::Body{12, 3, 2, 20, 90, 2000, 10, 1.0f}));
+    moons.close();
+    return base;
+}
+
+TEST_F(Sector, ScanWritesWhatTheIndexWrites) {
+    for (const std::string& at : {base, DamagedCopy(*dir)}) {
+        const SectorIndex whole = OpenSectorIndex(at);
+        for (const char* text : kSameAnswers) {
+            const Query q = *ParseQuery(text).query;
+            if (!CanScan(q)) continue;
+            std::ostringstream scanned;
+            ScanToCsv(at, q, scanned);
+            EXPECT_EQ(scanned.str(), IndexCsv(whole, text)) << text << " on " << at;
+        }
+    }
+    EXPECT_FALSE(CanScan(*ParseQuery("type=Ocean within=5:system:0").query));
+    EXPECT_FALSE(CanScan(*ParseQuery("find=systems type=Ocean").query));
+    std::ostringstream out;
+    EXPECT_THROW(ScanToCsv(dir->file("missing"), *ParseQuery("type=Ocean").query, out), IoError);
+}
+
+// The window opens with the systems and planets and reads the moons and verdicts afterwards;
+// the index it ends with answers as one read whole.
+TEST_F(Sector, IndexCompletedLaterAnswersAsTheWholeOne) {
+    const std::string damaged = DamagedCopy(*dir);
+    for (const std::string& at : {base, damaged}) {
+        const SectorIndex whole = OpenSectorIndex(at);
+        for (const IndexParts first : {IndexParts{false, false}, IndexParts{true, false}, IndexParts{false, true}}) {
+            SectorIndex later = OpenSectorIndex(at, first);
+            EXPECT_EQ(later.moonRecords, whole.moons.size());
+            AdoptRest(later, ReadIndexRest(at, first, later.planets.size()));
+            for (const char* text : kSameAnswers) EXPECT_EQ(IndexCsv(later, text), IndexCsv(whole, text)) << text;
+        }
+    }
+    // An index without moons or verdicts refuses a query that needs them rather than answer short.
+    const SectorIndex first = OpenSectorIndex(base, {false, false});
+    EXPECT_THROW(RunQuery(first, *ParseQuery("find=moons type=Ocean").query), std::logic_error);
+    EXPECT_THROW(RunQuery(first, *ParseQuery("breathable=yes").query), std::logic_error);
+    EXPECT_EQ(RunQuery(first, *ParseQuery("type=Ocean").query).rows.size(), 1u);
 }
 
 TEST_F(Sector, CommandLineExitStatus) {
