@@ -17,6 +17,40 @@ namespace {
 // Windows small enough to stay in the cache between the read and the pass over them.
 constexpr size_t kWindowBytes = 256 << 10;
 
+// A world criterion on a field every record holds at a fixed offset, tested on the bytes
+// before the world's values are gathered: most records fail a narrow query here. The full
+// test follows for those that pass.
+struct QuickTest {
+    size_t offset;
+    bool wide;  // int16 rather than one byte
+    const Criterion* criterion;
+};
+
+std::vector<QuickTest> QuickTests(const Plan& plan, bool moon) {
+    std::vector<QuickTest> tests;
+    for (const Criterion* c : plan.worldAll) {
+        switch (c->field->id) {
+            case FieldId::WorldType: tests.push_back({moon ? at::moon::moon_type : at::planet::planet_type, false, c}); break;
+            case FieldId::Temperature: tests.push_back({moon ? at::moon::temperature : at::planet::temperature, true, c}); break;
+            case FieldId::Atmosphere: tests.push_back({moon ? at::moon::atmosphere : at::planet::atmosphere, false, c}); break;
+            case FieldId::Composition:
+                tests.push_back({moon ? at::moon::atmosphere_comp : at::planet::atmosphere_comp, false, c});
+                break;
+            case FieldId::Water: tests.push_back({moon ? at::moon::water_pct : at::planet::water_pct, false, c}); break;
+            default: break;
+        }
+    }
+    return tests;
+}
+
+bool QuickPass(const std::vector<QuickTest>& tests, const uint8_t* rec) {
+    for (const QuickTest& t : tests) {
+        const int v = t.wide ? byteio::Get<int16_t>(rec, t.offset) : rec[t.offset];
+        if (!NumberMatches(*t.criterion, v)) return false;
+    }
+    return true;
+}
+
 // The scan's view of a sector: the races and colonies (few, read whole) and the counts.
 struct Scan {
     const Query& q;
@@ -76,9 +110,11 @@ void Visit(const Scan& s, Readers& in, WorldValues&& w, int32_t system, const ui
 void ScanPlanets(const Scan& s, int64_t from, int64_t to, std::ostream& out) {
     Readers in(s);
     BlockReader<PlanetRecord> file(s.pln, kWindowBytes / PlanetRecord::kSize);
+    const std::vector<QuickTest> quick = QuickTests(s.plan, false);
     for (int64_t k = from; k < to; ++k) {
         const uint8_t* rec = file.bytesAt(k);
         if (!rec) break;
+        if (!QuickPass(quick, rec)) continue;
         WorldValues w = PlanetValuesFrom(rec, static_cast<int32_t>(k), s.plan.worldName, s.verdicts);
         const int32_t system = w.owner;
         Visit(s, in, std::move(w), system, rec, out);
@@ -88,9 +124,11 @@ void ScanPlanets(const Scan& s, int64_t from, int64_t to, std::ostream& out) {
 void ScanMoons(const Scan& s, int64_t from, int64_t to, std::ostream& out) {
     Readers in(s);
     BlockReader<MoonRecord> file(s.mon, kWindowBytes / MoonRecord::kSize);
+    const std::vector<QuickTest> quick = QuickTests(s.plan, true);
     for (int64_t k = from; k < to; ++k) {
         const uint8_t* rec = file.bytesAt(k);
         if (!rec) break;
+        if (!QuickPass(quick, rec)) continue;
         WorldValues w = MoonValuesFrom(rec, static_cast<int32_t>(k), s.plan.worldName, s.verdicts);
         const int32_t system = SystemOfPlanetRecord(s, in, w.owner);
         Visit(s, in, std::move(w), system, rec, out);

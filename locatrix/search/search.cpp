@@ -366,6 +366,10 @@ RowValues RowValuesOf(const SectorIndex& ix, const Row& row, bool names) {
 
 }  // namespace
 
+bool NumberMatches(const Criterion& c, double v) {
+    return c.field->kind == ValueKind::Codes ? InCodes(c, static_cast<int>(v)) : InRange(c, v);
+}
+
 SystemValues SystemValuesOf(const SectorIndex& ix, int32_t s, bool withName) {
     const auto k = static_cast<size_t>(s);
     SystemValues v;

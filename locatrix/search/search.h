@@ -92,6 +92,8 @@ struct RowValues {
     int32_t race = -1;
 };
 
+// A number against a range or codes criterion.
+bool NumberMatches(const Criterion& c, double v);
 SystemValues SystemValuesOf(const SectorIndex& ix, int32_t system, bool withName);
 WorldValues WorldValuesOf(const SectorIndex& ix, bool moon, int32_t world, bool withName);
 // Whether a row's system passes the system criteria.
