@@ -135,6 +135,42 @@ void ScanMoons(const Scan& s, int64_t from, int64_t to, std::ostream& out) {
     }
 }
 
+void ScanSystems(const Scan& s, int64_t from, int64_t to, std::ostream& out) {
+    BlockReader<SystemRecord> file(s.sun, kWindowBytes / SystemRecord::kSize);
+    const bool races = !s.plan.raceAll.empty() || !s.plan.raceNone.empty();
+    for (int64_t k = from; k < to; ++k) {
+        const uint8_t* rec = file.bytesAt(k);
+        if (!rec) break;
+        const auto system = static_cast<int32_t>(k);
+        const Row row{RowKind::System, system, NAN};
+        if (!SystemValuesOk(s.plan, SystemValuesFrom(rec, system, s.plan.systemName))) continue;
+        if (races && !RowPasses(s.lent, s.plan, row)) continue;
+        RowValues v;
+        v.system = SystemValuesFrom(rec, system, true);
+        const auto [first, last] = s.lent.racesInSystem.equal_range(system);
+        for (auto it = first; it != last; ++it) v.race = it->second;
+        std::vector<std::string> fields;
+        fields.reserve(s.columns.size());
+        for (const Column& c : s.columns) fields.push_back(CellFrom(s.lent, s.q, row, c, v).text);
+        WriteCsvRow(out, fields);
+    }
+}
+
+// The races' home systems, through their home planets' records, in the order the index
+// links them.
+void LinkRaces(Scan& s) {
+    Readers in(s);
+    SectorIndex& ix = s.lent;
+    ix.racesInSystem.clear();
+    for (size_t r = 0; r < ix.races.size(); ++r) {
+        const int64_t home = HomePlanet(ix.races[r]);
+        const int32_t planet = home < s.planets ? static_cast<int32_t>(home) : -1;
+        const int32_t system = SystemOfPlanetRecord(s, in, planet);
+        ix.raceSystem[r] = system >= 0 && system < s.systems ? system : -1;
+        if (ix.raceSystem[r] >= 0) ix.racesInSystem.emplace(ix.raceSystem[r], static_cast<int32_t>(r));
+    }
+}
+
 // Scans records 0 .. count-1 in two halves on two threads; the halves' rows follow each
 // other in record order.
 template <typename Part>
@@ -162,8 +198,10 @@ void InTwoHalves(int64_t count, std::ostream& out, Part&& part) {
 }  // namespace
 
 bool CanScan(const Query& q) {
-    return !q.within && !q.nearest &&
-           (q.subject == Subject::Planets || q.subject == Subject::Moons || q.subject == Subject::Worlds);
+    if (q.within || q.nearest) return false;
+    // A system asked about its worlds needs them grouped by system: the index does that.
+    if (q.subject == Subject::Systems) return !q.has(Scope::World);
+    return q.subject == Subject::Planets || q.subject == Subject::Moons || q.subject == Subject::Worlds;
 }
 
 void ScanToCsv(const std::string& base, const Query& q, std::ostream& out) {
@@ -181,6 +219,11 @@ void ScanToCsv(const std::string& base, const Query& q, std::ostream& out) {
     std::vector<std::string> headers;
     for (const Column& c : s.columns) headers.push_back(c.header);
     WriteCsvRow(out, headers);
+    if (q.subject == Subject::Systems) {
+        if (q.has(Scope::Race)) LinkRaces(s);
+        InTwoHalves(s.systems, out, [&](int64_t from, int64_t to, std::ostream& o) { ScanSystems(s, from, to, o); });
+        return;
+    }
     if (q.subject != Subject::Moons)
         InTwoHalves(s.planets, out, [&](int64_t from, int64_t to, std::ostream& o) { ScanPlanets(s, from, to, o); });
     if (q.subject != Subject::Planets) {

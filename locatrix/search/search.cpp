@@ -484,6 +484,8 @@ bool SystemPasses(const SectorIndex& ix, const Plan& plan, int32_t system) {
     return SystemOk(ix, plan, system) && RowOk(ix, plan, Row{RowKind::System, system, NAN});
 }
 
+bool RowPasses(const SectorIndex& ix, const Plan& plan, const Row& row) { return RowOk(ix, plan, row); }
+
 void CheckHolds(const SectorIndex& ix, const IndexParts& need) {
     if (!ix.held.covers(need)) throw std::logic_error("the index lacks the moons or verdicts a query needs");
 }

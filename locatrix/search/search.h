@@ -108,6 +108,8 @@ std::vector<Column> ColumnsFor(const Query& q);
 // Whether a system passes a query's system, world and race criteria (its distance criteria
 // ignored): the route finder's test of a system it may pass through.
 bool SystemPasses(const SectorIndex& ix, const Plan& plan, int32_t system);
+// Whether a row passes a query's world and race criteria, its system's own criteria apart.
+bool RowPasses(const SectorIndex& ix, const Plan& plan, const Row& row);
 
 // What the index must hold for a query: moons when it finds them or asks a system about its
 // worlds, the verdicts when it uses gravity, breathable or habitable. `asSystems`: the query

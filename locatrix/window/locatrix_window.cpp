@@ -251,7 +251,10 @@ void LocatrixWindow::stopReadingRest() {
 
 bool LocatrixWindow::ensureParts(const IndexParts& need) {
     if (!index_ || index_->held.covers(need)) return true;
-    if (!rest_.valid()) return false;
+    if (!rest_.valid()) {
+        ui_.message("Error", "The moons of this sector could not be read: open it again.");
+        return false;
+    }
     if (rest_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         WaitCursor wait;
         const QString shown = CountLabel->text();

@@ -224,6 +224,9 @@ const char* const kSameAnswers[] = {
     "find=moons star.type=K !type=Stony",
     "find=worlds star.class=V temperature=-200..200",
     "find=systems type=\"Gas Giant\"",
+    "find=systems star.type=G,M stars=1 system.name=",
+    "find=systems !race.militancy=15.. star.class=V",
+    "find=systems race.tech=..8 race.name=",
     "find=races habitable=yes",
 };
 
@@ -250,6 +253,11 @@ std::string DamagedCopy(const TempDir& dir) {
     moons.append(fixture::Moon(6, fixture::Body{12, 3, 2, 20, 90, 2000, 10, 1.0f}));
     moons.append(fixture::Moon(-3, fixture::Body{12, 3, 2, 20, 90, 2000, 10, 1.0f}));
     moons.close();
+    // Races born on the lost planet and, through a negative link, on P4.
+    RecordFile<AlienRecord> races(base + AlienRecord::kExtension, RecordFile<AlienRecord>::Mode::ReadWrite);
+    races.append(fixture::Race(6, 2, 3, 1));
+    races.append(fixture::Race(-4, 5, 3, 1));
+    races.close();
     return base;
 }
 
@@ -266,6 +274,7 @@ TEST_F(Sector, ScanWritesWhatTheIndexWrites) {
     }
     EXPECT_FALSE(CanScan(*ParseQuery("type=Ocean within=5:system:0").query));
     EXPECT_FALSE(CanScan(*ParseQuery("find=systems type=Ocean").query));
+    EXPECT_FALSE(CanScan(*ParseQuery("find=races race.tech=1..").query));
     std::ostringstream out;
     EXPECT_THROW(ScanToCsv(dir->file("missing"), *ParseQuery("type=Ocean").query, out), IoError);
 }
