@@ -85,14 +85,17 @@ int32_t SystemOfPlanetRecord(const Scan& s, Readers& in, int32_t planet) {
     return rec ? PlanetValuesFrom(rec, planet, false, false).owner : -1;
 }
 
+void WriteRow(const Scan& s, const Row& row, const RowValues& v, std::ostream& out) {
+    std::vector<std::string> fields;
+    fields.reserve(s.columns.size());
+    for (const Column& c : s.columns) fields.push_back(CellFrom(s.lent, s.q, row, c, v).text);
+    WriteCsvRow(out, fields);
+}
+
 // Tests a world and, when it passes, writes its row.
 void Visit(const Scan& s, Readers& in, WorldValues&& w, int32_t system, const uint8_t* rec, std::ostream& out) {
     if (!WorldValuesOk(s.lent, s.plan, w)) return;
-    SystemValues sys;
-    if (!s.plan.system.empty()) {
-        sys = SystemOf(s, in, system, s.plan.systemName);
-        if (!SystemValuesOk(s.plan, sys)) return;
-    }
+    if (!s.plan.system.empty() && !SystemValuesOk(s.plan, SystemOf(s, in, system, s.plan.systemName))) return;
     RowValues v;
     v.system = SystemOf(s, in, system, true);
     const bool moon = w.moon;
@@ -101,10 +104,7 @@ void Visit(const Scan& s, Readers& in, WorldValues&& w, int32_t system, const ui
         w.name = moon ? RawName(rec, at::moon::name, at::moon::name_chars) : RawName(rec, at::planet::name, at::planet::name_chars);
     v.race = w.race >= 0 && w.race < static_cast<int64_t>(s.lent.races.size()) ? w.race : -1;
     v.world = std::move(w);
-    std::vector<std::string> fields;
-    fields.reserve(s.columns.size());
-    for (const Column& c : s.columns) fields.push_back(CellFrom(s.lent, s.q, row, c, v).text);
-    WriteCsvRow(out, fields);
+    WriteRow(s, row, v, out);
 }
 
 void ScanPlanets(const Scan& s, int64_t from, int64_t to, std::ostream& out) {
@@ -149,10 +149,7 @@ void ScanSystems(const Scan& s, int64_t from, int64_t to, std::ostream& out) {
         v.system = SystemValuesFrom(rec, system, true);
         const auto [first, last] = s.lent.racesInSystem.equal_range(system);
         for (auto it = first; it != last; ++it) v.race = it->second;
-        std::vector<std::string> fields;
-        fields.reserve(s.columns.size());
-        for (const Column& c : s.columns) fields.push_back(CellFrom(s.lent, s.q, row, c, v).text);
-        WriteCsvRow(out, fields);
+        WriteRow(s, row, v, out);
     }
 }
 
