@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 
 #include "locatrix/search/index.h"
 #include "locatrix/search/raw_values.h"
@@ -107,32 +108,30 @@ void Visit(const Scan& s, Readers& in, WorldValues&& w, int32_t system, const ui
     WriteRow(s, row, v, out);
 }
 
-void ScanPlanets(const Scan& s, int64_t from, int64_t to, std::ostream& out) {
+// Planets or moons from .. to-1: `values` reads a record, `systemOf` finds its system.
+template <typename R, typename Values, typename SystemOf>
+void ScanWorlds(const Scan& s, const std::string& path, int64_t from, int64_t to, std::ostream& out, Values&& values,
+                SystemOf&& systemOf) {
     Readers in(s);
-    BlockReader<PlanetRecord> file(s.pln, kWindowBytes / PlanetRecord::kSize);
-    const std::vector<QuickTest> quick = QuickTests(s.plan, false);
+    BlockReader<R> file(path, kWindowBytes / R::kSize);
+    const std::vector<QuickTest> quick = QuickTests(s.plan, std::is_same_v<R, MoonRecord>);
     for (int64_t k = from; k < to; ++k) {
         const uint8_t* rec = file.bytesAt(k);
         if (!rec) break;
         if (!QuickPass(quick, rec)) continue;
-        WorldValues w = PlanetValuesFrom(rec, static_cast<int32_t>(k), s.plan.worldName, s.verdicts);
-        const int32_t system = w.owner;
+        WorldValues w = values(rec, static_cast<int32_t>(k), s.plan.worldName, s.verdicts);
+        const int32_t system = systemOf(in, w.owner);
         Visit(s, in, std::move(w), system, rec, out);
     }
 }
 
+void ScanPlanets(const Scan& s, int64_t from, int64_t to, std::ostream& out) {
+    ScanWorlds<PlanetRecord>(s, s.pln, from, to, out, PlanetValuesFrom, [](Readers&, int32_t system) { return system; });
+}
+
 void ScanMoons(const Scan& s, int64_t from, int64_t to, std::ostream& out) {
-    Readers in(s);
-    BlockReader<MoonRecord> file(s.mon, kWindowBytes / MoonRecord::kSize);
-    const std::vector<QuickTest> quick = QuickTests(s.plan, true);
-    for (int64_t k = from; k < to; ++k) {
-        const uint8_t* rec = file.bytesAt(k);
-        if (!rec) break;
-        if (!QuickPass(quick, rec)) continue;
-        WorldValues w = MoonValuesFrom(rec, static_cast<int32_t>(k), s.plan.worldName, s.verdicts);
-        const int32_t system = SystemOfPlanetRecord(s, in, w.owner);
-        Visit(s, in, std::move(w), system, rec, out);
-    }
+    ScanWorlds<MoonRecord>(s, s.mon, from, to, out, MoonValuesFrom,
+                           [&](Readers& in, int32_t planet) { return SystemOfPlanetRecord(s, in, planet); });
 }
 
 void ScanSystems(const Scan& s, int64_t from, int64_t to, std::ostream& out) {
