@@ -31,7 +31,7 @@ namespace {
 
 // Occupied cells gathered before their systems are generated side by side: large enough to
 // keep the threads busy, small enough to keep memory flat and cancel prompt.
-constexpr size_t kBatchSystems = 512;
+constexpr size_t kBatchSystems = 256;
 constexpr int kMaxThreads = 16;
 
 // Brackets the monitor so end() runs on every way out.
