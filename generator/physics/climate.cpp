@@ -125,7 +125,7 @@ struct Covers {
 };
 
 // Clouds hide an equal share of each visible surface.
-Covers VisibleCovers(uint8_t water, uint8_t clouds, uint8_t ice) {
+inline Covers VisibleCovers(uint8_t water, uint8_t clouds, uint8_t ice) {
     const int32_t w = water;
     const int32_t i = ice;
     const int32_t rock = 100 - w - i;
@@ -264,15 +264,10 @@ void RefineTerran(ClimateResult& c, uint8_t atmosphere, Dice& dice) {
     }
 }
 
-int16_t Temperature(int16_t orbit, uint8_t atmosphere, uint8_t type, uint8_t albedo, float l_eff) {
-    return TemperatureFrom(Insolation(orbit, l_eff), atmosphere, type, albedo);
-}
+namespace {
 
-uint8_t WaterPercent(int32_t diameter, int16_t temperature, float A) {
-    return WaterAfterHeat(WaterBeforeHeat(diameter, A), temperature);
-}
-
-uint8_t IcePercent(uint8_t water, int16_t temperature) {
+// The settling loop's own copies, inlined into it.
+inline uint8_t IceOf(uint8_t water, int16_t temperature) {
     double p = (temperature >= kIceLow && temperature < kIceHigh) ? kIceCover[temperature - kIceLow]
                                                                    : IceCover(temperature);
     p = std::min(p, 1.5 * water);
@@ -280,7 +275,7 @@ uint8_t IcePercent(uint8_t water, int16_t temperature) {
     return checked_cast<uint8_t>(RoundInt(p));
 }
 
-uint8_t CloudPercent(int16_t temperature, uint8_t water, uint8_t type, float retained_weight) {
+inline uint8_t CloudsOf(int16_t temperature, uint8_t water, uint8_t type, float retained_weight) {
     const bool cold_world = type == planet::kIceBall || type == planet::kFailedCore;
     const int limit = cold_world ? 51 : 18;
     const int base = cold_world ? -150 : 15;
@@ -291,6 +286,22 @@ uint8_t CloudPercent(int16_t temperature, uint8_t water, uint8_t type, float ret
     const double c = growth * water * 0.01 * 0.7;
     if (c >= 1) return 100;
     return checked_cast<uint8_t>(RoundInt(c * 100));
+}
+
+}  // namespace
+
+int16_t Temperature(int16_t orbit, uint8_t atmosphere, uint8_t type, uint8_t albedo, float l_eff) {
+    return TemperatureFrom(Insolation(orbit, l_eff), atmosphere, type, albedo);
+}
+
+uint8_t WaterPercent(int32_t diameter, int16_t temperature, float A) {
+    return WaterAfterHeat(WaterBeforeHeat(diameter, A), temperature);
+}
+
+uint8_t IcePercent(uint8_t water, int16_t temperature) { return IceOf(water, temperature); }
+
+uint8_t CloudPercent(int16_t temperature, uint8_t water, uint8_t type, float retained_weight) {
+    return CloudsOf(temperature, water, type, retained_weight);
 }
 
 uint8_t PlanetAlbedo(uint8_t water, uint8_t clouds, uint8_t ice, float pressure, Dice& dice) {
@@ -325,11 +336,11 @@ ClimateResult Climate(const ClimateInputs& in, Dice& dice, Diagnostics& diag) {
             if (W == water::kIceSheets) w = 15;
             if (atmosphere == atmosphere::kVacuum) w = 0;
             if (atmosphere == atmosphere::kVeryThin) w = checked_cast<int>(RoundInt(w * 0.5));
-            const uint8_t clouds = CloudPercent(prev, checked_cast<uint8_t>(w), type, retained);
+            const uint8_t clouds = CloudsOf(prev, checked_cast<uint8_t>(w), type, retained);
             if (W == water::kRareIce) w = 1;
             if (W == water::kIce) w = 100;
             if (W == water::kIceSheets) w = 10;
-            const uint8_t ice = IcePercent(checked_cast<uint8_t>(w), prev);
+            const uint8_t ice = IceOf(checked_cast<uint8_t>(w), prev);
             if (w + ice > 100) w = 100 - ice;
             if (W != water::kOceans) w = 0;
             const auto water = checked_cast<uint8_t>(w);
