@@ -30,7 +30,8 @@
 namespace {
 
 // Occupied cells gathered before their systems are generated side by side: large enough to
-// keep the threads busy, small enough to keep memory flat and cancel prompt.
+// keep the threads busy, small enough to keep memory flat, cancel prompt and a system's
+// records still in the cache when the workers encode them.
 constexpr size_t kBatchSystems = 256;
 constexpr int kMaxThreads = 16;
 
@@ -197,7 +198,7 @@ struct PendingSystem {
 
 // Generates the systems of one batch of occupied cells on worker threads while the caller's
 // thread gathers the next batch and writes the previous one, always in cell order. The workers
-// live as long as the sweep: a thread started per batch cost more than some batches' work.
+// are started once and wait between batches.
 class BatchGenerator {
 public:
     BatchGenerator(const Tables& tables, const SweepParams& params, uint64_t seed, int threads)
