@@ -5,7 +5,9 @@
 #   SIZE=60 bench/sweep.sh    a smaller block; DENSITY, SEED and TMPDIR may be set as well
 #   NAMES=1 bench/sweep.sh    with every system, planet, moon and race named
 #   JOBS=1 bench/sweep.sh     generating threads (default: one per processor)
-# Prints: systems/s: N, MB/s: N, seconds: S, CPU us/system: N, peak RSS MB: N
+#   CLI=DIR/vandor-cli bench/sweep.sh   time that program instead of building this tree's, e.g. a
+#                             copy of the build before a change, to measure before and after in turn
+# Prints: systems/s: N, MB/s: N, seconds: S, CPU s: S, CPU us/system: N, peak RSS MB: N
 # CPU per system (user + system time) is the figure to compare on a shared machine; wall time
 # only means something when the machine is quiet.
 set -euo pipefail
@@ -23,14 +25,17 @@ if [[ -n "${JOBS:-}" ]]; then jobs=(--jobs "$JOBS"); fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/vandor-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-# Build quietly; show the log only when the build fails.
-{
-    if [[ ! -f "$build/CMakeCache.txt" ]]; then
-        cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    fi
-    cmake --build "$build" --target vandor-cli -j2
-} >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
-cli="$build/bin/vandor-cli"
+cli="${CLI:-}"
+if [[ -z "$cli" ]]; then
+    # Build quietly; show the log only when the build fails.
+    {
+        if [[ ! -f "$build/CMakeCache.txt" ]]; then
+            cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        fi
+        cmake --build "$build" --target vandor-cli -j2
+    } >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+    cli="$build/bin/vandor-cli"
+fi
 
 # Default weights: an empty settings file, whatever lies beside the program.
 : >"$work/vandor.ini"
@@ -48,5 +53,5 @@ bytes="$(find "$work" -maxdepth 1 -name 'bench.*' -type f -printf '%s\n' | awk '
 awk -v n="$systems" -v s="$seconds" -v b="$bytes" -v r="$rss_kb" -v u="$user" -v k="$sys" 'BEGIN {
     if (s <= 0) s = 0.001
     per = n > 0 ? (u + k) * 1e6 / n : 0
-    printf "systems/s: %d, MB/s: %.1f, seconds: %.2f, CPU us/system: %.2f, peak RSS MB: %.1f\n", n / s, b / 1e6 / s, s, per, r / 1024
+    printf "systems/s: %d, MB/s: %.1f, seconds: %.2f, CPU s: %.2f, CPU us/system: %.2f, peak RSS MB: %.1f\n", n / s, b / 1e6 / s, s, u + k, per, r / 1024
 }'

@@ -12,6 +12,18 @@ float Power(float base, float exponent);
 
 [[noreturn]] void ThrowNotAnInteger(double value);
 
+// Round and Trunc of a double, inlined: its value is the same as a long double, so the results
+// and the range test are too, without the detour through the x87 unit.
+inline int64_t Round(double value) {
+    if (!(value >= -9.2e18 && value <= 9.2e18)) ThrowNotAnInteger(value);
+    return std::llrint(value);
+}
+
+inline int64_t Trunc(double value) {
+    if (!(value >= -9.2e18 && value <= 9.2e18)) ThrowNotAnInteger(value);
+    return static_cast<int64_t>(value);
+}
+
 // The same rounding for doubles known to fit an int32, inlined for the generation's inner
 // loops: std::rint rounds in the default mode, nearest with halves to even.
 inline int32_t RoundInt(double value) {

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <atomic>
 #include <barrier>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -28,8 +30,9 @@
 namespace {
 
 // Occupied cells gathered before their systems are generated side by side: large enough to
-// keep the threads busy, small enough to keep memory flat and cancel prompt.
-constexpr size_t kBatchSystems = 512;
+// keep the threads busy, small enough to keep memory flat, cancel prompt and a system's
+// records still in the cache when the workers encode them.
+constexpr size_t kBatchSystems = 256;
 constexpr int kMaxThreads = 16;
 
 // Brackets the monitor so end() runs on every way out.
@@ -194,14 +197,23 @@ struct PendingSystem {
 };
 
 // Generates the systems of one batch of occupied cells on worker threads while the caller's
-// thread gathers the next batch and writes the previous one, always in cell order.
+// thread gathers the next batch and writes the previous one, always in cell order. The workers
+// are started once and wait between batches.
 class BatchGenerator {
 public:
     BatchGenerator(const Tables& tables, const SweepParams& params, uint64_t seed, int threads)
         : tables_(tables), params_(params), seed_(seed), threads_(threads) {
         if (params.names && !params.new_file) names::AddSectorNames(params.base_name, used_);
     }
-    ~BatchGenerator() { join(); }
+    ~BatchGenerator() {
+        join();
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : workers_) t.join();
+    }
     BatchGenerator(const BatchGenerator&) = delete;
     BatchGenerator& operator=(const BatchGenerator&) = delete;
 
@@ -311,25 +323,50 @@ private:
             ends_ = EndsOf(sector.files());
             opened_ = true;
         }
+        if (workers_.empty()) {
+            for (int w = 0; w < threads_; ++w) workers_.emplace_back([this] { work(); });
+        }
         b.next = 0;
         b.nextEncode = 0;
-        const int workers = std::min<int>(threads_, static_cast<int>(b.used));
         b.generated.reset();
-        b.generated.emplace(workers, PlaceBatch{this, &b});
-        const bool encode = workersEncode();
-        for (int w = 0; w < workers; ++w) {
-            workers_.emplace_back([this, &b, encode] {
-                for (size_t i = b.next++; i < b.used; i = b.next++) generateOne(b.systems[i]);
-                b.generated->arrive_and_wait();
-                if (!encode) return;
-                for (size_t i = b.nextEncode++; i < b.placed; i = b.nextEncode++) encodeOne(b.systems[i]);
-            });
+        b.generated.emplace(threads_, PlaceBatch{this, &b});
+        {
+            const std::lock_guard lock(mutex_);
+            job_ = &b;
+            ++round_;
+            busy_ = threads_;
+        }
+        wake_.notify_all();
+    }
+
+    // A worker's share of each batch handed out, until the generator goes.
+    void work() {
+        uint64_t seen = 0;
+        for (;;) {
+            Batch* b = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+                if (stop_) return;
+                seen = round_;
+                b = job_;
+            }
+            for (size_t i = b->next++; i < b->used; i = b->next++) generateOne(b->systems[i]);
+            b->generated->arrive_and_wait();
+            if (workersEncode()) {
+                for (size_t i = b->nextEncode++; i < b->placed; i = b->nextEncode++) encodeOne(b->systems[i]);
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                if (--busy_ == 0) done_.notify_one();
+            }
         }
     }
 
+    // Waits until the workers are done with the batch in their hands.
     void join() {
-        for (std::thread& t : workers_) t.join();
-        workers_.clear();
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return busy_ == 0; });
     }
 
     // The first failure is rethrown once every system before it is written.
@@ -360,6 +397,13 @@ private:
     int generating_ = -1;  // batch in the workers' hands, or -1
     bool opened_ = false;
     LinkShift ends_;       // where the next system generated will land in the files
+    std::mutex mutex_;
+    std::condition_variable wake_;  // a batch for the workers, or the end
+    std::condition_variable done_;  // the workers finished theirs
+    Batch* job_ = nullptr;
+    uint64_t round_ = 0;  // batches handed out
+    int busy_ = 0;        // workers still on the current one
+    bool stop_ = false;
     std::vector<std::thread> workers_;
 };
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
+#include <type_traits>
 #include <typeinfo>
 
 #include "common/checked.h"
@@ -98,6 +100,24 @@ int32_t RoundQuotient(int32_t n, int32_t d) {
     return q + ((twice_r > d) | ((twice_r == d) & (q & 1)));
 }
 
+// Round(n / d) for the small quotients of the climate loop, looked up rather than divided: a
+// division sits on the chain from one pass to the next.
+// Clouds shared among one to three surfaces.
+constexpr int kMaxCover = 100;  // percent
+const std::array<std::array<uint8_t, kMaxCover + 1>, 4> kShareOfClouds = [] {
+    std::array<std::array<uint8_t, kMaxCover + 1>, 4> table{};
+    for (int d = 1; d < 4; ++d)
+        for (int n = 0; n <= kMaxCover; ++n) table[d][n] = static_cast<uint8_t>(RoundQuotient(n, d));
+    return table;
+}();
+// A die (plus its bonus, at most 90) times a cover of at most 100 %, in percent.
+constexpr int kMaxReflectance = 90;
+const std::array<uint8_t, kMaxReflectance * kMaxCover + 1> kPercentOf = [] {
+    std::array<uint8_t, kMaxReflectance * kMaxCover + 1> table{};
+    for (int n = 0; n <= kMaxReflectance * kMaxCover; ++n) table[n] = static_cast<uint8_t>(RoundQuotient(n, 100));
+    return table;
+}();
+
 // What a world shows from above: its cloud cover, and the rock, water and ice the clouds leave
 // visible (percent).
 struct Covers {
@@ -105,34 +125,39 @@ struct Covers {
 };
 
 // Clouds hide an equal share of each visible surface.
-Covers VisibleCovers(uint8_t water, uint8_t clouds, uint8_t ice) {
+inline Covers VisibleCovers(uint8_t water, uint8_t clouds, uint8_t ice) {
     const int32_t w = water;
     const int32_t i = ice;
     const int32_t rock = 100 - w - i;
     const int32_t surfaces = std::max(1, (w != 0) + (i != 0) + (rock != 0));
-    const int32_t hidden = RoundQuotient(clouds, surfaces);
+    const int32_t hidden = clouds <= kMaxCover ? kShareOfClouds[surfaces][clouds] : RoundQuotient(clouds, surfaces);
     return Covers{clouds, checked_cast<uint8_t>(std::max(0, rock - hidden)), checked_cast<uint8_t>(std::max(0, w - hidden)),
                   checked_cast<uint8_t>(std::max(0, i - hidden))};
 }
 
+// Round(n / 100), by division for any cover, or looked up for the settling loop's, which are
+// checked to be at most 100 % when worked out.
+int32_t PercentByDivision(int32_t n) { return RoundQuotient(n, 100); }
+int32_t PercentByTable(int32_t n) { return kPercentOf[static_cast<size_t>(n)]; }
+
 // Rolls four dice: clouds, rock, water, ice. Each part is Round(reflectance percent x cover
 // percent x 0.01). D is Dice, or RandomDice so that the settling loop's rolls inline.
-template <typename D>
+template <typename D, int32_t (*Percent)(int32_t) = PercentByDivision>
 uint8_t AlbedoOf(const Covers& c, bool airless, D& dice) {
     const uint16_t cloud_roll = dice.roll(25, 1);
-    const int32_t cloud_part = RoundQuotient((cloud_roll + 45) * c.clouds, 100);
+    const int32_t cloud_part = Percent((cloud_roll + 45) * c.clouds);
     const uint16_t rock_roll = dice.roll(10, 1);
     const int32_t rock_bonus = airless ? 1 : 5;
-    const int32_t rock_part = RoundQuotient((rock_roll + rock_bonus) * c.rock, 100);
+    const int32_t rock_part = Percent((rock_roll + rock_bonus) * c.rock);
     const uint16_t water_roll = dice.roll(20, 1);
-    const int32_t water_part = RoundQuotient((water_roll + 1) * c.water, 100);
+    const int32_t water_part = Percent((water_roll + 1) * c.water);
     int32_t ice_part = 0;
     if (airless) {
         const uint16_t ice_roll = dice.roll(80, 1);
-        ice_part = RoundQuotient((ice_roll + 10) * c.ice, 100);
+        ice_part = Percent((ice_roll + 10) * c.ice);
     } else {
         const uint16_t ice_roll = dice.roll(20, 1);
-        ice_part = RoundQuotient((ice_roll + 60) * c.ice, 100);
+        ice_part = Percent((ice_roll + 60) * c.ice);
     }
     return checked_cast<uint8_t>(cloud_part + rock_part + water_part + ice_part);
 }
@@ -143,31 +168,46 @@ struct PassSurface {
     Covers visible;
 };
 
-// What a settling pass works out from the temperature of the pass before (its surface) or from
-// its albedo (the next temperature) depends on nothing else, and worlds that settle slowly swing
-// between a few values: each is worked out once per world.
-template <typename Value, int16_t kNone>
-class PassMemo {
+// One albedo a settling world can reach: the temperature it gives and the surface that
+// temperature leaves for the next pass. Both follow from the albedo alone, and worlds that
+// settle slowly return to the same few, so each is worked out once per world. Keyed by the
+// albedo itself: one look-up a pass instead of one for the temperature and one for the surface.
+struct AlbedoState {
+    uint32_t world = 0;  // the world this entry was worked out for
+    int16_t temperature = 0;
+    PassSurface surface{};
+};
+
+// The table outlives the world, so it is never cleared: an entry counts only when its stamp is
+// the current world's.
+class AlbedoStates {
 public:
-    PassMemo() { key_.fill(kNone); }
-    template <typename Compute>
-    const Value& at(int16_t key, Compute&& compute) {
-        const size_t slot = static_cast<uint16_t>(key) % kSlots;
-        if (key_[slot] != key) {
-            value_[slot] = compute(key);
-            key_[slot] = key;
+    void nextWorld() {
+        if (++world_ == 0) {
+            for (AlbedoState& s : states_) s.world = 0;
+            world_ = 1;
         }
-        return value_[slot];
+    }
+    template <typename Compute>
+    const AlbedoState& at(uint8_t albedo, Compute&& compute) {
+        AlbedoState& s = states_[albedo];
+        if (s.world != world_) {
+            compute(albedo, s);
+            s.world = world_;
+        }
+        return s;
     }
 
 private:
-    static constexpr size_t kSlots = 64;
-    std::array<int16_t, kSlots> key_;
-    std::array<Value, kSlots> value_;
+    uint32_t world_ = 0;
+    std::array<AlbedoState, 256> states_{};
 };
 
-using SurfaceByTemperature = PassMemo<PassSurface, INT16_MIN>;  // no world is that cold
-using TemperatureByAlbedo = PassMemo<int16_t, -1>;
+// One table a thread: worlds are settled one after another on each.
+AlbedoStates& ThreadAlbedoStates() {
+    thread_local AlbedoStates states;
+    return states;
+}
 
 struct StartingSurface {
     uint8_t water_type;
@@ -224,15 +264,10 @@ void RefineTerran(ClimateResult& c, uint8_t atmosphere, Dice& dice) {
     }
 }
 
-int16_t Temperature(int16_t orbit, uint8_t atmosphere, uint8_t type, uint8_t albedo, float l_eff) {
-    return TemperatureFrom(Insolation(orbit, l_eff), atmosphere, type, albedo);
-}
+namespace {
 
-uint8_t WaterPercent(int32_t diameter, int16_t temperature, float A) {
-    return WaterAfterHeat(WaterBeforeHeat(diameter, A), temperature);
-}
-
-uint8_t IcePercent(uint8_t water, int16_t temperature) {
+// The settling loop's own copies, inlined into it.
+inline uint8_t IceOf(uint8_t water, int16_t temperature) {
     double p = (temperature >= kIceLow && temperature < kIceHigh) ? kIceCover[temperature - kIceLow]
                                                                    : IceCover(temperature);
     p = std::min(p, 1.5 * water);
@@ -240,7 +275,7 @@ uint8_t IcePercent(uint8_t water, int16_t temperature) {
     return checked_cast<uint8_t>(RoundInt(p));
 }
 
-uint8_t CloudPercent(int16_t temperature, uint8_t water, uint8_t type, float retained_weight) {
+inline uint8_t CloudsOf(int16_t temperature, uint8_t water, uint8_t type, float retained_weight) {
     const bool cold_world = type == planet::kIceBall || type == planet::kFailedCore;
     const int limit = cold_world ? 51 : 18;
     const int base = cold_world ? -150 : 15;
@@ -251,6 +286,22 @@ uint8_t CloudPercent(int16_t temperature, uint8_t water, uint8_t type, float ret
     const double c = growth * water * 0.01 * 0.7;
     if (c >= 1) return 100;
     return checked_cast<uint8_t>(RoundInt(c * 100));
+}
+
+}  // namespace
+
+int16_t Temperature(int16_t orbit, uint8_t atmosphere, uint8_t type, uint8_t albedo, float l_eff) {
+    return TemperatureFrom(Insolation(orbit, l_eff), atmosphere, type, albedo);
+}
+
+uint8_t WaterPercent(int32_t diameter, int16_t temperature, float A) {
+    return WaterAfterHeat(WaterBeforeHeat(diameter, A), temperature);
+}
+
+uint8_t IcePercent(uint8_t water, int16_t temperature) { return IceOf(water, temperature); }
+
+uint8_t CloudPercent(int16_t temperature, uint8_t water, uint8_t type, float retained_weight) {
+    return CloudsOf(temperature, water, type, retained_weight);
 }
 
 uint8_t PlanetAlbedo(uint8_t water, uint8_t clouds, uint8_t ice, float pressure, Dice& dice) {
@@ -285,32 +336,38 @@ ClimateResult Climate(const ClimateInputs& in, Dice& dice, Diagnostics& diag) {
             if (W == water::kIceSheets) w = 15;
             if (atmosphere == atmosphere::kVacuum) w = 0;
             if (atmosphere == atmosphere::kVeryThin) w = checked_cast<int>(RoundInt(w * 0.5));
-            const uint8_t clouds = CloudPercent(prev, checked_cast<uint8_t>(w), type, retained);
+            const uint8_t clouds = CloudsOf(prev, checked_cast<uint8_t>(w), type, retained);
             if (W == water::kRareIce) w = 1;
             if (W == water::kIce) w = 100;
             if (W == water::kIceSheets) w = 10;
-            const uint8_t ice = IcePercent(checked_cast<uint8_t>(w), prev);
+            const uint8_t ice = IceOf(checked_cast<uint8_t>(w), prev);
             if (w + ice > 100) w = 100 - ice;
             if (W != water::kOceans) w = 0;
             const auto water = checked_cast<uint8_t>(w);
             return PassSurface{water, ice, clouds, VisibleCovers(water, clouds, ice)};
         };
-        const auto temperatureOf = [&](int16_t albedo) {
-            return TemperatureFrom(insolation, greenhouse, static_cast<uint8_t>(albedo));
+        AlbedoStates& states = ThreadAlbedoStates();
+        states.nextWorld();
+        const auto stateOf = [&](uint8_t a, AlbedoState& s) {
+            s.temperature = TemperatureFrom(insolation, greenhouse, a);
+            s.surface = surfaceAt(s.temperature);
+            const Covers& v = s.surface.visible;
+            if (std::max({v.clouds, v.rock, v.water, v.ice}) > kMaxCover) throw std::logic_error("a cover above 100 %");
         };
-        SurfaceByTemperature surfaces;
-        TemperatureByAlbedo temperatures;
         PassSurface settled{};
         uint8_t albedo = 0;
         const auto settle = [&](auto& d) {
+            // The starting temperature is the one of the starting albedo.
+            const AlbedoState* state = &states.at(start.albedo, stateOf);
             int16_t prev = 0;
             long passes = 0;
             do {
-                prev = c.temperature;
-                settled = surfaces.at(prev, surfaceAt);
-                albedo = AlbedoOf(settled.visible, airless, d);
-                c.temperature = temperatures.at(albedo, temperatureOf);
-            } while (std::abs(c.temperature - prev) >= 2 && ++passes < kMaxClimatePasses);
+                prev = state->temperature;
+                settled = state->surface;
+                albedo = AlbedoOf<std::remove_reference_t<decltype(d)>, PercentByTable>(settled.visible, airless, d);
+                state = &states.at(albedo, stateOf);
+            } while (std::abs(state->temperature - prev) >= 2 && ++passes < kMaxClimatePasses);
+            c.temperature = state->temperature;
         };
         // A sweep's dice are the production dice: their rolls inline into the loop, on a local
         // copy whose state can stay in registers, handed back after the last pass.

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "common/bits.h"
@@ -21,6 +23,30 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour) {
         EXPECT_EQ(Trunc(c.in), c.trunc) << static_cast<double>(c.in);
     }
     EXPECT_THROW(Round(1e30L), RangeError);
+}
+
+// A double takes its own inlined path; it must round, truncate and refuse exactly as the long
+// double one does, at the range edges and for values that are not numbers.
+TEST(Rounding, DoublesAgreeWithLongDoubles) {
+    const double values[] = {2.5,    -2.5,    0.5,    1.5,     -0.49999999999999994, 4503599627370495.5,
+                             9.2e18, -9.2e18, 9.2e18 + 2048.0, -9.2e18 - 2048.0, 1e300, std::nan(""),
+                             std::numeric_limits<double>::infinity()};
+    for (const double v : values) {
+        const long double l = v;
+        bool threw = false;
+        try {
+            Round(l);
+        } catch (const RangeError&) {
+            threw = true;
+        }
+        if (threw) {
+            EXPECT_THROW(Round(v), RangeError) << v;
+            EXPECT_THROW(Trunc(v), RangeError) << v;
+        } else {
+            EXPECT_EQ(Round(v), Round(l)) << v;
+            EXPECT_EQ(Trunc(v), Trunc(l)) << v;
+        }
+    }
 }
 
 TEST(Power, ZeroForBasesNotAboveZero) {
