@@ -35,6 +35,7 @@ private:
     std::mutex m_;
     std::condition_variable cv_;
     std::deque<std::string> queue_;
+    std::vector<std::string> spare_;  // written blocks, kept for their capacity
     bool closing_ = false;
     int error_ = 0;
     std::thread thread_;

@@ -7,8 +7,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -185,7 +187,17 @@ private:
 // their shortest round-trip digits, with no tree of objects built first: building one library
 // object per field was most of the cost of a big export.
 using JsonBuffer = rapidjson::StringBuffer;
-using JsonOut = rapidjson::Writer<JsonBuffer>;
+
+class JsonOut : public rapidjson::Writer<JsonBuffer> {
+public:
+    using Writer::Writer;
+    // A key whose JSON text the writer escaped beforehand: the writer still places it (comma,
+    // colon, object state); its bytes go in as one copy rather than one call per character.
+    void PreparedKey(const std::string& text) {
+        Prefix(rapidjson::kStringType);
+        std::memcpy(os_->Push(text.size()), text.data(), text.size());
+    }
+};
 
 void Put(JsonOut& w, const Value& v) {
     struct Visit {
@@ -202,43 +214,69 @@ void Put(JsonOut& w, const Value& v) {
     std::visit(Visit{w}, v);
 }
 
+// A record kind's columns with each key's JSON text, escaped once by the writer and replayed
+// per record: keys are most of the output, and escaping the same few dozen names anew for
+// every planet and moon was a large share of an export's time.
 template <typename Row>
-void Fields(JsonOut& w, std::span<const Column<Row>> cols, const Row& r) {
-    for (const auto& c : cols) {
-        w.Key(c.name);
-        Put(w, c.get(r));
+struct KeyedColumns {
+    explicit KeyedColumns(std::span<const Column<Row>> c) : cols(c) {
+        for (const auto& col : cols) {
+            JsonBuffer b;
+            JsonOut w(b);
+            w.String(col.name);
+            keys.emplace_back(b.GetString(), b.GetSize());
+        }
+    }
+    std::span<const Column<Row>> cols;
+    std::vector<std::string> keys;
+};
+
+struct JsonColumns {
+    KeyedColumns<SystemUnit> systems{SystemColumns()};
+    KeyedColumns<StarRow> stars{StarColumns()};
+    KeyedColumns<PlanetRow> planets{PlanetColumns()};
+    KeyedColumns<MoonRow> moons{MoonColumns()};
+    KeyedColumns<RaceRow> races{RaceColumns()};
+    KeyedColumns<ColonyRow> colonies{ColonyColumns()};
+};
+
+template <typename Row>
+void Fields(JsonOut& w, const KeyedColumns<Row>& k, const Row& r) {
+    for (size_t i = 0; i < k.cols.size(); ++i) {
+        w.PreparedKey(k.keys[i]);
+        Put(w, k.cols[i].get(r));
     }
 }
 
 template <typename Row>
-void Object(JsonOut& w, std::span<const Column<Row>> cols, const Row& r) {
+void Object(JsonOut& w, const KeyedColumns<Row>& k, const Row& r) {
     w.StartObject();
-    Fields(w, cols, r);
+    Fields(w, k, r);
     w.EndObject();
 }
 
 // system -> stars -> planets -> moons. A planet or moon brings its star and system along,
 // since the nesting needs them; races and colonies point at systems and worlds by id.
-void SystemJson(JsonOut& w, const SystemUnit& s, const Include& inc) {
+void SystemJson(JsonOut& w, const JsonColumns& k, const SystemUnit& s, const Include& inc) {
     w.StartObject();
-    Fields(w, SystemColumns(), s);
+    Fields(w, k.systems, s);
     if (inc.stars || inc.planets || inc.moons) {
         w.Key("stars");
         w.StartArray();
         for (int i = 1; i <= s.stars(); ++i) {
             w.StartObject();
-            Fields(w, StarColumns(), StarRow{s, i});
+            Fields(w, k.stars, StarRow{s, i});
             if (inc.planets || inc.moons) {
                 w.Key("planets");
                 w.StartArray();
                 for (const auto& p : s.planets) {
                     if (p.star != i) continue;
                     w.StartObject();
-                    Fields(w, PlanetColumns(), PlanetRow{s, p});
+                    Fields(w, k.planets, PlanetRow{s, p});
                     if (inc.moons) {
                         w.Key("moons");
                         w.StartArray();
-                        for (const auto& m : p.moons) Object(w, MoonColumns(), MoonRow{s, p, m});
+                        for (const auto& m : p.moons) Object(w, k.moons, MoonRow{s, p, m});
                         w.EndArray();
                     }
                     w.EndObject();
@@ -317,19 +355,19 @@ public:
     bool wantsRaces() const override { return inc_.races; }
     bool wantsColonies() const override { return inc_.colonies; }
     void system(const SystemUnit& s) override {
-        SystemJson(file_.out(), s, inc_);
+        SystemJson(file_.out(), cols_, s, inc_);
         ++systems_;
         file_.spill();
     }
     void race(const RaceRow& r) override {
         open("races");
-        Object(file_.out(), RaceColumns(), r);
+        Object(file_.out(), cols_.races, r);
         ++races_;
         file_.spill();
     }
     void colony(const ColonyRow& c) override {
         open("colonies");
-        Object(file_.out(), ColonyColumns(), c);
+        Object(file_.out(), cols_.colonies, c);
         ++colonies_;
         file_.spill();
     }
@@ -355,6 +393,7 @@ private:
         section_ = key;
     }
     Include inc_;
+    JsonColumns cols_;
     JsonFile file_;
     std::string_view section_ = "systems";
     int64_t systems_ = 0, races_ = 0, colonies_ = 0;
@@ -375,15 +414,15 @@ public:
     bool wantsColonies() const override { return inc_.colonies; }
     void system(const SystemUnit& s) override {
         if (!systems_) return;
-        SystemJson(systems_->out(), s, inc_);
+        SystemJson(systems_->out(), cols_, s, inc_);
         systems_->endLine();
     }
     void race(const RaceRow& r) override {
-        Object(races_->out(), RaceColumns(), r);
+        Object(races_->out(), cols_.races, r);
         races_->endLine();
     }
     void colony(const ColonyRow& c) override {
-        Object(colonies_->out(), ColonyColumns(), c);
+        Object(colonies_->out(), cols_.colonies, c);
         colonies_->endLine();
     }
     void finish(ExportReport& report) override {
@@ -396,6 +435,7 @@ public:
 
 private:
     Include inc_;
+    JsonColumns cols_;
     std::optional<JsonFile> systems_, races_, colonies_;
 };
 
