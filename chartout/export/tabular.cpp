@@ -1,16 +1,18 @@
 #include "chartout/export/tabular.h"
 
 #include <fmt/format.h>
-
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
+
+#include "chartout/export/chunks.h"
 
 namespace {
 
@@ -98,6 +100,15 @@ void CsvField(std::string& out, const Value& v) {
 }
 
 template <typename Row>
+void CsvRow(std::string& out, std::span<const Column<Row>> cols, const Row& r) {
+    for (size_t i = 0; i < cols.size(); ++i) {
+        if (i) out.push_back(',');
+        CsvField(out, cols[i].get(r));
+    }
+    out.append(std::string_view("\r\n"));
+}
+
+template <typename Row>
 class CsvTable {
 public:
     CsvTable(const std::string& path, std::span<const Column<Row>> cols) : file_(path), cols_(cols) {
@@ -109,13 +120,15 @@ public:
         buf_.append(std::string_view("\r\n"));
     }
     void row(const Row& r) {
-        for (size_t i = 0; i < cols_.size(); ++i) {
-            if (i) buf_.push_back(',');
-            CsvField(buf_, cols_[i].get(r));
-        }
-        buf_.append(std::string_view("\r\n"));
+        CsvRow(buf_, cols_, r);
         ++rows_;
-        if (buf_.size() > kFlushBytes) flush();
+        spill();
+    }
+    // Rows formatted elsewhere, in order.
+    void rows(std::string_view text, int64_t count) {
+        buf_.append(text);
+        rows_ += count;
+        spill();
     }
     void finish(ExportReport& report) {
         flush();
@@ -124,6 +137,9 @@ public:
     }
 
 private:
+    void spill() {
+        if (buf_.size() > kFlushBytes) flush();
+    }
     void flush() {
         file_.write(std::string_view(buf_.data(), buf_.size()));
         buf_.clear();
@@ -133,6 +149,13 @@ private:
     static constexpr size_t kFlushBytes = 1 << 18;
     std::string buf_;  // appends are plain copies, cheaper per field than a formatting buffer
     int64_t rows_ = 0;
+};
+
+// One chunk of systems as the text of the four per-system tables.
+struct CsvChunk {
+    enum { kSystems, kStars, kPlanets, kMoons, kTables };
+    std::array<std::string, kTables> text;
+    std::array<int64_t, kTables> rows{};
 };
 
 class CsvWriter final : public Writer {
@@ -145,24 +168,24 @@ public:
         if (inc_.moons) moons_.emplace(stem + "_moons.csv", MoonColumns());
         if (inc_.races) races_.emplace(stem + "_races.csv", RaceColumns());
         if (inc_.colonies) colonies_.emplace(stem + "_colonies.csv", ColonyColumns());
+        chunks_.emplace([this](const SystemUnit* s, size_t n, CsvChunk& out) { format(s, n, out); },
+                        [this](CsvChunk& c) { deliver(c); }, FormatWorkers());
     }
     bool wantsPlanets() const override { return inc_.planets; }
     bool wantsMoons() const override { return inc_.moons; }
     bool wantsRaces() const override { return inc_.races; }
     bool wantsColonies() const override { return inc_.colonies; }
-    void system(const SystemUnit& s) override {
-        if (systems_) systems_->row(s);
-        if (stars_)
-            for (int i = 1; i <= s.stars(); ++i) stars_->row(StarRow{s, i});
-        for (const auto& p : s.planets) {
-            if (planets_) planets_->row(PlanetRow{s, p});
-            if (moons_)
-                for (const auto& m : p.moons) moons_->row(MoonRow{s, p, m});
-        }
+    void system(const SystemUnit& s) override { chunks_->add(s); }
+    void race(const RaceRow& r) override {
+        chunks_->drain();
+        races_->row(r);
     }
-    void race(const RaceRow& r) override { races_->row(r); }
-    void colony(const ColonyRow& c) override { colonies_->row(c); }
+    void colony(const ColonyRow& c) override {
+        chunks_->drain();
+        colonies_->row(c);
+    }
     void finish(ExportReport& report) override {
+        chunks_->drain();
         if (systems_) systems_->finish(report);
         if (stars_) stars_->finish(report);
         if (planets_) planets_->finish(report);
@@ -172,6 +195,44 @@ public:
     }
 
 private:
+    // On a worker: reads only the options.
+    void format(const SystemUnit* systems, size_t count, CsvChunk& out) const {
+        auto& t = out.text;
+        auto& n = out.rows;
+        for (size_t k = 0; k < count; ++k) {
+            const SystemUnit& s = systems[k];
+            if (inc_.systems) {
+                CsvRow(t[CsvChunk::kSystems], SystemColumns(), s);
+                ++n[CsvChunk::kSystems];
+            }
+            if (inc_.stars) {
+                for (int i = 1; i <= s.stars(); ++i) CsvRow(t[CsvChunk::kStars], StarColumns(), StarRow{s, i});
+                n[CsvChunk::kStars] += s.stars();
+            }
+            for (const auto& p : s.planets) {
+                if (inc_.planets) {
+                    CsvRow(t[CsvChunk::kPlanets], PlanetColumns(), PlanetRow{s, p});
+                    ++n[CsvChunk::kPlanets];
+                }
+                if (inc_.moons) {
+                    for (const auto& m : p.moons) CsvRow(t[CsvChunk::kMoons], MoonColumns(), MoonRow{s, p, m});
+                    n[CsvChunk::kMoons] += static_cast<int64_t>(p.moons.size());
+                }
+            }
+        }
+    }
+    void deliver(CsvChunk& c) {
+        auto put = [&](auto& table, int i) {
+            if (table) table->rows(c.text[i], c.rows[i]);
+            c.text[i].clear();
+            c.rows[i] = 0;
+        };
+        put(systems_, CsvChunk::kSystems);
+        put(stars_, CsvChunk::kStars);
+        put(planets_, CsvChunk::kPlanets);
+        put(moons_, CsvChunk::kMoons);
+    }
+
     Include inc_;
     std::optional<CsvTable<SystemUnit>> systems_;
     std::optional<CsvTable<StarRow>> stars_;
@@ -179,6 +240,7 @@ private:
     std::optional<CsvTable<MoonRow>> moons_;
     std::optional<CsvTable<RaceRow>> races_;
     std::optional<CsvTable<ColonyRow>> colonies_;
+    std::optional<ChunkPipeline<CsvChunk>> chunks_;  // last: its workers stop before the files go
 };
 
 // ---- JSON ----
@@ -308,6 +370,12 @@ public:
     void spill() {
         if (buf_.GetSize() > kFlushBytes) flush();
     }
+    // Whole lines formatted elsewhere, in order.
+    void lines(std::string_view text, int64_t count) {
+        if (buf_.GetSize()) flush();
+        file_.write(text);
+        lines_ += count;
+    }
     void finish() {
         flush();
         file_.commit();
@@ -399,6 +467,13 @@ private:
     int64_t systems_ = 0, races_ = 0, colonies_ = 0;
 };
 
+// One chunk of systems as JSON Lines: about 10 KB a system, so chunks are kept small.
+constexpr size_t kChunkSystems = 64;
+struct JsonChunk {
+    JsonBuffer text;
+    int64_t lines = 0;
+};
+
 // JSON Lines: one file per record kind, one JSON value per line; systems nest as above.
 class JsonLinesWriter final : public Writer {
 public:
@@ -407,15 +482,16 @@ public:
         if (inc_.systems || inc_.stars || inc_.planets || inc_.moons) systems_.emplace(stem + "_systems.jsonl");
         if (inc_.races) races_.emplace(stem + "_races.jsonl");
         if (inc_.colonies) colonies_.emplace(stem + "_colonies.jsonl");
+        if (systems_)
+            chunks_.emplace([this](const SystemUnit* s, size_t n, JsonChunk& out) { format(s, n, out); },
+                            [this](JsonChunk& c) { deliver(c); }, FormatWorkers(), kChunkSystems);
     }
     bool wantsPlanets() const override { return inc_.planets || inc_.moons; }
     bool wantsMoons() const override { return inc_.moons; }
     bool wantsRaces() const override { return inc_.races; }
     bool wantsColonies() const override { return inc_.colonies; }
     void system(const SystemUnit& s) override {
-        if (!systems_) return;
-        SystemJson(systems_->out(), cols_, s, inc_);
-        systems_->endLine();
+        if (chunks_) chunks_->add(s);
     }
     void race(const RaceRow& r) override {
         Object(races_->out(), cols_.races, r);
@@ -426,6 +502,7 @@ public:
         colonies_->endLine();
     }
     void finish(ExportReport& report) override {
+        if (chunks_) chunks_->drain();
         for (auto* f : {&systems_, &races_, &colonies_}) {
             if (!*f) continue;
             (*f)->finish();
@@ -434,9 +511,26 @@ public:
     }
 
 private:
+    // On a worker: a writer of its own over the chunk's buffer; reads only the options.
+    void format(const SystemUnit* systems, size_t count, JsonChunk& out) const {
+        JsonOut w(out.text);
+        for (size_t k = 0; k < count; ++k) {
+            SystemJson(w, cols_, systems[k], inc_);
+            out.text.Put('\n');
+            w.Reset(out.text);
+        }
+        out.lines += static_cast<int64_t>(count);
+    }
+    void deliver(JsonChunk& c) {
+        systems_->lines(std::string_view(c.text.GetString(), c.text.GetSize()), c.lines);
+        c.text.Clear();
+        c.lines = 0;
+    }
+
     Include inc_;
     JsonColumns cols_;
     std::optional<JsonFile> systems_, races_, colonies_;
+    std::optional<ChunkPipeline<JsonChunk>> chunks_;  // last: its workers stop before the files go
 };
 
 }  // namespace
