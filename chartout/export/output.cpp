@@ -81,10 +81,20 @@ void OutFile::write(std::string_view bytes) {
         }
     }
     block.assign(bytes);
+    put(block);
+}
+
+void OutFile::put(std::string& block) {
+    if (block.empty()) return;
     std::unique_lock lock(m_);
     cv_.wait(lock, [&] { return queue_.size() < kMaxQueued; });
     if (error_) throw IoError("write", part_, error_);
     queue_.push_back(std::move(block));
+    block.clear();
+    if (!spare_.empty()) {
+        block = std::move(spare_.back());
+        spare_.pop_back();
+    }
     cv_.notify_all();
 }
 

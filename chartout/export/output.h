@@ -24,6 +24,8 @@ public:
     OutFile(const OutFile&) = delete;
     OutFile& operator=(const OutFile&) = delete;
     void write(std::string_view bytes);
+    // Hands the whole string over without a copy; it comes back empty, with a spare buffer.
+    void put(std::string& block);
     void commit();
     const std::string& path() const { return path_; }
 

@@ -124,11 +124,16 @@ public:
         ++rows_;
         spill();
     }
-    // Rows formatted elsewhere, in order.
-    void rows(std::string_view text, int64_t count) {
-        buf_.append(text);
+    // Rows formatted elsewhere, in order; a large piece goes to the file as it is.
+    void rows(std::string& text, int64_t count) {
         rows_ += count;
-        spill();
+        if (buf_.size() + text.size() <= kFlushBytes) {
+            buf_.append(text);
+            text.clear();
+            return;
+        }
+        flush();
+        file_.put(text);
     }
     void finish(ExportReport& report) {
         flush();
@@ -140,10 +145,7 @@ private:
     void spill() {
         if (buf_.size() > kFlushBytes) flush();
     }
-    void flush() {
-        file_.write(std::string_view(buf_.data(), buf_.size()));
-        buf_.clear();
-    }
+    void flush() { file_.put(buf_); }
     OutFile file_;
     std::span<const Column<Row>> cols_;
     static constexpr size_t kFlushBytes = 1 << 18;
