@@ -4,7 +4,6 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -124,17 +123,6 @@ public:
         ++rows_;
         spill();
     }
-    // Rows formatted elsewhere, in order; a large piece goes to the file as it is.
-    void rows(std::string& text, int64_t count) {
-        rows_ += count;
-        if (buf_.size() + text.size() <= kFlushBytes) {
-            buf_.append(text);
-            text.clear();
-            return;
-        }
-        flush();
-        file_.put(text);
-    }
     void finish(ExportReport& report) {
         flush();
         file_.commit();
@@ -153,13 +141,6 @@ private:
     int64_t rows_ = 0;
 };
 
-// One chunk of systems as the text of the four per-system tables.
-struct CsvChunk {
-    enum { kSystems, kStars, kPlanets, kMoons, kTables };
-    std::array<std::string, kTables> text;
-    std::array<int64_t, kTables> rows{};
-};
-
 class CsvWriter final : public Writer {
 public:
     explicit CsvWriter(const ExportOptions& o) : inc_(o.include) {
@@ -170,24 +151,26 @@ public:
         if (inc_.moons) moons_.emplace(stem + "_moons.csv", MoonColumns());
         if (inc_.races) races_.emplace(stem + "_races.csv", RaceColumns());
         if (inc_.colonies) colonies_.emplace(stem + "_colonies.csv", ColonyColumns());
-        chunks_.emplace([this](const SystemUnit* s, size_t n, CsvChunk& out) { format(s, n, out); },
-                        [this](CsvChunk& c) { deliver(c); }, FormatWorkers());
     }
     bool wantsPlanets() const override { return inc_.planets; }
     bool wantsMoons() const override { return inc_.moons; }
     bool wantsRaces() const override { return inc_.races; }
     bool wantsColonies() const override { return inc_.colonies; }
-    void system(const SystemUnit& s) override { chunks_->add(s); }
-    void race(const RaceRow& r) override {
-        chunks_->drain();
-        races_->row(r);
+    // One thread: handing systems to workers cost a quarter more CPU than formatting them
+    // here, and on a loaded machine bought no time back.
+    void system(const SystemUnit& s) override {
+        if (systems_) systems_->row(s);
+        if (stars_)
+            for (int i = 1; i <= s.stars(); ++i) stars_->row(StarRow{s, i});
+        for (const auto& p : s.planets) {
+            if (planets_) planets_->row(PlanetRow{s, p});
+            if (moons_)
+                for (const auto& m : p.moons) moons_->row(MoonRow{s, p, m});
+        }
     }
-    void colony(const ColonyRow& c) override {
-        chunks_->drain();
-        colonies_->row(c);
-    }
+    void race(const RaceRow& r) override { races_->row(r); }
+    void colony(const ColonyRow& c) override { colonies_->row(c); }
     void finish(ExportReport& report) override {
-        chunks_->drain();
         if (systems_) systems_->finish(report);
         if (stars_) stars_->finish(report);
         if (planets_) planets_->finish(report);
@@ -197,44 +180,6 @@ public:
     }
 
 private:
-    // On a worker: reads only the options.
-    void format(const SystemUnit* systems, size_t count, CsvChunk& out) const {
-        auto& t = out.text;
-        auto& n = out.rows;
-        for (size_t k = 0; k < count; ++k) {
-            const SystemUnit& s = systems[k];
-            if (inc_.systems) {
-                CsvRow(t[CsvChunk::kSystems], SystemColumns(), s);
-                ++n[CsvChunk::kSystems];
-            }
-            if (inc_.stars) {
-                for (int i = 1; i <= s.stars(); ++i) CsvRow(t[CsvChunk::kStars], StarColumns(), StarRow{s, i});
-                n[CsvChunk::kStars] += s.stars();
-            }
-            for (const auto& p : s.planets) {
-                if (inc_.planets) {
-                    CsvRow(t[CsvChunk::kPlanets], PlanetColumns(), PlanetRow{s, p});
-                    ++n[CsvChunk::kPlanets];
-                }
-                if (inc_.moons) {
-                    for (const auto& m : p.moons) CsvRow(t[CsvChunk::kMoons], MoonColumns(), MoonRow{s, p, m});
-                    n[CsvChunk::kMoons] += static_cast<int64_t>(p.moons.size());
-                }
-            }
-        }
-    }
-    void deliver(CsvChunk& c) {
-        auto put = [&](auto& table, int i) {
-            if (table) table->rows(c.text[i], c.rows[i]);
-            c.text[i].clear();
-            c.rows[i] = 0;
-        };
-        put(systems_, CsvChunk::kSystems);
-        put(stars_, CsvChunk::kStars);
-        put(planets_, CsvChunk::kPlanets);
-        put(moons_, CsvChunk::kMoons);
-    }
-
     Include inc_;
     std::optional<CsvTable<SystemUnit>> systems_;
     std::optional<CsvTable<StarRow>> stars_;
@@ -242,7 +187,6 @@ private:
     std::optional<CsvTable<MoonRow>> moons_;
     std::optional<CsvTable<RaceRow>> races_;
     std::optional<CsvTable<ColonyRow>> colonies_;
-    std::optional<ChunkPipeline<CsvChunk>> chunks_;  // last: its workers stop before the files go
 };
 
 // ---- JSON ----
