@@ -54,6 +54,8 @@ void OutFile::drain() {
         }
         lock.lock();
         if (err) error_ = err;
+        block.clear();
+        spare_.push_back(std::move(block));
     }
 }
 
@@ -69,10 +71,30 @@ void OutFile::stop() {
 
 void OutFile::write(std::string_view bytes) {
     if (bytes.empty()) return;
+    // A written block's buffer is reused: no allocation and no fresh pages per block.
+    std::string block;
+    {
+        std::lock_guard lock(m_);
+        if (!spare_.empty()) {
+            block = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    block.assign(bytes);
+    put(block);
+}
+
+void OutFile::put(std::string& block) {
+    if (block.empty()) return;
     std::unique_lock lock(m_);
     cv_.wait(lock, [&] { return queue_.size() < kMaxQueued; });
     if (error_) throw IoError("write", part_, error_);
-    queue_.emplace_back(bytes);
+    queue_.push_back(std::move(block));
+    block.clear();
+    if (!spare_.empty()) {
+        block = std::move(spare_.back());
+        spare_.pop_back();
+    }
     cv_.notify_all();
 }
 

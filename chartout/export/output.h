@@ -24,6 +24,8 @@ public:
     OutFile(const OutFile&) = delete;
     OutFile& operator=(const OutFile&) = delete;
     void write(std::string_view bytes);
+    // Hands the whole string over without a copy; it comes back empty, with a spare buffer.
+    void put(std::string& block);
     void commit();
     const std::string& path() const { return path_; }
 
@@ -35,6 +37,7 @@ private:
     std::mutex m_;
     std::condition_variable cv_;
     std::deque<std::string> queue_;
+    std::vector<std::string> spare_;  // written blocks, kept for their capacity
     bool closing_ = false;
     int error_ = 0;
     std::thread thread_;

@@ -1,12 +1,17 @@
 #include "chartout/export/tabular.h"
 
 #include <fmt/format.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
-#include <nlohmann/json.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <vector>
+
+#include "chartout/export/chunks.h"
 
 namespace {
 
@@ -94,6 +99,15 @@ void CsvField(std::string& out, const Value& v) {
 }
 
 template <typename Row>
+void CsvRow(std::string& out, std::span<const Column<Row>> cols, const Row& r) {
+    for (size_t i = 0; i < cols.size(); ++i) {
+        if (i) out.push_back(',');
+        CsvField(out, cols[i].get(r));
+    }
+    out.append(std::string_view("\r\n"));
+}
+
+template <typename Row>
 class CsvTable {
 public:
     CsvTable(const std::string& path, std::span<const Column<Row>> cols) : file_(path), cols_(cols) {
@@ -105,13 +119,9 @@ public:
         buf_.append(std::string_view("\r\n"));
     }
     void row(const Row& r) {
-        for (size_t i = 0; i < cols_.size(); ++i) {
-            if (i) buf_.push_back(',');
-            CsvField(buf_, cols_[i].get(r));
-        }
-        buf_.append(std::string_view("\r\n"));
+        CsvRow(buf_, cols_, r);
         ++rows_;
-        if (buf_.size() > kFlushBytes) flush();
+        spill();
     }
     void finish(ExportReport& report) {
         flush();
@@ -120,10 +130,10 @@ public:
     }
 
 private:
-    void flush() {
-        file_.write(std::string_view(buf_.data(), buf_.size()));
-        buf_.clear();
+    void spill() {
+        if (buf_.size() > kFlushBytes) flush();
     }
+    void flush() { file_.put(buf_); }
     OutFile file_;
     std::span<const Column<Row>> cols_;
     static constexpr size_t kFlushBytes = 1 << 18;
@@ -146,6 +156,8 @@ public:
     bool wantsMoons() const override { return inc_.moons; }
     bool wantsRaces() const override { return inc_.races; }
     bool wantsColonies() const override { return inc_.colonies; }
+    // One thread: handing systems to workers cost a quarter more CPU than formatting them
+    // here, and on a loaded machine bought no time back.
     void system(const SystemUnit& s) override {
         if (systems_) systems_->row(s);
         if (stars_)
@@ -179,139 +191,233 @@ private:
 
 // ---- JSON ----
 
-using nlohmann::json;
+// RapidJSON's streaming writer puts each value straight into a text buffer, escaped, doubles in
+// their shortest round-trip digits, with no tree of objects built first: building one library
+// object per field was most of the cost of a big export.
+using JsonBuffer = rapidjson::StringBuffer;
 
-json ToJson(const Value& v) {
+class JsonOut : public rapidjson::Writer<JsonBuffer> {
+public:
+    using Writer::Writer;
+    // A key whose JSON text the writer escaped beforehand: the writer still places it (comma,
+    // colon, object state); its bytes go in as one copy rather than one call per character.
+    void PreparedKey(const std::string& text) {
+        Prefix(rapidjson::kStringType);
+        std::memcpy(os_->Push(text.size()), text.data(), text.size());
+    }
+};
+
+void Put(JsonOut& w, const Value& v) {
     struct Visit {
-        json operator()(std::monostate) const { return nullptr; }
-        json operator()(int64_t i) const { return i; }
-        json operator()(double d) const { return d; }
-        json operator()(bool b) const { return b; }
-        json operator()(const std::string& s) const { return s; }
-        json operator()(std::string_view s) const { return std::string(s); }
+        JsonOut& w;
+        void operator()(std::monostate) const { w.Null(); }
+        void operator()(int64_t i) const { w.Int64(i); }
+        void operator()(double d) const { w.Double(d); }
+        void operator()(bool b) const { w.Bool(b); }
+        void operator()(const std::string& s) const { (*this)(std::string_view(s)); }
+        void operator()(std::string_view s) const {
+            w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+        }
     };
-    return std::visit(Visit{}, v);
+    std::visit(Visit{w}, v);
+}
+
+// A record kind's columns with each key's JSON text, escaped once by the writer and replayed
+// per record: keys are most of the output, and escaping the same few dozen names anew for
+// every planet and moon was a large share of an export's time.
+template <typename Row>
+struct KeyedColumns {
+    explicit KeyedColumns(std::span<const Column<Row>> c) : cols(c) {
+        for (const auto& col : cols) {
+            JsonBuffer b;
+            JsonOut w(b);
+            w.String(col.name);
+            keys.emplace_back(b.GetString(), b.GetSize());
+        }
+    }
+    std::span<const Column<Row>> cols;
+    std::vector<std::string> keys;
+};
+
+struct JsonColumns {
+    KeyedColumns<SystemUnit> systems{SystemColumns()};
+    KeyedColumns<StarRow> stars{StarColumns()};
+    KeyedColumns<PlanetRow> planets{PlanetColumns()};
+    KeyedColumns<MoonRow> moons{MoonColumns()};
+    KeyedColumns<RaceRow> races{RaceColumns()};
+    KeyedColumns<ColonyRow> colonies{ColonyColumns()};
+};
+
+template <typename Row>
+void Fields(JsonOut& w, const KeyedColumns<Row>& k, const Row& r) {
+    for (size_t i = 0; i < k.cols.size(); ++i) {
+        w.PreparedKey(k.keys[i]);
+        Put(w, k.cols[i].get(r));
+    }
 }
 
 template <typename Row>
-json Object(std::span<const Column<Row>> cols, const Row& r) {
-    json o = json::object();
-    for (const auto& c : cols) o[c.name] = ToJson(c.get(r));
-    return o;
+void Object(JsonOut& w, const KeyedColumns<Row>& k, const Row& r) {
+    w.StartObject();
+    Fields(w, k, r);
+    w.EndObject();
 }
 
 // system -> stars -> planets -> moons. A planet or moon brings its star and system along,
 // since the nesting needs them; races and colonies point at systems and worlds by id.
-json SystemJson(const SystemUnit& s, const Include& inc) {
-    json sys = Object(SystemColumns(), s);
-    if (!inc.stars && !inc.planets && !inc.moons) return sys;
-    json stars = json::array();
-    for (int i = 1; i <= s.stars(); ++i) {
-        json star = Object(StarColumns(), StarRow{s, i});
-        if (inc.planets || inc.moons) {
-            json planets = json::array();
-            for (const auto& p : s.planets) {
-                if (p.star != i) continue;
-                json planet = Object(PlanetColumns(), PlanetRow{s, p});
-                if (inc.moons) {
-                    json moons = json::array();
-                    for (const auto& m : p.moons) moons.push_back(Object(MoonColumns(), MoonRow{s, p, m}));
-                    planet["moons"] = std::move(moons);
+void SystemJson(JsonOut& w, const JsonColumns& k, const SystemUnit& s, const Include& inc) {
+    w.StartObject();
+    Fields(w, k.systems, s);
+    if (inc.stars || inc.planets || inc.moons) {
+        w.Key("stars");
+        w.StartArray();
+        for (int i = 1; i <= s.stars(); ++i) {
+            w.StartObject();
+            Fields(w, k.stars, StarRow{s, i});
+            if (inc.planets || inc.moons) {
+                w.Key("planets");
+                w.StartArray();
+                for (const auto& p : s.planets) {
+                    if (p.star != i) continue;
+                    w.StartObject();
+                    Fields(w, k.planets, PlanetRow{s, p});
+                    if (inc.moons) {
+                        w.Key("moons");
+                        w.StartArray();
+                        for (const auto& m : p.moons) Object(w, k.moons, MoonRow{s, p, m});
+                        w.EndArray();
+                    }
+                    w.EndObject();
                 }
-                planets.push_back(std::move(planet));
+                w.EndArray();
             }
-            star["planets"] = std::move(planets);
+            w.EndObject();
         }
-        stars.push_back(std::move(star));
+        w.EndArray();
     }
-    sys["stars"] = std::move(stars);
-    return sys;
+    w.EndObject();
 }
 
 constexpr const char* kFormatName = "chartout-sector";
 constexpr int kFormatVersion = 1;
 
-// One document. It is written as it streams: the library serialises the header and every
-// system, race and colony; only the array brackets and commas between them are ours, so a
-// sector of any size needs the memory of one system.
+// A JSON output file: the writer fills a buffer that goes to the file in large blocks.
+class JsonFile {
+public:
+    explicit JsonFile(const std::string& path) : file_(path), out_(buf_) {}
+    JsonOut& out() { return out_; }
+    // After a complete top-level value: a line break, and the writer ready for the next one.
+    void endLine() {
+        buf_.Put('\n');
+        out_.Reset(buf_);
+        ++lines_;
+        spill();
+    }
+    void spill() {
+        if (buf_.GetSize() > kFlushBytes) flush();
+    }
+    // Whole lines formatted elsewhere, in order.
+    void lines(std::string_view text, int64_t count) {
+        if (buf_.GetSize()) flush();
+        file_.write(text);
+        lines_ += count;
+    }
+    void finish() {
+        flush();
+        file_.commit();
+    }
+    const std::string& path() const { return file_.path(); }
+    int64_t lines() const { return lines_; }
+
+private:
+    void flush() {
+        file_.write(std::string_view(buf_.GetString(), buf_.GetSize()));
+        buf_.Clear();
+    }
+    static constexpr size_t kFlushBytes = 1 << 18;
+    OutFile file_;
+    JsonBuffer buf_;
+    JsonOut out_;
+    int64_t lines_ = 0;
+};
+
+// One document, written as it streams: one writer for the whole file, the buffer handed to
+// the file between systems, so a sector of any size needs the memory of one system.
 class JsonDocumentWriter final : public Writer {
 public:
     JsonDocumentWriter(const ExportOptions& o, const std::string& sectorName)
         : inc_(o.include), file_((std::filesystem::path(o.outDir) / (StemOf(o.sector) + ".json")).string()) {
-        json head = {{"format", kFormatName},
-                     {"version", kFormatVersion},
-                     {"sector", {{"name", sectorName}, {"region", o.region.text()}}}};
-        std::string h = head.dump();
-        h.pop_back();  // reopen the object to append the arrays
-        file_.write(h);
-        file_.write(",\"systems\":[");
+        JsonOut& w = file_.out();
+        const std::string region = o.region.text();
+        w.StartObject();
+        w.Key("format");
+        w.String(kFormatName);
+        w.Key("version");
+        w.Int(kFormatVersion);
+        w.Key("sector");
+        w.StartObject();
+        w.Key("name");
+        w.String(sectorName.data(), static_cast<rapidjson::SizeType>(sectorName.size()));
+        w.Key("region");
+        w.String(region.data(), static_cast<rapidjson::SizeType>(region.size()));
+        w.EndObject();
+        w.Key("systems");
+        w.StartArray();
     }
     bool wantsPlanets() const override { return inc_.planets || inc_.moons; }
     bool wantsMoons() const override { return inc_.moons; }
     bool wantsRaces() const override { return inc_.races; }
     bool wantsColonies() const override { return inc_.colonies; }
-    void system(const SystemUnit& s) override { item(SystemJson(s, inc_), systems_); }
+    void system(const SystemUnit& s) override {
+        SystemJson(file_.out(), cols_, s, inc_);
+        ++systems_;
+        file_.spill();
+    }
     void race(const RaceRow& r) override {
         open("races");
-        item(Object(RaceColumns(), r), races_);
+        Object(file_.out(), cols_.races, r);
+        ++races_;
+        file_.spill();
     }
     void colony(const ColonyRow& c) override {
         open("colonies");
-        item(Object(ColonyColumns(), c), colonies_);
+        Object(file_.out(), cols_.colonies, c);
+        ++colonies_;
+        file_.spill();
     }
     void finish(ExportReport& report) override {
         if (inc_.races) open("races");
         if (inc_.colonies) open("colonies");
-        file_.write("]}\n");
-        file_.commit();
+        file_.out().EndArray();
+        file_.out().EndObject();
+        file_.endLine();
+        file_.finish();
         report.written.push_back(fmt::format("{}: {} systems, {} races, {} colonies", file_.path(), systems_,
                                              races_, colonies_));
     }
 
 private:
-    void open(const char* key) {
+    // Closes the array being written and opens the next section's.
+    void open(std::string_view key) {
         if (section_ == key) return;
-        file_.write("],");
-        file_.write(json(key).dump());
-        file_.write(":[");
+        JsonOut& w = file_.out();
+        w.EndArray();
+        w.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+        w.StartArray();
         section_ = key;
-        first_ = true;
-    }
-    void item(const json& j, int64_t& counter) {
-        if (!first_) file_.write(",");
-        first_ = false;
-        file_.write(j.dump());
-        ++counter;
     }
     Include inc_;
-    OutFile file_;
-    std::string section_ = "systems";
-    bool first_ = true;
+    JsonColumns cols_;
+    JsonFile file_;
+    std::string_view section_ = "systems";
     int64_t systems_ = 0, races_ = 0, colonies_ = 0;
 };
 
-class JsonLinesFile {
-public:
-    explicit JsonLinesFile(const std::string& path) : file_(path) {}
-    void line(const json& j) {
-        buf_ += j.dump();
-        buf_ += '\n';
-        ++rows_;
-        if (buf_.size() > (1 << 18)) {
-            file_.write(buf_);
-            buf_.clear();
-        }
-    }
-    void finish(ExportReport& report) {
-        file_.write(buf_);
-        file_.commit();
-        report.written.push_back(fmt::format("{}: {} lines", file_.path(), rows_));
-    }
-
-private:
-    OutFile file_;
-    std::string buf_;
-    int64_t rows_ = 0;
+// One chunk of systems as JSON Lines: about 10 KB a system, so chunks are kept small.
+constexpr size_t kChunkSystems = 64;
+struct JsonChunk {
+    JsonBuffer text;
+    int64_t lines = 0;
 };
 
 // JSON Lines: one file per record kind, one JSON value per line; systems nest as above.
@@ -322,25 +428,55 @@ public:
         if (inc_.systems || inc_.stars || inc_.planets || inc_.moons) systems_.emplace(stem + "_systems.jsonl");
         if (inc_.races) races_.emplace(stem + "_races.jsonl");
         if (inc_.colonies) colonies_.emplace(stem + "_colonies.jsonl");
+        if (systems_)
+            chunks_.emplace([this](const SystemUnit* s, size_t n, JsonChunk& out) { format(s, n, out); },
+                            [this](JsonChunk& c) { deliver(c); }, FormatWorkers(), kChunkSystems);
     }
     bool wantsPlanets() const override { return inc_.planets || inc_.moons; }
     bool wantsMoons() const override { return inc_.moons; }
     bool wantsRaces() const override { return inc_.races; }
     bool wantsColonies() const override { return inc_.colonies; }
     void system(const SystemUnit& s) override {
-        if (systems_) systems_->line(SystemJson(s, inc_));
+        if (chunks_) chunks_->add(s);
     }
-    void race(const RaceRow& r) override { races_->line(Object(RaceColumns(), r)); }
-    void colony(const ColonyRow& c) override { colonies_->line(Object(ColonyColumns(), c)); }
+    void race(const RaceRow& r) override {
+        Object(races_->out(), cols_.races, r);
+        races_->endLine();
+    }
+    void colony(const ColonyRow& c) override {
+        Object(colonies_->out(), cols_.colonies, c);
+        colonies_->endLine();
+    }
     void finish(ExportReport& report) override {
-        if (systems_) systems_->finish(report);
-        if (races_) races_->finish(report);
-        if (colonies_) colonies_->finish(report);
+        if (chunks_) chunks_->drain();
+        for (auto* f : {&systems_, &races_, &colonies_}) {
+            if (!*f) continue;
+            (*f)->finish();
+            report.written.push_back(fmt::format("{}: {} lines", (*f)->path(), (*f)->lines()));
+        }
     }
 
 private:
+    // On a worker: a writer of its own over the chunk's buffer; reads only the options.
+    void format(const SystemUnit* systems, size_t count, JsonChunk& out) const {
+        JsonOut w(out.text);
+        for (size_t k = 0; k < count; ++k) {
+            SystemJson(w, cols_, systems[k], inc_);
+            out.text.Put('\n');
+            w.Reset(out.text);
+        }
+        out.lines += static_cast<int64_t>(count);
+    }
+    void deliver(JsonChunk& c) {
+        systems_->lines(std::string_view(c.text.GetString(), c.text.GetSize()), c.lines);
+        c.text.Clear();
+        c.lines = 0;
+    }
+
     Include inc_;
-    std::optional<JsonLinesFile> systems_, races_, colonies_;
+    JsonColumns cols_;
+    std::optional<JsonFile> systems_, races_, colonies_;
+    std::optional<ChunkPipeline<JsonChunk>> chunks_;  // last: its workers stop before the files go
 };
 
 }  // namespace
