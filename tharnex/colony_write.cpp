@@ -13,6 +13,7 @@
 #include "sector/record_layout.h"
 #include "sector/sector_files.h"
 #include "sector/sector_lock.h"
+#include "tharnex/sector_access.h"
 
 namespace tharnex {
 namespace {
@@ -26,29 +27,49 @@ std::string Bytes(const std::vector<R>& records) {
     return out;
 }
 
-// One world's record before and after its marks change.
+// Neighbouring records whose marks change, before and after: written and put back with one
+// system call, not one per record. Records between the changed ones are written back as they
+// were read (the sector's lock keeps other writers out meanwhile).
 struct Edit {
     int64_t offset;
     std::vector<uint8_t> before, after;
 };
 
 // The records of a file whose marks change: every candidate is read, `mark` sets its new
-// bytes, and only the ones that differ are kept.
+// bytes, and the changes within one read become one edit.
 template <typename Mark>
 std::vector<Edit> PlanEdits(const BlockFile& file, size_t recordSize, std::vector<int64_t> candidates, Mark mark) {
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    const int64_t records = file.size() / static_cast<int64_t>(recordSize);
     std::vector<Edit> edits;
-    std::vector<uint8_t> bytes(recordSize);
-    for (int64_t n : candidates) {
-        if (n < 0 || n >= records) continue;
-        const int64_t offset = n * static_cast<int64_t>(recordSize);
-        file.readAt(bytes.data(), recordSize, offset);
-        std::vector<uint8_t> after = bytes;
-        mark(n, after.data());
-        if (after != bytes) edits.push_back({offset, bytes, std::move(after)});
-    }
+    std::vector<uint8_t> marked;    // new bytes of the changed records of a read, back to back
+    std::vector<size_t> positions;  // their byte positions within the read
+    SortedRecordReads(file, recordSize).runs(candidates, [&](const int64_t* numbers, size_t count, int64_t first,
+                                                             const uint8_t* bytes) {
+        marked.clear();
+        positions.clear();
+        for (size_t i = 0; i < count; ++i) {
+            const size_t at = static_cast<size_t>(numbers[i] - first) * recordSize;
+            marked.insert(marked.end(), bytes + at, bytes + at + recordSize);
+            uint8_t* record = marked.data() + marked.size() - recordSize;
+            mark(numbers[i], record);
+            if (std::equal(record, record + recordSize, bytes + at)) {
+                marked.resize(marked.size() - recordSize);
+            } else {
+                positions.push_back(at);
+            }
+        }
+        if (positions.empty()) return;
+        const size_t from = positions.front(), to = positions.back() + recordSize;
+        Edit e{first * static_cast<int64_t>(recordSize) + static_cast<int64_t>(from),
+               std::vector<uint8_t>(bytes + from, bytes + to), {}};
+        e.after = e.before;
+        for (size_t k = 0; k < positions.size(); ++k) {
+            std::copy_n(marked.begin() + static_cast<ptrdiff_t>(k * recordSize), recordSize,
+                        e.after.begin() + static_cast<ptrdiff_t>(positions[k] - from));
+        }
+        edits.push_back(std::move(e));
+    });
     return edits;
 }
 
