@@ -175,6 +175,7 @@ size_t KeptOptions(const RaceInfo& r) { return static_cast<size_t>(3 * r.wanted 
 // Keeps the option when it is among the race's best.
 void Keep(OptionHeap& heap, const RaceInfo& r, Option option) {
     if (heap.size() < KeptOptions(r)) {
+        if (heap.empty()) heap.reserve(KeptOptions(r));  // one allocation, never moved
         heap.push_back(std::move(option));
         std::push_heap(heap.begin(), heap.end(), WorseFirst{});
     } else if (WorseFirst{}(option, heap.front())) {
