@@ -305,11 +305,11 @@ Gathered GatherOptions(const std::string& base, const std::vector<RaceInfo>& inf
     moonPass.get();
     best.assign(info.size(), {});
     for (size_t r = 0; r < info.size(); ++r) {
+        for (const Option& o : moons.heaps[r]) Keep(g.heaps[r], info[r], o);
+        moons.heaps[r] = {};
         std::vector<Option>& list = best[r];
         list = std::move(g.heaps[r]);
-        list.insert(list.end(), moons.heaps[r].begin(), moons.heaps[r].end());
         std::sort(list.begin(), list.end(), WorseFirst{});
-        if (list.size() > KeptOptions(info[r])) list.resize(KeptOptions(info[r]));
     }
     g.heaps.clear();
     g.markedMoons = std::move(moons.markedMoons);
