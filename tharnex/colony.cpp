@@ -87,40 +87,53 @@ std::vector<Point> ReadSystemPositions(const std::string& base) {
     return positions;
 }
 
-std::vector<RaceInfo> PlaceRaces(const std::vector<AlienRecord>& races, const std::string& base,
-                                 const std::vector<Point>& systems, double pace) {
-    std::vector<RaceInfo> info(races.size());
-    const size_t count = std::min(races.size(), kRaceLimit);
-    // The home planets in file order, read together: a read per race would cost a system call each.
-    std::vector<int64_t> homes(count);
-    for (size_t r = 0; r < count; ++r) homes[r] = HomePlanet(races[r]);
-    std::vector<int64_t> sorted = homes;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+// The races' home planets, as far as they can be read: numbers ascending, records beside them.
+struct HomePlanets {
+    std::vector<int64_t> numbers;
     struct Home {
         bool read = false, taken = false;
         PlanetRecord planet;
     };
-    std::vector<Home> found(sorted.size());
+    std::vector<Home> found;
+    Home& of(int64_t planet) {
+        return found[static_cast<size_t>(std::lower_bound(numbers.begin(), numbers.end(), planet) - numbers.begin())];
+    }
+};
+
+// Read in file order, together: a read per race would cost a system call each.
+HomePlanets ReadHomePlanets(const std::vector<AlienRecord>& races, const std::string& base) {
+    HomePlanets h;
+    for (size_t r = 0; r < races.size() && r < kRaceLimit; ++r) h.numbers.push_back(HomePlanet(races[r]));
+    std::sort(h.numbers.begin(), h.numbers.end());
+    h.numbers.erase(std::unique(h.numbers.begin(), h.numbers.end()), h.numbers.end());
+    h.found.resize(h.numbers.size());
     try {
         const BlockFile pln(base + ext::Pln, false);
-        SortedRecordReads(pln, PlanetRecord::kSize).visit(sorted, [&](int64_t n, const uint8_t* bytes) {
-            Home& h = found[static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), n) - sorted.begin())];
-            Decode(bytes, h.planet);
-            h.read = true;
+        SortedRecordReads(pln, PlanetRecord::kSize).visit(h.numbers, [&](int64_t n, const uint8_t* bytes) {
+            HomePlanets::Home& home = h.of(n);
+            Decode(bytes, home.planet);
+            home.read = true;
         });
     } catch (const IoError&) {
         // A missing or unreadable planet file places no race.
     }
+    return h;
+}
+
+std::vector<RaceInfo> PlaceRaces(const std::vector<AlienRecord>& races, HomePlanets& homes,
+                                 const std::vector<Point>& systems, double pace) {
+    std::vector<RaceInfo> info(races.size());
+    const size_t count = std::min(races.size(), kRaceLimit);
     for (size_t r = 0; r < count; ++r) {
-        Home& h = found[static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), homes[r]) - sorted.begin())];
+        const int64_t home = HomePlanet(races[r]);
+        HomePlanets::Home& h = homes.of(home);
         const PlanetRecord& planet = h.planet;
         if (!h.read || planet.system_id < 0 || static_cast<size_t>(planet.system_id) >= systems.size()) continue;
         if (h.taken) continue;  // two races cannot share one home world
         h.taken = true;
         RaceInfo& i = info[r];
         i.placed = true;
-        i.homePlanet = homes[r];
+        i.homePlanet = home;
         i.homeSystem = planet.system_id;
         i.home = systems[static_cast<size_t>(planet.system_id)];
         i.homeFacts = FactsOf(planet);
@@ -564,9 +577,18 @@ History build_history(const std::string& base, const HistoryOptions& requested, 
     const std::vector<AlienRecord> races = ReadAll<AlienRecord>(base + ext::Aln);
     h.races = races.size();
     report(0);
-    const std::vector<Point> systems = ReadSystemPositions(base);
+    // The systems' positions and the home planets come from different files: read side by side.
+    auto homeRead = std::async(std::launch::async, [&] { return ReadHomePlanets(races, base); });
+    std::vector<Point> systems;
+    try {
+        systems = ReadSystemPositions(base);
+    } catch (...) {
+        homeRead.wait();
+        throw;
+    }
+    HomePlanets homes = homeRead.get();
     report(100);
-    const std::vector<RaceInfo> info = PlaceRaces(races, base, systems, options.pace);
+    const std::vector<RaceInfo> info = PlaceRaces(races, homes, systems, options.pace);
     const int64_t planetCount = RecordCount(base + ext::Pln, PlanetRecord::kSize);
     h.seed = options.seed != 0 ? options.seed : SectorSeed(systems.size(), planetCount, races.size());
     RandomDice dice(h.seed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <unordered_map>
 #include <vector>
 
@@ -120,7 +121,7 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
     std::unique_ptr<BlockFile> mon;
     if (!moons.empty()) mon = std::make_unique<BlockFile>(base + ext::Mon, true);
 
-    const std::vector<Edit> planetEdits = PlanEdits(pln, PlanetRecord::kSize, planets, [&](int64_t n, uint8_t* p) {
+    const auto markPlanet = [&](int64_t n, uint8_t* p) {
         const auto it = onPlanet.find(n);
         uint8_t flags = p[at::planet::flags];
         int16_t link = -1;
@@ -138,16 +139,24 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
         }
         p[at::planet::flags] = flags;
         byteio::Put(p, at::planet::colony_alien_id, link);
-    });
+    };
+    // Planets and moons are read side by side.
+    auto planetJob = std::async(std::launch::async, [&] { return PlanEdits(pln, PlanetRecord::kSize, planets, markPlanet); });
     std::vector<Edit> moonEdits;
-    if (mon) {
-        moonEdits = PlanEdits(*mon, MoonRecord::kSize, moons, [&](int64_t n, uint8_t* m) {
-            uint8_t flags = m[at::moon::flags];
-            if (onMoon.count(n)) SetBit(flags, planet::kColonyBit);
-            else ClearBit(flags, planet::kColonyBit);
-            m[at::moon::flags] = flags;
-        });
+    try {
+        if (mon) {
+            moonEdits = PlanEdits(*mon, MoonRecord::kSize, moons, [&](int64_t n, uint8_t* m) {
+                uint8_t flags = m[at::moon::flags];
+                if (onMoon.count(n)) SetBit(flags, planet::kColonyBit);
+                else ClearBit(flags, planet::kColonyBit);
+                m[at::moon::flags] = flags;
+            });
+        }
+    } catch (...) {
+        planetJob.wait();
+        throw;
     }
+    const std::vector<Edit> planetEdits = planetJob.get();
 
     std::vector<StagedFile> staged;
     staged.emplace_back(col_file, Bytes(colonies));
