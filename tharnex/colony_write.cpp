@@ -28,48 +28,32 @@ std::string Bytes(const std::vector<R>& records) {
     return out;
 }
 
-// Neighbouring records whose marks change, before and after: written and put back with one
-// system call, not one per record. Records between the changed ones are written back as they
-// were read (the sector's lock keeps other writers out meanwhile).
+// Records whose marks change, before and after; neighbours that touch share one edit.
 struct Edit {
     int64_t offset;
     std::vector<uint8_t> before, after;
 };
 
-// The records of a file whose marks change: every candidate is read, `mark` sets its new
-// bytes, and the changes within one read become one edit.
+// The records of a file whose marks change: every candidate is read (neighbours in one read),
+// `mark` sets its new bytes, and only the ones that differ are kept.
 template <typename Mark>
 std::vector<Edit> PlanEdits(const BlockFile& file, size_t recordSize, std::vector<int64_t> candidates, Mark mark) {
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     std::vector<Edit> edits;
-    std::vector<uint8_t> marked;    // new bytes of the changed records of a read, back to back
-    std::vector<size_t> positions;  // their byte positions within the read
-    SortedRecordReads(file, recordSize).runs(candidates, [&](const int64_t* numbers, size_t count, int64_t first,
-                                                             const uint8_t* bytes) {
-        marked.clear();
-        positions.clear();
-        for (size_t i = 0; i < count; ++i) {
-            const size_t at = static_cast<size_t>(numbers[i] - first) * recordSize;
-            marked.insert(marked.end(), bytes + at, bytes + at + recordSize);
-            uint8_t* record = marked.data() + marked.size() - recordSize;
-            mark(numbers[i], record);
-            if (std::equal(record, record + recordSize, bytes + at)) {
-                marked.resize(marked.size() - recordSize);
-            } else {
-                positions.push_back(at);
-            }
+    std::vector<uint8_t> after(recordSize);
+    SortedRecordReads(file, recordSize).visit(candidates, [&](int64_t n, const uint8_t* bytes) {
+        std::copy(bytes, bytes + recordSize, after.begin());
+        mark(n, after.data());
+        if (std::equal(after.begin(), after.end(), bytes)) return;
+        const int64_t offset = n * static_cast<int64_t>(recordSize);
+        if (!edits.empty() && edits.back().offset + static_cast<int64_t>(edits.back().after.size()) == offset) {
+            Edit& e = edits.back();
+            e.before.insert(e.before.end(), bytes, bytes + recordSize);
+            e.after.insert(e.after.end(), after.begin(), after.end());
+        } else {
+            edits.push_back({offset, std::vector<uint8_t>(bytes, bytes + recordSize), after});
         }
-        if (positions.empty()) return;
-        const size_t from = positions.front(), to = positions.back() + recordSize;
-        Edit e{first * static_cast<int64_t>(recordSize) + static_cast<int64_t>(from),
-               std::vector<uint8_t>(bytes + from, bytes + to), {}};
-        e.after = e.before;
-        for (size_t k = 0; k < positions.size(); ++k) {
-            std::copy_n(marked.begin() + static_cast<ptrdiff_t>(k * recordSize), recordSize,
-                        e.after.begin() + static_cast<ptrdiff_t>(positions[k] - from));
-        }
-        edits.push_back(std::move(e));
     });
     return edits;
 }
