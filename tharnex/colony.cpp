@@ -47,14 +47,14 @@ struct RaceInfo {
     int wanted = 0;     // at the history's pace
 };
 
-struct Option {
+struct Option {  // laid out small: a big sector keeps a million of them
     double score = 0;
-    uint8_t kind = 1;  // 1 planet, 2 moon
     int64_t world = 0;
     uint32_t system = 0;
-    double distance = 0;
-    bool habitable = false;
+    float distance = 0;  // parsecs, as the candidates hold it
     WorldFacts facts;
+    uint8_t kind = 1;  // 1 planet, 2 moon
+    bool habitable = false;
 };
 // Best first: higher score, then planets before moons, then lower world numbers. A strict
 // order, so a race's best options are the same whatever order they were offered in.
@@ -271,7 +271,7 @@ void GatherPlanets(const std::string& base, const std::vector<RaceInfo>& info, c
         const WorldFacts facts = PlanetFactsAt(bytes);
         if (!Settleable(facts)) continue;
         for (uint32_t k = first; k < last; ++k) {
-            Offer(g.heaps, info, cand.race[k], {0, 1, n, static_cast<uint32_t>(system), cand.distance[k], false, facts});
+            Offer(g.heaps, info, cand.race[k], {0, n, static_cast<uint32_t>(system), cand.distance[k], facts, 1, false});
         }
     }
 }
@@ -293,7 +293,7 @@ void GatherMoons(const std::string& base, const std::vector<RaceInfo>& info, con
         if (!Settleable(facts)) continue;
         const auto [first, last] = cand.of(system);
         for (uint32_t k = first; k < last; ++k) {
-            Offer(g.heaps, info, cand.race[k], {0, 2, mon.index(), system, cand.distance[k], false, facts});
+            Offer(g.heaps, info, cand.race[k], {0, mon.index(), system, cand.distance[k], facts, 2, false});
         }
     }
 }

@@ -19,15 +19,15 @@ inline constexpr uint8_t kDependentColony = 27;
 // What the rules need to know of a world (a planet or a moon).
 struct WorldFacts {
     uint8_t type = 0;
-    int16_t temperature = 0;
     uint8_t composition = 0;
-    float gravity = 0;
-    float pressure = 0;
     uint8_t water_pct = 0;
-    int resources = 0;             // sum of the five ratings
     bool semi_intelligent = false; // characteristic 20: natives to rule over
     bool curiosity = false;        // artifacts, ruins, wonders (28..33)
     bool native_home = false;      // characteristic 19: another race's home world
+    int16_t temperature = 0;
+    float gravity = 0;
+    float pressure = 0;
+    int resources = 0;             // sum of the five ratings
 };
 WorldFacts FactsOf(const PlanetRecord& p);
 WorldFacts FactsOf(const MoonRecord& m);
