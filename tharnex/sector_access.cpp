@@ -20,7 +20,7 @@ int StarOfPlanet(const SystemRecord& system, int64_t planet) {
 }
 
 namespace {
-constexpr int64_t kJoinGapBytes = 32 << 10;  // a gap this small is cheaper to read than to skip
+constexpr int64_t kJoinGapBytes = 4 << 10;  // a gap this small is cheaper to read than to skip
 constexpr int64_t kRunBytes = 1 << 20;       // the most one read holds
 }  // namespace
 

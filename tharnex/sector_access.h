@@ -21,9 +21,8 @@ std::string SectorName(const std::string& base);
 int StarOfPlanet(const SystemRecord& system, int64_t planet);
 
 // Scattered records of a big file, read without a system call each: record numbers that lie
-// close together share one read (a read costs about as much as copying a few tens of
-// kilobytes). Numbers must come ascending; those that are no whole record of the file are
-// skipped.
+// close together share one read (a read costs about as much as copying a few kilobytes).
+// Numbers must come ascending; those that are no whole record of the file are skipped.
 class SortedRecordReads {
 public:
     SortedRecordReads(const BlockFile& file, size_t recordSize) : file_(file), recordSize_(recordSize) {}
