@@ -8,12 +8,38 @@
 # the sector untouched. The report is written under TMPDIR.
 set -e
 bench=$("$(dirname "$0")/build_bench.sh" "$2")
-read_all() {
-  start=$(date +%s.%N)
-  for e in sun pln mon aln col con emp nam; do [ -f "$1.$e" ] && cat "$1.$e"; done >/dev/null
-  echo "reading the sector's files: $(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }') s"
+base=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# Runs a command under /usr/bin/time; prints "WALL CPU PEAK_KB" (CPU is user + system).
+timed() {
+  /usr/bin/time -f "%e %U %S %M" -o "$tmp/time" "$@" >"$tmp/out"
+  awk '{ printf "%.2f %.2f %d", $1, $2 + $3, $4 }' "$tmp/time"
 }
-read_all "$1"
-"$bench" "$1" map
+
+# The files a step reads (those that exist), read twice with cat: the second, warm read is
+# the reference.
+cat_time() {
+  files=
+  for e in "$@"; do [ -f "$base.$e" ] && files="$files $base.$e"; done
+  cat $files >/dev/null
+  timed cat $files
+}
+
+# step NAME "FILE EXTENSIONS" ARGS...
+step() {
+  name=$1 exts=$2
+  shift 2
+  ref=$(cat_time $exts)
+  run=$(timed "$bench" "$base" "$@")
+  echo "$ref $run" | awk -v name="$name" -v exts="$exts" '{
+    printf "%s: %.2f s wall, %.2f s CPU, %d MB peak\n", name, $4, $5, $6 / 1024
+    printf "  cat of its files (%s), warm: %.2f s wall, %.2f s CPU\n", exts, $1, $2
+    printf "  ratio: %.1fx the read (wall)\n", $4 / $1 }'
+  cat "$tmp/out"
+}
+
+step main_map "sun pln mon aln col con emp nam" map
 [ "${MAP_ONLY:-0}" = 1 ] && exit 0
-"$bench" "$1" colony
+step main_colony "sun pln mon aln" colony

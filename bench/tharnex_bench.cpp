@@ -1,6 +1,7 @@
 // Times the library's sector-wide operations on a generated sector:
 //   tharnex_bench BASE starlog   the log of the system with the most bodies (text and HTML)
-//   tharnex_bench BASE map       the sector report with every section and the chart
+//   tharnex_bench BASE map [OUT] the sector report with every section and the chart (kept as
+//                                OUT.map and OUT.svg when OUT is given, to compare runs)
 //   tharnex_bench BASE colony    colony generation
 #include <chrono>
 #include <cstdio>
@@ -42,12 +43,13 @@ int32_t LargestSystem(const std::string& base) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s BASE starlog|map|colony\n", argv[0]);
+    if (argc != 3 && !(argc == 4 && std::string(argv[2]) == "map")) {
+        std::fprintf(stderr, "usage: %s BASE starlog|map [OUT]|colony\n", argv[0]);
         return 2;
     }
     const std::string base = argv[1], what = argv[2];
-    const std::string out = (std::filesystem::temp_directory_path() / "tharnex-bench").string();
+    const bool keep = argc == 4;
+    const std::string out = keep ? argv[3] : (std::filesystem::temp_directory_path() / "tharnex-bench").string();
     if (what == "starlog") {
         const int32_t system = LargestSystem(base);
         for (uint8_t output : {tharnex::kOutputText, tharnex::kOutputHtml}) {
@@ -64,8 +66,10 @@ int main(int argc, char** argv) {
         std::printf("main_map: %.2f s, report %ju bytes, chart %ju bytes\n", Seconds(start),
                     static_cast<uintmax_t>(std::filesystem::file_size(out + ".map")),
                     static_cast<uintmax_t>(std::filesystem::file_size(out + ".svg")));
-        std::filesystem::remove(out + ".map");
-        std::filesystem::remove(out + ".svg");
+        if (!keep) {
+            std::filesystem::remove(out + ".map");
+            std::filesystem::remove(out + ".svg");
+        }
     } else if (what == "colony") {
         std::vector<int32_t> a[12];
         const auto start = std::chrono::steady_clock::now();

@@ -107,6 +107,23 @@ bool RawRecordFile::read(int64_t n, uint8_t* out) {
     return true;
 }
 
+size_t RawRecordFile::readRun(int64_t first, size_t records, uint8_t* out) {
+    if (fd_ < 0 || first < 0 || first >= fileRecords_) return 0;
+    const size_t want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(records), fileRecords_ - first)) * recordSize_;
+    size_t got = 0;
+    const off_t offset = static_cast<off_t>(first) * static_cast<off_t>(recordSize_);
+    while (got < want) {
+        const ssize_t r = ::pread(fd_, out + got, want - got, offset + static_cast<off_t>(got));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throw IoError("read", path_, errno);
+        }
+        if (r == 0) break;  // the file shrank under us: the whole records read so far
+        got += static_cast<size_t>(r);
+    }
+    return got / recordSize_;
+}
+
 void RawRecordFile::write(int64_t n, const uint8_t* in) {
     if (fd_ < 0) throw IoError("write", path_, EBADF);
     if (n < 0 || n > count()) throw IoError("write", path_, "record " + std::to_string(n) + " is past the end");

@@ -30,6 +30,8 @@ public:
 
     int64_t count() const;                                 // whole records, including buffered appends
     bool read(int64_t n, uint8_t* out);                    // false past the end
+    // Up to `records` records from `first` on, in one pass; returns how many whole ones came.
+    size_t readRun(int64_t first, size_t records, uint8_t* out);
     void write(int64_t n, const uint8_t* in);             // n may be count() to append
     int64_t append(const uint8_t* in, size_t records = 1); // returns the first new record's number
     void flush();                                          // hand buffered appends to the system
@@ -97,12 +99,12 @@ template <typename R>
 std::vector<R> ReadAll(const std::string& path) {
     std::vector<R> out;
     try {
-        RecordFile<R> f(path, RecordFile<R>::Mode::Read);
-        const int64_t n = f.count();
-        out.reserve(static_cast<size_t>(n));
-        for (int64_t i = 0; i < n; ++i) {
-            if (auto r = f.read(i)) out.push_back(*r);
-        }
+        // One read for the whole file: a read per record costs a system call each.
+        RawRecordFile f(R::kSize, path, RawRecordFile::Mode::Read);
+        std::vector<uint8_t> bytes(static_cast<size_t>(f.count()) * R::kSize);
+        const size_t n = f.readRun(0, static_cast<size_t>(f.count()), bytes.data());
+        out.resize(n);
+        for (size_t i = 0; i < n; ++i) Decode(bytes.data() + i * R::kSize, out[i]);
     } catch (const IoError&) {
     }
     return out;

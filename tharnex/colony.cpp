@@ -6,8 +6,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <queue>
+#include <future>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -32,6 +33,7 @@ namespace tharnex {
 namespace {
 
 constexpr int kGridCell = 8;                 // parsecs
+constexpr int kSystemGridCell = 4;           // parsecs: the systems are dense, so are their cells
 constexpr size_t kRaceLimit = ColonyRecord::kIndependent;  // race numbers a colony can name
 constexpr int kCapitalFrom = 10;             // colonies before a race names a capital
 
@@ -45,16 +47,17 @@ struct RaceInfo {
     int wanted = 0;     // at the history's pace
 };
 
-struct Option {
+struct Option {  // laid out small: a big sector keeps a million of them
     double score = 0;
-    uint8_t kind = 1;  // 1 planet, 2 moon
     int64_t world = 0;
     uint32_t system = 0;
-    double distance = 0;
-    bool habitable = false;
+    float distance = 0;  // parsecs, as the candidates hold it
     WorldFacts facts;
+    uint8_t kind = 1;  // 1 planet, 2 moon
+    bool habitable = false;
 };
-// Lowest score on top, so the heap keeps each race's best options.
+// Best first: higher score, then planets before moons, then lower world numbers. A strict
+// order, so a race's best options are the same whatever order they were offered in.
 struct WorseFirst {
     bool operator()(const Option& a, const Option& b) const {
         if (a.score != b.score) return a.score > b.score;
@@ -62,7 +65,8 @@ struct WorseFirst {
         return a.world < b.world;
     }
 };
-using OptionHeap = std::priority_queue<Option, std::vector<Option>, WorseFirst>;
+// A race's best options so far, the worst of them on top (a heap under WorseFirst).
+using OptionHeap = std::vector<Option>;
 
 uint64_t SectorSeed(size_t systems, int64_t planets, size_t races) {
     uint64_t h = 0x9E3779B97F4A7C15ull;
@@ -77,29 +81,62 @@ std::vector<Point> ReadSystemPositions(const std::string& base) {
     RawRecordStream sun(base + ext::Sun, SystemRecord::kSize);
     positions.reserve(static_cast<size_t>(sun.count()));
     while (const uint8_t* bytes = sun.next()) {
-        SystemRecord s;
-        Decode(bytes, s);
-        positions.push_back({s.x, s.y, s.z});
+        positions.push_back({byteio::Get<int16_t>(bytes, at::system::x), byteio::Get<int16_t>(bytes, at::system::y),
+                             byteio::Get<int16_t>(bytes, at::system::z)});
     }
     return positions;
 }
 
-std::vector<RaceInfo> PlaceRaces(const std::vector<AlienRecord>& races, const std::string& base,
+// The races' home planets, as far as they can be read: numbers ascending, records beside them.
+struct HomePlanets {
+    std::vector<int64_t> numbers;
+    struct Home {
+        bool read = false, taken = false;
+        PlanetRecord planet;
+    };
+    std::vector<Home> found;
+    Home& of(int64_t planet) {
+        return found[static_cast<size_t>(std::lower_bound(numbers.begin(), numbers.end(), planet) - numbers.begin())];
+    }
+};
+
+// Read in file order, together: a read per race would cost a system call each.
+HomePlanets ReadHomePlanets(const std::vector<AlienRecord>& races, const std::string& base) {
+    HomePlanets h;
+    for (size_t r = 0; r < races.size() && r < kRaceLimit; ++r) h.numbers.push_back(HomePlanet(races[r]));
+    std::sort(h.numbers.begin(), h.numbers.end());
+    h.numbers.erase(std::unique(h.numbers.begin(), h.numbers.end()), h.numbers.end());
+    h.found.resize(h.numbers.size());
+    try {
+        const BlockFile pln(base + ext::Pln, false);
+        SortedRecordReads(pln, PlanetRecord::kSize).visit(h.numbers, [&](int64_t n, const uint8_t* bytes) {
+            HomePlanets::Home& home = h.of(n);
+            Decode(bytes, home.planet);
+            home.read = true;
+        });
+    } catch (const IoError&) {
+        // A missing or unreadable planet file places no race.
+    }
+    return h;
+}
+
+std::vector<RaceInfo> PlaceRaces(const std::vector<AlienRecord>& races, HomePlanets& homes,
                                  const std::vector<Point>& systems, double pace) {
     std::vector<RaceInfo> info(races.size());
-    RecordReader<PlanetRecord> pln(base + ext::Pln);
-    std::unordered_set<int64_t> homes;
-    for (size_t r = 0; r < races.size() && r < kRaceLimit; ++r) {
+    const size_t count = std::min(races.size(), kRaceLimit);
+    for (size_t r = 0; r < count; ++r) {
         const int64_t home = HomePlanet(races[r]);
-        const auto planet = pln.read(home);
-        if (!planet || planet->system_id < 0 || static_cast<size_t>(planet->system_id) >= systems.size()) continue;
-        if (!homes.insert(home).second) continue;  // two races cannot share one home world
+        HomePlanets::Home& h = homes.of(home);
+        const PlanetRecord& planet = h.planet;
+        if (!h.read || planet.system_id < 0 || static_cast<size_t>(planet.system_id) >= systems.size()) continue;
+        if (h.taken) continue;  // two races cannot share one home world
+        h.taken = true;
         RaceInfo& i = info[r];
         i.placed = true;
         i.homePlanet = home;
-        i.homeSystem = planet->system_id;
-        i.home = systems[static_cast<size_t>(planet->system_id)];
-        i.homeFacts = FactsOf(*planet);
+        i.homeSystem = planet.system_id;
+        i.home = systems[static_cast<size_t>(planet.system_id)];
+        i.homeFacts = FactsOf(planet);
         i.reach = Reach(races[r]);
         i.wanted = WantedColonies(races[r], pace);
     }
@@ -145,20 +182,31 @@ Candidates FindCandidates(const std::vector<RaceInfo>& info, const std::vector<P
     return c;
 }
 
+// Room for the race's wishes and for worlds a stronger race takes first.
+size_t KeptOptions(const RaceInfo& r) { return static_cast<size_t>(3 * r.wanted + 10); }
+
+// Keeps the option when it is among the race's best.
+void Keep(OptionHeap& heap, const RaceInfo& r, Option option) {
+    if (heap.size() < KeptOptions(r)) {
+        if (heap.empty()) heap.reserve(KeptOptions(r));  // one allocation, never moved
+        heap.push_back(std::move(option));
+        std::push_heap(heap.begin(), heap.end(), WorseFirst{});
+    } else if (WorseFirst{}(option, heap.front())) {
+        std::pop_heap(heap.begin(), heap.end(), WorseFirst{});
+        heap.back() = std::move(option);
+        std::push_heap(heap.begin(), heap.end(), WorseFirst{});
+    }
+}
+
 void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, uint32_t race, Option option) {
     const RaceInfo& r = info[race];
+    // A full heap turns down a world that cannot beat its worst, whatever the race thinks of it.
+    const OptionHeap& heap = heaps[race];
+    if (heap.size() >= KeptOptions(r) && ScoreBound(option.facts, option.distance, r.reach) < heap.front().score) return;
     option.habitable = Habitable(option.facts, r.homeFacts);
     option.score = WorldScore(option.facts, r.homeFacts, option.distance, r.reach);
     if (option.score <= 0) return;
-    OptionHeap& heap = heaps[race];
-    // Room for the race's wishes and for worlds a stronger race takes first.
-    const size_t keep = static_cast<size_t>(3 * r.wanted + 10);
-    if (heap.size() < keep) {
-        heap.push(std::move(option));
-    } else if (WorseFirst{}(option, heap.top())) {
-        heap.pop();
-        heap.push(std::move(option));
-    }
+    Keep(heaps[race], r, std::move(option));
 }
 
 // Streams .pln and .mon once: keeps each race's best worlds within its reach and notes the
@@ -175,51 +223,110 @@ bool PlanetMarked(const uint8_t* p) {
            TestFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
 }
 
-Gathered GatherOptions(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand) {
-    Gathered g;
-    g.heaps.resize(info.size());
-    // Planet -> system for planets with moons in reach: a flat table by planet number.
-    constexpr uint32_t kNoHost = UINT32_MAX;
-    std::vector<uint32_t> moonHosts;
-    bool anyHost = false;
-    {
-        RawRecordStream pln(base + ext::Pln, PlanetRecord::kSize);
-        g.planets = pln.count();
-        moonHosts.assign(static_cast<size_t>(std::max<int64_t>(g.planets, 0)), kNoHost);
-        while (const uint8_t* bytes = pln.next()) {
-            if (PlanetMarked(bytes)) g.markedPlanets.push_back(pln.index());
-            const int32_t system = byteio::Get<int32_t>(bytes, at::planet::system_id);
-            const auto [first, last] = cand.of(system);
-            if (first == last) continue;
-            PlanetRecord p;
-            Decode(bytes, p);
-            if (p.moon_count > 0 && static_cast<size_t>(pln.index()) < moonHosts.size()) {
-                moonHosts[static_cast<size_t>(pln.index())] = static_cast<uint32_t>(system);
-                anyHost = true;
-            }
-            const WorldFacts facts = FactsOf(p);
-            for (uint32_t k = first; k < last; ++k) {
-                Offer(g.heaps, info, cand.race[k], {0, 1, pln.index(), static_cast<uint32_t>(system), cand.distance[k], false, facts});
-            }
+// Planet -> system for the planets with moons in reach: a flat table by planet number, filled
+// by the planet pass while the moon pass reads behind it on another thread. `done` is the
+// count of planets whose entry is final.
+struct MoonHosts {
+    static constexpr uint32_t kNone = UINT32_MAX;
+    std::vector<uint32_t> system;
+    std::atomic<int64_t> done{0};
+    void publish(int64_t planets) {
+        done.store(planets, std::memory_order_release);
+        done.notify_all();
+    }
+    void finish() { publish(INT64_MAX); }
+    // Waits until the entry of `planet` is final; returns the count then known to be final.
+    int64_t await(int64_t planet) const {
+        int64_t now = done.load(std::memory_order_acquire);
+        while (planet >= now) {
+            done.wait(now, std::memory_order_acquire);
+            now = done.load(std::memory_order_acquire);
+        }
+        return now;
+    }
+};
+
+void GatherPlanets(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand,
+                   MoonHosts& hosts, Gathered& g) {
+    struct Finish {  // the moon pass must not wait for a pass that failed
+        MoonHosts& hosts;
+        ~Finish() { hosts.finish(); }
+    } finish{hosts};
+    RawRecordStream pln(base + ext::Pln, PlanetRecord::kSize);
+    g.planets = pln.count();
+    int64_t published = 0;
+    while (const uint8_t* bytes = pln.next()) {
+        const int64_t n = pln.index();
+        if (n - published >= 16384) {
+            hosts.publish(n);
+            published = n;
+        }
+        if (PlanetMarked(bytes)) g.markedPlanets.push_back(n);
+        const int32_t system = byteio::Get<int32_t>(bytes, at::planet::system_id);
+        const auto [first, last] = cand.of(system);
+        if (first == last) continue;
+        if (bytes[at::planet::moon_count] > 0 && static_cast<size_t>(n) < hosts.system.size()) {
+            hosts.system[static_cast<size_t>(n)] = static_cast<uint32_t>(system);
+        }
+        const WorldFacts facts = PlanetFactsAt(bytes);
+        if (!Settleable(facts)) continue;
+        for (uint32_t k = first; k < last; ++k) {
+            Offer(g.heaps, info, cand.race[k], {0, n, static_cast<uint32_t>(system), cand.distance[k], facts, 1, false});
         }
     }
+}
+
+void GatherMoons(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand,
+                 const MoonHosts& hosts, Gathered& g) {
     RawRecordStream mon(base + ext::Mon, MoonRecord::kSize);
     g.moons = mon.count();
     const uint8_t colonyMask = BitValue(planet::kColonyBit);
+    int64_t known = 0;  // planets the planet pass has finished, as last seen
     while (const uint8_t* bytes = mon.next()) {
         if (bytes[at::moon::flags] & colonyMask) g.markedMoons.push_back(mon.index());
-        if (!anyHost) continue;
         const int32_t host = byteio::Get<int32_t>(bytes, at::moon::planet_id);
-        if (host < 0 || static_cast<size_t>(host) >= moonHosts.size() || moonHosts[static_cast<size_t>(host)] == kNoHost) continue;
-        const uint32_t system = moonHosts[static_cast<size_t>(host)];
-        MoonRecord m;
-        Decode(bytes, m);
-        const WorldFacts facts = FactsOf(m);
+        if (host < 0 || static_cast<size_t>(host) >= hosts.system.size()) continue;
+        if (host >= known) known = hosts.await(host);
+        const uint32_t system = hosts.system[static_cast<size_t>(host)];
+        if (system == MoonHosts::kNone) continue;
+        const WorldFacts facts = MoonFactsAt(bytes);
+        if (!Settleable(facts)) continue;
         const auto [first, last] = cand.of(system);
         for (uint32_t k = first; k < last; ++k) {
-            Offer(g.heaps, info, cand.race[k], {0, 2, mon.index(), system, cand.distance[k], false, facts});
+            Offer(g.heaps, info, cand.race[k], {0, mon.index(), system, cand.distance[k], facts, 2, false});
         }
     }
+}
+
+// The planets and the moons are read side by side, each into its own heaps; a race's best
+// worlds are then the best of both (see WorseFirst).
+Gathered GatherOptions(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand,
+                       std::vector<std::vector<Option>>& best) {
+    Gathered g, moons;
+    g.heaps.resize(info.size());
+    moons.heaps.resize(info.size());
+    MoonHosts hosts;
+    hosts.system.assign(static_cast<size_t>(std::max<int64_t>(RecordCount(base + ext::Pln, PlanetRecord::kSize), 0)),
+                        MoonHosts::kNone);
+    auto moonPass = std::async(std::launch::async, [&] { GatherMoons(base, info, cand, hosts, moons); });
+    try {
+        GatherPlanets(base, info, cand, hosts, g);
+    } catch (...) {
+        moonPass.wait();
+        throw;
+    }
+    moonPass.get();
+    best.assign(info.size(), {});
+    for (size_t r = 0; r < info.size(); ++r) {
+        for (const Option& o : moons.heaps[r]) Keep(g.heaps[r], info[r], o);
+        moons.heaps[r] = {};
+        std::vector<Option>& list = best[r];
+        list = std::move(g.heaps[r]);
+        std::sort(list.begin(), list.end(), WorseFirst{});
+    }
+    g.heaps.clear();
+    g.markedMoons = std::move(moons.markedMoons);
+    g.moons = moons.moons;
     return g;
 }
 
@@ -470,9 +577,18 @@ History build_history(const std::string& base, const HistoryOptions& requested, 
     const std::vector<AlienRecord> races = ReadAll<AlienRecord>(base + ext::Aln);
     h.races = races.size();
     report(0);
-    const std::vector<Point> systems = ReadSystemPositions(base);
+    // The systems' positions and the home planets come from different files: read side by side.
+    auto homeRead = std::async(std::launch::async, [&] { return ReadHomePlanets(races, base); });
+    std::vector<Point> systems;
+    try {
+        systems = ReadSystemPositions(base);
+    } catch (...) {
+        homeRead.wait();
+        throw;
+    }
+    HomePlanets homes = homeRead.get();
     report(100);
-    const std::vector<RaceInfo> info = PlaceRaces(races, base, systems, options.pace);
+    const std::vector<RaceInfo> info = PlaceRaces(races, homes, systems, options.pace);
     const int64_t planetCount = RecordCount(base + ext::Pln, PlanetRecord::kSize);
     h.seed = options.seed != 0 ? options.seed : SectorSeed(systems.size(), planetCount, races.size());
     RandomDice dice(h.seed);
@@ -488,19 +604,10 @@ History build_history(const std::string& base, const HistoryOptions& requested, 
     std::vector<std::vector<Option>> options_(races.size());
     std::vector<bool> takenPlanets, takenMoons;
     {
-        const SpatialGrid grid(systems, kGridCell);
+        const SpatialGrid grid(systems, kSystemGridCell);
         const Candidates cand = FindCandidates(info, systems, grid);
-        Gathered g = GatherOptions(base, info, cand);
+        Gathered g = GatherOptions(base, info, cand, options_);
         report(700);
-        for (size_t r = 0; r < races.size(); ++r) {
-            std::vector<Option>& list = options_[r];
-            list.reserve(g.heaps[r].size());
-            while (!g.heaps[r].empty()) {
-                list.push_back(g.heaps[r].top());
-                g.heaps[r].pop();
-            }
-            std::reverse(list.begin(), list.end());
-        }
         h.marked_planets = std::move(g.markedPlanets);
         h.marked_moons = std::move(g.markedMoons);
         takenPlanets.assign(static_cast<size_t>(std::max<int64_t>(g.planets, 0)), false);
@@ -621,15 +728,15 @@ void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& nat
                  const std::string& con_file, const std::string& aln_file) {
     // Held from the first read, so the history is built from the sector it is written to.
     const SectorLock lock(base);
-    const std::vector<AlienRecord> races = ReadAll<AlienRecord>(aln_file);
+    const size_t races = static_cast<size_t>(std::max<int64_t>(RecordCount(aln_file, AlienRecord::kSize), 0));
     const History h = build_history(base, HistoryOptions{});
     WriteColoniesAndMarks(base, h, col_file, con_file, "");
     const std::vector<EmpireRecord> e = EmpiresAt(h, h.turns);
-    const size_t n = std::min(races.size(), e.size());
+    const size_t n = std::min(races, e.size());
     for (auto* a : {&economic_power, &native_population, &trade_bonus, &independent_population, &captive_population,
                     &subjects_population, &planets, &captive_planets, &subjugated_planets, &moons, &spare,
                     &independent_colonies}) {
-        a->assign(races.size(), 0);
+        a->assign(races, 0);
     }
     for (size_t r = 0; r < n; ++r) {
         economic_power[r] = e[r].economic_power;

@@ -7,7 +7,9 @@
 #include "common/bits.h"
 #include "common/checked.h"
 #include "common/math.h"
+#include "sector/byte_io.h"
 #include "sector/codes.h"
+#include "sector/record_layout.h"
 #include "sector/tables.h"
 #include "tharnex/derived.h"
 #include "tharnex/tharnex.h"
@@ -112,33 +114,55 @@ uint16_t Power(uint16_t gnp, const AlienRecord& r, const std::array<uint8_t, 2>&
     return static_cast<uint16_t>(std::clamp<int64_t>(power, 0, 65535));
 }
 
-WorldFacts FactsOf(const PlanetRecord& p) {
+namespace {
+
+// The facts both kinds of world share; a moon has no characteristics.
+WorldFacts Facts(uint8_t type, int16_t temperature, uint8_t composition, uint8_t density, int32_t diameter,
+                 float pressure, uint8_t water_pct, const uint8_t* resources, const uint8_t* characteristics,
+                 bool gravity) {
     WorldFacts w;
-    w.type = p.planet_type;
-    w.temperature = p.temperature;
-    w.composition = p.atmosphere_comp;
+    w.type = type;
+    w.temperature = temperature;
+    w.composition = composition;
     float mass = 0, escape = 0;
-    gravity_calcul(p.density, p.diameter, mass, escape, w.gravity);
-    w.pressure = p.pressure;
-    w.water_pct = p.water_pct;
-    for (uint8_t r : p.resources) w.resources += r;
-    w.semi_intelligent = TestFlag(p.characteristics, characteristic::kSemiIntelligentLife);
-    for (int c = 28; c <= 33; ++c) w.curiosity = w.curiosity || TestFlag(p.characteristics, c);
-    w.native_home = HasNativeRace(p.characteristics);
+    if (gravity) gravity_calcul(density, diameter, mass, escape, w.gravity);
+    w.pressure = pressure;
+    w.water_pct = water_pct;
+    for (int r = 0; r < 5; ++r) w.resources += resources[r];
+    if (characteristics) {
+        std::array<uint8_t, 5> set{};
+        std::copy(characteristics, characteristics + 5, set.begin());
+        w.semi_intelligent = TestFlag(set, characteristic::kSemiIntelligentLife);
+        for (int c = 28; c <= 33; ++c) w.curiosity = w.curiosity || TestFlag(set, c);
+        w.native_home = HasNativeRace(set);
+    }
     return w;
 }
 
+}  // namespace
+
+WorldFacts FactsOf(const PlanetRecord& p) {
+    return Facts(p.planet_type, p.temperature, p.atmosphere_comp, p.density, p.diameter, p.pressure, p.water_pct,
+                 p.resources.data(), p.characteristics.data(), true);
+}
+
 WorldFacts FactsOf(const MoonRecord& m) {
-    WorldFacts w;
-    w.type = m.moon_type;
-    w.temperature = m.temperature;
-    w.composition = m.atmosphere_comp;
-    float mass = 0, escape = 0;
-    if (!IsBeltOrRing(m.moon_type)) gravity_calcul(m.density, m.diameter, mass, escape, w.gravity);
-    w.pressure = m.pressure;
-    w.water_pct = m.water_pct;
-    for (uint8_t r : m.resources) w.resources += r;
-    return w;
+    return Facts(m.moon_type, m.temperature, m.atmosphere_comp, m.density, m.diameter, m.pressure, m.water_pct,
+                 m.resources.data(), nullptr, !IsBeltOrRing(m.moon_type));
+}
+
+WorldFacts PlanetFactsAt(const uint8_t* p) {
+    namespace f = at::planet;
+    return Facts(p[f::planet_type], byteio::Get<int16_t>(p, f::temperature), p[f::atmosphere_comp], p[f::density],
+                 byteio::Get<int32_t>(p, f::diameter), byteio::Get<float>(p, f::pressure), p[f::water_pct],
+                 p + f::resources, p + f::characteristics, true);
+}
+
+WorldFacts MoonFactsAt(const uint8_t* m) {
+    namespace f = at::moon;
+    return Facts(m[f::moon_type], byteio::Get<int16_t>(m, f::temperature), m[f::atmosphere_comp], m[f::density],
+                 byteio::Get<int32_t>(m, f::diameter), byteio::Get<float>(m, f::pressure), m[f::water_pct],
+                 m + f::resources, nullptr, !IsBeltOrRing(m[f::moon_type]));
 }
 
 double Reach(const AlienRecord& race) {
@@ -162,11 +186,34 @@ bool Habitable(const WorldFacts& world, const WorldFacts& home) {
     return true;
 }
 
-double WorldScore(const WorldFacts& world, const WorldFacts& home, double distance, double reach) {
+namespace {
+bool NeverSettled(const WorldFacts& world) {
     if (world.native_home || IsRing(world.type) || world.type == planet::kBrownDwarf || !IsPlanetType(world.type)) {
-        return -1.0;
+        return true;
     }
-    if (world.pressure >= kCrushingPressure && world.type != planet::kGasGiant) return -1.0;
+    return world.pressure >= kCrushingPressure && world.type != planet::kGasGiant;
+}
+
+// The end of WorldScore, the same steps in the same order: a bound computed by it rounds the
+// same way as the score.
+double Finish(double score, const WorldFacts& world, double distance, double reach) {
+    if (world.curiosity) score += 15.0;
+    if (reach > 0) score -= 20.0 * distance / reach;  // nearer worlds first
+    return std::max(score, 0.0);
+}
+}  // namespace
+
+bool Settleable(const WorldFacts& world) { return !NeverSettled(world); }
+
+double ScoreBound(const WorldFacts& world, double distance, double reach) {
+    const double settled = world.type == planet::kGasGiant
+                               ? 20.0
+                               : std::max(100.0 + world.water_pct * 0.2, 10.0 + std::min(world.resources, 60) * 0.5);
+    return Finish(settled, world, distance, reach);
+}
+
+double WorldScore(const WorldFacts& world, const WorldFacts& home, double distance, double reach) {
+    if (NeverSettled(world)) return -1.0;
     double score = 0.0;
     if (Habitable(world, home)) {
         score = 100.0 + world.water_pct * 0.2 - std::abs(world.temperature - home.temperature) * 0.3;
@@ -175,9 +222,7 @@ double WorldScore(const WorldFacts& world, const WorldFacts& home, double distan
     } else {
         score = 10.0 + std::min(world.resources, 60) * 0.5;  // domes pay for themselves with ore
     }
-    if (world.curiosity) score += 15.0;
-    if (reach > 0) score -= 20.0 * distance / reach;  // nearer worlds first
-    return std::max(score, 0.0);
+    return Finish(score, world, distance, reach);
 }
 
 int64_t PopulationOf(const ColonyRecord& c) { return PopulationThousands(c.population).value_or(0); }

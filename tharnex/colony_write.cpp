@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "sector/record_layout.h"
 #include "sector/sector_files.h"
 #include "sector/sector_lock.h"
+#include "tharnex/sector_access.h"
 
 namespace tharnex {
 namespace {
@@ -26,29 +28,33 @@ std::string Bytes(const std::vector<R>& records) {
     return out;
 }
 
-// One world's record before and after its marks change.
+// Records whose marks change, before and after; neighbours that touch share one edit.
 struct Edit {
     int64_t offset;
     std::vector<uint8_t> before, after;
 };
 
-// The records of a file whose marks change: every candidate is read, `mark` sets its new
-// bytes, and only the ones that differ are kept.
+// The records of a file whose marks change: every candidate is read (neighbours in one read),
+// `mark` sets its new bytes, and only the ones that differ are kept.
 template <typename Mark>
 std::vector<Edit> PlanEdits(const BlockFile& file, size_t recordSize, std::vector<int64_t> candidates, Mark mark) {
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    const int64_t records = file.size() / static_cast<int64_t>(recordSize);
     std::vector<Edit> edits;
-    std::vector<uint8_t> bytes(recordSize);
-    for (int64_t n : candidates) {
-        if (n < 0 || n >= records) continue;
-        const int64_t offset = n * static_cast<int64_t>(recordSize);
-        file.readAt(bytes.data(), recordSize, offset);
-        std::vector<uint8_t> after = bytes;
+    std::vector<uint8_t> after(recordSize);
+    SortedRecordReads(file, recordSize).visit(candidates, [&](int64_t n, const uint8_t* bytes) {
+        std::copy(bytes, bytes + recordSize, after.begin());
         mark(n, after.data());
-        if (after != bytes) edits.push_back({offset, bytes, std::move(after)});
-    }
+        if (std::equal(after.begin(), after.end(), bytes)) return;
+        const int64_t offset = n * static_cast<int64_t>(recordSize);
+        if (!edits.empty() && edits.back().offset + static_cast<int64_t>(edits.back().after.size()) == offset) {
+            Edit& e = edits.back();
+            e.before.insert(e.before.end(), bytes, bytes + recordSize);
+            e.after.insert(e.after.end(), after.begin(), after.end());
+        } else {
+            edits.push_back({offset, std::vector<uint8_t>(bytes, bytes + recordSize), after});
+        }
+    });
     return edits;
 }
 
@@ -99,7 +105,7 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
     std::unique_ptr<BlockFile> mon;
     if (!moons.empty()) mon = std::make_unique<BlockFile>(base + ext::Mon, true);
 
-    const std::vector<Edit> planetEdits = PlanEdits(pln, PlanetRecord::kSize, planets, [&](int64_t n, uint8_t* p) {
+    const auto markPlanet = [&](int64_t n, uint8_t* p) {
         const auto it = onPlanet.find(n);
         uint8_t flags = p[at::planet::flags];
         int16_t link = -1;
@@ -117,16 +123,24 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
         }
         p[at::planet::flags] = flags;
         byteio::Put(p, at::planet::colony_alien_id, link);
-    });
+    };
+    // Planets and moons are read side by side.
+    auto planetJob = std::async(std::launch::async, [&] { return PlanEdits(pln, PlanetRecord::kSize, planets, markPlanet); });
     std::vector<Edit> moonEdits;
-    if (mon) {
-        moonEdits = PlanEdits(*mon, MoonRecord::kSize, moons, [&](int64_t n, uint8_t* m) {
-            uint8_t flags = m[at::moon::flags];
-            if (onMoon.count(n)) SetBit(flags, planet::kColonyBit);
-            else ClearBit(flags, planet::kColonyBit);
-            m[at::moon::flags] = flags;
-        });
+    try {
+        if (mon) {
+            moonEdits = PlanEdits(*mon, MoonRecord::kSize, moons, [&](int64_t n, uint8_t* m) {
+                uint8_t flags = m[at::moon::flags];
+                if (onMoon.count(n)) SetBit(flags, planet::kColonyBit);
+                else ClearBit(flags, planet::kColonyBit);
+                m[at::moon::flags] = flags;
+            });
+        }
+    } catch (...) {
+        planetJob.wait();
+        throw;
     }
+    const std::vector<Edit> planetEdits = planetJob.get();
 
     std::vector<StagedFile> staged;
     staged.emplace_back(col_file, Bytes(colonies));

@@ -8,12 +8,15 @@
 #include <array>
 #include <cerrno>
 #include <fstream>
+#include <future>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "common/errors.h"
 #include "display/text_file.h"
 #include "display/texts.h"
+#include "sector/block_file.h"
 #include "sector/byte_io.h"
 #include "sector/codes.h"
 #include "sector/record_layout.h"
@@ -128,16 +131,48 @@ void ScanBodies(const std::string& base, SectorFacts& f, bool findHomes) {
     f.colonies = RecordCount(base + ext::Col, ColonyRecord::kSize);
 }
 
+// The .sun record of each of `planets` (ascending, unique); nothing where it cannot be read.
+std::vector<std::optional<int32_t>> SystemsOf(const std::string& base, const std::vector<int64_t>& planets) {
+    std::vector<std::optional<int32_t>> systems(planets.size());
+    try {
+        const BlockFile pln(base + ext::Pln, false);
+        size_t at = 0;
+        SortedRecordReads(pln, PlanetRecord::kSize).visit(planets, [&](int64_t n, const uint8_t* bytes) {
+            while (planets[at] < n) ++at;
+            systems[at] = byteio::Get<int32_t>(bytes, at::planet::system_id);
+        });
+    } catch (const IoError&) {
+        // A missing or shortened file: the rest stay unknown.
+    }
+    return systems;
+}
+
+template <typename T>
+std::vector<T> SortedUnique(std::vector<T> v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+size_t IndexIn(const std::vector<int64_t>& sorted, int64_t n) {
+    return static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), n) - sorted.begin());
+}
+
 // The races and their home planets; their home systems are read here unless the planets are
 // streamed anyway.
 void LoadRaces(const std::string& base, SectorFacts& f, bool findHomes) {
     f.races = ReadAll<AlienRecord>(base + ext::Aln);
     f.homes.resize(f.races.size());
-    RecordReader<PlanetRecord> pln(findHomes ? base + ext::Pln : std::string());
+    std::vector<int64_t> planets;
     for (size_t r = 0; r < f.races.size(); ++r) {
         f.homes[r].planet = HomePlanet(f.races[r]);
-        if (!findHomes) continue;
-        if (const auto p = pln.read(f.homes[r].planet)) f.homes[r].system = p->system_id;
+        planets.push_back(f.homes[r].planet);
+    }
+    if (!findHomes) return;
+    planets = SortedUnique(std::move(planets));
+    const std::vector<std::optional<int32_t>> systems = SystemsOf(base, planets);
+    for (RaceHome& h : f.homes) {
+        if (const auto system = systems[IndexIn(planets, h.planet)]) h.system = *system;
     }
 }
 
@@ -149,64 +184,139 @@ void IndexHomes(SectorFacts& f) {
 }
 
 // The systems that colonies hold, with their owners; independent colonies belong to no empire.
+// The worlds are looked up in file order, moons first for their planets.
 void LoadColonies(const std::string& base, SectorFacts& f) {
-    RecordStream<ColonyRecord> col(base + ext::Col);
-    RecordReader<PlanetRecord> pln(base + ext::Pln);
-    RecordReader<MoonRecord> mon(base + ext::Mon);
-    ColonyRecord c;
-    while (col.next(c)) {
-        if (c.allegiance_id == ColonyRecord::kIndependent) continue;
-        int64_t planet = c.world_id;
-        if (c.world_kind == world_kind::kMoon) {
-            const auto m = mon.read(c.world_id);
-            if (!m) continue;
-            planet = m->planet_id;
-        } else if (c.world_kind != world_kind::kPlanet) {
-            continue;
+    struct Held {
+        int64_t planet;
+        uint16_t owner;
+    };
+    std::vector<Held> held;
+    std::vector<std::pair<int64_t, uint16_t>> onMoons;
+    {
+        RecordStream<ColonyRecord> col(base + ext::Col);
+        ColonyRecord c;
+        while (col.next(c)) {
+            if (c.allegiance_id == ColonyRecord::kIndependent) continue;
+            if (c.world_kind == world_kind::kMoon) onMoons.push_back({c.world_id, c.allegiance_id});
+            else if (c.world_kind == world_kind::kPlanet) held.push_back({c.world_id, c.allegiance_id});
         }
-        if (const auto p = pln.read(planet)) f.heldSystems.push_back({p->system_id, c.allegiance_id});
+    }
+    if (!onMoons.empty()) {
+        std::vector<int64_t> moons;
+        for (const auto& m : onMoons) moons.push_back(m.first);
+        moons = SortedUnique(std::move(moons));
+        std::vector<std::optional<int32_t>> hosts(moons.size());
+        try {
+            const BlockFile mon(base + ext::Mon, false);
+            size_t at = 0;
+            SortedRecordReads(mon, MoonRecord::kSize).visit(moons, [&](int64_t n, const uint8_t* bytes) {
+                while (moons[at] < n) ++at;
+                hosts[at] = byteio::Get<int32_t>(bytes, at::moon::planet_id);
+            });
+        } catch (const IoError&) {
+            // A missing or shortened file: the rest stay unknown.
+        }
+        for (const auto& [moon, owner] : onMoons) {
+            if (const auto host = hosts[IndexIn(moons, moon)]) held.push_back({*host, owner});
+        }
+    }
+    std::vector<int64_t> planets;
+    for (const Held& h : held) planets.push_back(h.planet);
+    planets = SortedUnique(std::move(planets));
+    const std::vector<std::optional<int32_t>> systems = SystemsOf(base, planets);
+    for (const Held& h : held) {
+        if (const auto system = systems[IndexIn(planets, h.planet)]) f.heldSystems.push_back({*system, h.owner});
     }
     std::sort(f.heldSystems.begin(), f.heldSystems.end());
     f.heldSystems.erase(std::unique(f.heldSystems.begin(), f.heldSystems.end()), f.heldSystems.end());
 }
 
-void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, const std::string& chartPath,
-                  const std::string& title) {
+// Runs `side` on another thread while `main` runs on this one; the first failure is thrown
+// once both are done.
+template <typename Side, typename Main>
+void SideBySide(Side&& side, Main&& main) {
+    auto job = std::async(std::launch::async, std::forward<Side>(side));
+    try {
+        main();
+    } catch (...) {
+        job.wait();
+        throw;
+    }
+    job.get();
+}
+
+// What a system's report line and its tooltip on the chart say.
+class SystemTexts {
+public:
+    explicit SystemTexts(const SectorFacts& f) : f_(f), natives_(f.homeSystems) {}
+    void describe(int64_t index, const SystemRecord& s) {
+        const auto [nativeBegin, nativeEnd] = natives_.at(index);
+        home = nativeBegin != nativeEnd;
+        natives.clear();
+        for (auto it = nativeBegin; it != nativeEnd; ++it) natives += (natives.empty() ? "" : ", ") + RaceLabel(f_, it->second);
+        name = s.name.empty() ? std::string() : Utf8(s.name);
+        stars = starTexts_.of(s);
+        planets = PlanetsOf(s);
+    }
+    std::string name, stars, natives;
+    int planets = 0;
+    bool home = false;
+
+private:
+    const SectorFacts& f_;
+    SystemRacesCursor natives_;
+    const StarTexts starTexts_;
+};
+
+// The report's table of systems, handed to the file a large block at a time.
+void WriteSystemLines(TextFile& map, const std::string& base, const SectorFacts& f) {
     map << "\nSystems\n-------\n";
     map << fmt::format("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n", "Id", "Name", "X", "Y", "Z", "Stars",
                        "Planets", "Native races");
-    StarChart chart(chartPath, f, title);
-    SystemRacesCursor natives(f.homeSystems), held(f.heldSystems);
-    std::vector<uint16_t> owners;
-    std::string details;
-    fmt::memory_buffer line;
-    const StarTexts starTexts;
+    SystemTexts t(f);
+    fmt::memory_buffer lines;
     RawRecordStream sun(base + ext::Sun, SystemRecord::kSize);
     while (const uint8_t* bytes = sun.next()) {
         SystemRecord s;
         Decode(bytes, s);
-        const auto [nativeBegin, nativeEnd] = natives.at(sun.index());
-        std::string nativeText;
-        for (auto it = nativeBegin; it != nativeEnd; ++it) {
-            nativeText += (nativeText.empty() ? "" : ", ") + RaceLabel(f, it->second);
+        t.describe(sun.index(), s);
+        fmt::format_to(std::back_inserter(lines), FMT_COMPILE("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n"),
+                       sun.index(), t.name, s.x, s.y, s.z, t.stars, t.planets, t.natives);
+        if (lines.size() > (1u << 20)) {
+            map << std::string_view(lines.data(), lines.size());
+            lines.clear();
         }
-        const std::string name = s.name.empty() ? std::string() : Utf8(s.name), stars = starTexts.of(s);
-        const int planets = PlanetsOf(s);
-        line.clear();
-        fmt::format_to(std::back_inserter(line), FMT_COMPILE("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n"),
-                       sun.index(), name, s.x, s.y, s.z, stars, planets, nativeText);
-        map << std::string_view(line.data(), line.size());
+    }
+    map << std::string_view(lines.data(), lines.size());
+}
 
+void DrawSystems(const std::string& base, const SectorFacts& f, const std::string& chartPath, const std::string& title) {
+    StarChart chart(chartPath, f, title);
+    SystemTexts t(f);
+    SystemRacesCursor held(f.heldSystems);
+    std::vector<uint16_t> owners;
+    std::string details;
+    RawRecordStream sun(base + ext::Sun, SystemRecord::kSize);
+    while (const uint8_t* bytes = sun.next()) {
+        SystemRecord s;
+        Decode(bytes, s);
+        t.describe(sun.index(), s);
         owners.clear();
         const auto [heldBegin, heldEnd] = held.at(sun.index());
         for (auto it = heldBegin; it != heldEnd; ++it) owners.push_back(static_cast<uint16_t>(it->second));
         details.clear();
         fmt::format_to(std::back_inserter(details), FMT_COMPILE("{}{}{}: {} at {}, {}, {}; {} planet{}"), sun.index(),
-                       name.empty() ? "" : " ", name, stars, s.x, s.y, s.z, planets, planets == 1 ? "" : "s");
-        if (!nativeText.empty()) details += "; native races: " + nativeText;
-        chart.system(sun.index(), s, nativeBegin != nativeEnd, details, owners);
+                       t.name.empty() ? "" : " ", t.name, t.stars, s.x, s.y, s.z, t.planets, t.planets == 1 ? "" : "s");
+        if (!t.natives.empty()) details += "; native races: " + t.natives;
+        chart.system(sun.index(), s, t.home, details, owners);
     }
     chart.finish();
+}
+
+// The table and the chart are written side by side, each from its own pass over the systems.
+void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, const std::string& chartPath,
+                  const std::string& title) {
+    SideBySide([&] { DrawSystems(base, f, chartPath, title); }, [&] { WriteSystemLines(map, base, f); });
 }
 
 void WriteRaces(TextFile& map, const SectorFacts& f) {
@@ -290,11 +400,17 @@ void main_map(const std::string& base, const std::string& map_base, bool systems
               bool empires) {
     if (map_base.empty()) throw Error("No report file name was given");
     SectorFacts facts;
-    if (systems || summary) ScanSystems(base, facts);
     if (systems || alien_races || summary || empires) LoadRaces(base, facts, !summary);
-    if (summary) ScanBodies(base, facts, true);
+    // The bodies' pass fills other fields of the facts than the systems' and colonies' passes.
+    SideBySide(
+        [&] {
+            if (summary) ScanBodies(base, facts, true);
+        },
+        [&] {
+            if (systems || summary) ScanSystems(base, facts);
+            if (systems) LoadColonies(base, facts);
+        });
     IndexHomes(facts);
-    if (systems) LoadColonies(base, facts);
 
     const std::string sector = SectorName(base);
     const std::string title = "Sector report: " + (sector.empty() ? std::string("(unnamed)") : sector);

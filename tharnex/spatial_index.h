@@ -30,9 +30,16 @@ public:
         const int cx0 = cellOf(centre.x - r, minX_, nx_), cx1 = cellOf(centre.x + r, minX_, nx_);
         const int cy0 = cellOf(centre.y - r, minY_, ny_), cy1 = cellOf(centre.y + r, minY_, ny_);
         const int cz0 = cellOf(centre.z - r, minZ_, nz_), cz1 = cellOf(centre.z + r, minZ_, nz_);
+        // Cells wholly outside the sphere are skipped (with a parsec to spare against rounding).
+        const double reach = (radius + 1) * (radius + 1);
         for (int cz = cz0; cz <= cz1; ++cz) {
+            const double dz = gap(centre.z, cz, minZ_);
             for (int cy = cy0; cy <= cy1; ++cy) {
+                const double dy = gap(centre.y, cy, minY_);
+                if (dz * dz + dy * dy > reach) continue;
                 for (int cx = cx0; cx <= cx1; ++cx) {
+                    const double dx = gap(centre.x, cx, minX_);
+                    if (dz * dz + dy * dy + dx * dx > reach) continue;
                     const size_t cell = (static_cast<size_t>(cz) * ny_ + cy) * nx_ + cx;
                     for (uint32_t k = start_[cell]; k < start_[cell + 1]; ++k) {
                         const uint32_t index = order_[k];
@@ -45,6 +52,11 @@ public:
     }
 
 private:
+    // Distance along one axis from a coordinate to the nearest coordinate of cell c.
+    double gap(int coordinate, int c, int minimum) const {
+        const int low = minimum + c * cell_, high = low + cell_ - 1;
+        return coordinate < low ? low - coordinate : (coordinate > high ? coordinate - high : 0);
+    }
     int cellOf(int coordinate, int minimum, int cells) const {
         const int c = (coordinate - minimum) / cell_;
         return c < 0 ? 0 : (c >= cells ? cells - 1 : c);

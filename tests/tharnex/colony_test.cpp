@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 
 #include "fixture.h"
@@ -83,6 +84,13 @@ void ExpectConsistent(const Sector& s) {
         EXPECT_GE(c.relation, 1);
         EXPECT_LE(c.relation, 5);
     }
+}
+
+template <typename R>
+std::vector<uint8_t> Encoded(const R& r) {
+    std::vector<uint8_t> bytes(R::kSize);
+    Encode(r, bytes.data());
+    return bytes;
 }
 
 }  // namespace
@@ -193,6 +201,25 @@ TEST(Colonies, ManyRacesKeepEveryLinkAndCodeInRange) {
     Totals t = RunColonies(s);
     for (auto* a : t.all()) EXPECT_EQ(a->size(), s.races.size());
     ExpectConsistent(s);
+    // The marks are written over runs of neighbouring records: everything but the marks stays.
+    const auto planetsAfter = s.read<PlanetRecord>();
+    ASSERT_EQ(planetsAfter.size(), s.planets.size());
+    for (size_t i = 0; i < s.planets.size(); ++i) {
+        PlanetRecord p = planetsAfter[i];
+        const PlanetRecord& before = s.planets[i];
+        p.flags = static_cast<uint8_t>((p.flags & ~BitValue(4)) | (before.flags & BitValue(4)));
+        p.colony_alien_id = before.colony_alien_id;
+        if (TestFlag(before.characteristics, 36)) SetFlag(p.characteristics, 36);
+        else ClearFlag(p.characteristics, 36);
+        EXPECT_EQ(Encoded(p), Encoded(before)) << "planet " << i;
+    }
+    const auto moonsAfter = s.read<MoonRecord>();
+    ASSERT_EQ(moonsAfter.size(), s.moons.size());
+    for (size_t i = 0; i < s.moons.size(); ++i) {
+        MoonRecord m = moonsAfter[i];
+        m.flags = static_cast<uint8_t>((m.flags & ~BitValue(4)) | (s.moons[i].flags & BitValue(4)));
+        EXPECT_EQ(Encoded(m), Encoded(s.moons[i])) << "moon " << i;
+    }
     const auto colonies = s.read<ColonyRecord>();
     const auto contacts = s.read<ContactRecord>();
     EXPECT_GT(colonies.size(), s.races.size() * 2);
@@ -243,4 +270,37 @@ TEST(ColonyRules, PowerIsTheMilitancyShareOfTheGnpPlusBasesAndShield) {
     }
     race.militancy = 40;
     EXPECT_EQ(Power(65535, race, {0xFF, 0xFF}), 65535);  // capped
+}
+
+// The passes over whole files turn a world down on ScoreBound and Settleable alone, so neither
+// may ever say less than WorldScore: a random spread of worlds, homes, distances and reaches.
+TEST(ColonyRules, ScoreBoundNeverUnderratesAWorld) {
+    std::mt19937 random(11);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto world = [&] {
+        WorldFacts w;
+        w.type = static_cast<uint8_t>(pick(0, 25));
+        w.temperature = static_cast<int16_t>(pick(-200, 300));
+        w.composition = static_cast<uint8_t>(pick(0, 22));
+        w.gravity = static_cast<float>(pick(0, 40)) / 10.0f;
+        w.pressure = pick(0, 9) == 0 ? 900.0f : static_cast<float>(pick(0, 50)) / 10.0f;
+        w.water_pct = static_cast<uint8_t>(pick(0, 100));
+        w.resources = pick(0, 90);
+        w.semi_intelligent = pick(0, 1);
+        w.curiosity = pick(0, 1);
+        w.native_home = pick(0, 5) == 0;
+        return w;
+    };
+    int settled = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const WorldFacts w = world(), home = world();
+        const double reach = pick(0, 4) == 0 ? 0.0 : pick(15, 200) / 10.0;
+        const double distance = std::uniform_real_distribution<double>(0.0, std::max(reach, 1.0))(random);
+        const double score = WorldScore(w, home, distance, reach);
+        ASSERT_EQ(Settleable(w), score >= 0) << "type " << int(w.type);
+        if (score < 0) continue;
+        ++settled;
+        ASSERT_LE(score, ScoreBound(w, distance, reach)) << "type " << int(w.type) << " water " << int(w.water_pct);
+    }
+    EXPECT_GT(settled, 5000);
 }

@@ -20,19 +20,21 @@ TEST(SpatialGrid, FindsExactlyThePointsWithinTheRadius) {
         }
         points.push_back({32767, 32767, 32767});
         points.push_back({-32768, -32768, -32768});
-        const SpatialGrid grid(points, 8);
-        for (int q = 0; q < 50; ++q) {
-            const Point centre = points[static_cast<size_t>(q * 37) % points.size()];
-            for (double radius : {0.0, 3.5, 12.0, spread == 40 ? 30.0 : 9000.0}) {
-                std::set<uint32_t> found, expected;
-                grid.query(centre, radius, [&](uint32_t i, double d) {
-                    EXPECT_NEAR(d, Distance(centre, points[i]), 1e-9);
-                    EXPECT_TRUE(found.insert(i).second) << "visited twice";
-                });
-                for (uint32_t i = 0; i < points.size(); ++i) {
-                    if (Distance(centre, points[i]) <= radius) expected.insert(i);
+        for (int cell : {1, 4, 8}) {
+            const SpatialGrid grid(points, cell);
+            for (int q = 0; q < 50; ++q) {
+                const Point centre = points[static_cast<size_t>(q * 37) % points.size()];
+                for (double radius : {0.0, 3.5, 12.0, spread == 40 ? 30.0 : 9000.0}) {
+                    std::set<uint32_t> found, expected;
+                    grid.query(centre, radius, [&](uint32_t i, double d) {
+                        EXPECT_NEAR(d, Distance(centre, points[i]), 1e-9);
+                        EXPECT_TRUE(found.insert(i).second) << "visited twice";
+                    });
+                    for (uint32_t i = 0; i < points.size(); ++i) {
+                        if (Distance(centre, points[i]) <= radius) expected.insert(i);
+                    }
+                    EXPECT_EQ(found, expected) << "spread " << spread << " radius " << radius << " cell " << cell;
                 }
-                EXPECT_EQ(found, expected) << "spread " << spread << " radius " << radius;
             }
         }
     }
