@@ -24,7 +24,8 @@ cat_time() {
   files=
   for e in "$@"; do [ -f "$base.$e" ] && files="$files $base.$e"; done
   cat $files >/dev/null
-  timed cat $files
+  /usr/bin/time -f "%e %U %S %M" -o "$tmp/time" cat $files >/dev/null
+  awk '{ printf "%.2f %.2f %d", $1, $2 + $3, $4 }' "$tmp/time"
 }
 
 # step NAME "FILE EXTENSIONS" ARGS...
