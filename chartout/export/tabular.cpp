@@ -1,7 +1,6 @@
 #include "chartout/export/tabular.h"
 
 #include <fmt/format.h>
-#include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <charconv>
@@ -193,17 +192,34 @@ private:
 
 // RapidJSON's streaming writer puts each value straight into a text buffer, escaped, doubles in
 // their shortest round-trip digits, with no tree of objects built first: building one library
-// object per field was most of the cost of a big export.
-using JsonBuffer = rapidjson::StringBuffer;
+// object per field was most of the cost of a big export. The buffer is a std::string, so a
+// full block goes to its file without a copy.
+struct JsonText {
+    using Ch = char;
+    std::string s;
+    void Put(char c) { s.push_back(c); }
+    void Flush() {}
+};
 
-class JsonOut : public rapidjson::Writer<JsonBuffer> {
+class JsonOut : public rapidjson::Writer<JsonText> {
 public:
     using Writer::Writer;
     // A key whose JSON text the writer escaped beforehand: the writer still places it (comma,
     // colon, object state); its bytes go in as one copy rather than one call per character.
     void PreparedKey(const std::string& text) {
         Prefix(rapidjson::kStringType);
-        std::memcpy(os_->Push(text.size()), text.data(), text.size());
+        os_->s.append(text);
+    }
+    // Most decimals have a short exact form that costs far less to find than the general
+    // conversion; both read back to the same double. Whole numbers keep the writer's ".0".
+    void Decimal(double d) {
+        std::string t;  // fits the short-string buffer
+        if (!AppendShortDecimal(t, d)) {
+            Double(d);
+            return;
+        }
+        if (t.find('.') == std::string::npos) t.append(".0");
+        RawValue(t.data(), t.size(), rapidjson::kNumberType);
     }
 };
 
@@ -212,7 +228,7 @@ void Put(JsonOut& w, const Value& v) {
         JsonOut& w;
         void operator()(std::monostate) const { w.Null(); }
         void operator()(int64_t i) const { w.Int64(i); }
-        void operator()(double d) const { w.Double(d); }
+        void operator()(double d) const { w.Decimal(d); }
         void operator()(bool b) const { w.Bool(b); }
         void operator()(const std::string& s) const { (*this)(std::string_view(s)); }
         void operator()(std::string_view s) const {
@@ -229,10 +245,10 @@ template <typename Row>
 struct KeyedColumns {
     explicit KeyedColumns(std::span<const Column<Row>> c) : cols(c) {
         for (const auto& col : cols) {
-            JsonBuffer b;
+            JsonText b;
             JsonOut w(b);
             w.String(col.name);
-            keys.emplace_back(b.GetString(), b.GetSize());
+            keys.push_back(std::move(b.s));
         }
     }
     std::span<const Column<Row>> cols;
@@ -304,7 +320,7 @@ constexpr int kFormatVersion = 1;
 // A JSON output file: the writer fills a buffer that goes to the file in large blocks.
 class JsonFile {
 public:
-    explicit JsonFile(const std::string& path) : file_(path), out_(buf_) {}
+    explicit JsonFile(const std::string& path) : file_(path), out_(buf_) { buf_.s.reserve(kFlushBytes + 4096); }
     JsonOut& out() { return out_; }
     // After a complete top-level value: a line break, and the writer ready for the next one.
     void endLine() {
@@ -314,12 +330,12 @@ public:
         spill();
     }
     void spill() {
-        if (buf_.GetSize() > kFlushBytes) flush();
+        if (buf_.s.size() > kFlushBytes) flush();
     }
-    // Whole lines formatted elsewhere, in order.
-    void lines(std::string_view text, int64_t count) {
-        if (buf_.GetSize()) flush();
-        file_.write(text);
+    // Whole lines formatted elsewhere, in order; the text is handed over and comes back empty.
+    void lines(std::string& text, int64_t count) {
+        flush();
+        file_.put(text);
         lines_ += count;
     }
     void finish() {
@@ -330,13 +346,10 @@ public:
     int64_t lines() const { return lines_; }
 
 private:
-    void flush() {
-        file_.write(std::string_view(buf_.GetString(), buf_.GetSize()));
-        buf_.Clear();
-    }
+    void flush() { file_.put(buf_.s); }
     static constexpr size_t kFlushBytes = 1 << 18;
     OutFile file_;
-    JsonBuffer buf_;
+    JsonText buf_;
     JsonOut out_;
     int64_t lines_ = 0;
 };
@@ -416,7 +429,7 @@ private:
 // One chunk of systems as JSON Lines: about 10 KB a system, so chunks are kept small.
 constexpr size_t kChunkSystems = 64;
 struct JsonChunk {
-    JsonBuffer text;
+    JsonText text;
     int64_t lines = 0;
 };
 
@@ -468,8 +481,7 @@ private:
         out.lines += static_cast<int64_t>(count);
     }
     void deliver(JsonChunk& c) {
-        systems_->lines(std::string_view(c.text.GetString(), c.text.GetSize()), c.lines);
-        c.text.Clear();
+        systems_->lines(c.text.s, c.lines);
         c.lines = 0;
     }
 
