@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   fonts-dejavu-core
   help2man dpkg-dev file desktop-file-utils appstream
-  nlohmann-json3-dev rapidjson-dev starplot python3-jsonschema
+  rapidjson-dev starplot python3-jsonschema
   libxml2-utils librsvg2-bin
   tidy poppler-utils
 )
