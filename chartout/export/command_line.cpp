@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "chartout/export/export.h"
+#include "common/command_words.h"
 #include "common/errors.h"
 
 std::string UsageText() {
@@ -25,14 +26,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            cl.mode = CommandLine::Mode::Help;
-            return cl;
-        }
-        if (a == "--version") {
-            cl.mode = CommandLine::Mode::Version;
-            return cl;
-        }
+        if (TakeStopWord(a, cl)) return cl;
         if (a == "--format" || a == "--include" || a == "--region") {
             if (i + 1 >= args.size()) return fail(a + " needs a value");
             const std::string& v = args[++i];
@@ -73,21 +67,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) {
-    switch (cl.mode) {
-        case CommandLine::Mode::Help:
-            out << UsageText();
-            return 0;
-        case CommandLine::Mode::Version:
-            out << "chartout 1.0\n";
-            return 0;
-        case CommandLine::Mode::Error:
-            err << "chartout: " << cl.error << "\n" << UsageText();
-            return 2;
-        case CommandLine::Mode::Window:
-            return 0;
-        case CommandLine::Mode::Export:
-            break;
-    }
+    if (const auto status = AnswerStopModes(cl, "chartout", UsageText(), out, err)) return *status;
+    if (cl.mode == CommandLine::Mode::Window) return 0;
     try {
         const ExportResult r = RunExport(cl.options);
         out << SummaryText(r);

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/command_words.h"
 #include "common/errors.h"
-#include "common/version.h"
 #include "locatrix/search/index.h"
 #include "locatrix/search/query.h"
 #include "locatrix/search/route.h"
@@ -51,14 +51,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            cl.mode = CommandLine::Mode::Help;
-            return cl;
-        }
-        if (a == "--version") {
-            cl.mode = CommandLine::Mode::Version;
-            return cl;
-        }
+        if (TakeStopWord(a, cl)) return cl;
         if (a == "--find" || a == "--through" || a == "--jump") {
             if (i + 1 >= args.size()) return fail(a + " needs a value");
             const std::string& v = args[++i];
@@ -97,14 +90,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) {
-    switch (cl.mode) {
-        case CommandLine::Mode::Help: out << UsageText(); return 0;
-        case CommandLine::Mode::Version: out << "locatrix " QUILLON_VERSION "\n"; return 0;
-        case CommandLine::Mode::Error: err << "locatrix: " << cl.error << "\n" << UsageText(); return 2;
-        case CommandLine::Mode::Window: return 0;
-        case CommandLine::Mode::Find:
-        case CommandLine::Mode::Route: break;
-    }
+    if (const auto status = AnswerStopModes(cl, "locatrix", UsageText(), out, err)) return *status;
+    if (cl.mode == CommandLine::Mode::Window) return 0;
     // The query is checked before the sector is read: a typo costs no waiting.
     std::optional<Query> query;
     if (cl.mode == CommandLine::Mode::Find || !cl.query.empty()) {

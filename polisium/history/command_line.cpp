@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "common/version.h"
+#include "common/command_words.h"
 #include "polisium/history/model.h"
 #include "sector/sector_files.h"
 
@@ -45,14 +45,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            cl.mode = CommandLine::Mode::Help;
-            return cl;
-        }
-        if (a == "--version") {
-            cl.mode = CommandLine::Mode::Version;
-            return cl;
-        }
+        if (TakeStopWord(a, cl)) return cl;
         if (a == "--batch") batch = true;
         else if (a == "--peaceful") cl.options.peaceful = true;
         else if (a == "--force") cl.force = true;
@@ -85,21 +78,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) {
-    switch (cl.mode) {
-        case CommandLine::Mode::Help:
-            out << UsageText();
-            return 0;
-        case CommandLine::Mode::Version:
-            out << "polisium " << kVersion << "\n";
-            return 0;
-        case CommandLine::Mode::Error:
-            err << "polisium: " << cl.error << "\n" << UsageText();
-            return 2;
-        case CommandLine::Mode::Window:
-            return 0;
-        case CommandLine::Mode::Batch:
-            break;
-    }
+    if (const auto status = AnswerStopModes(cl, "polisium", UsageText(), out, err)) return *status;
+    if (cl.mode == CommandLine::Mode::Window) return 0;
     const std::string base = SectorBaseOf(cl.sector);
     try {
         if (!std::filesystem::exists(base + ext::Sun)) {

@@ -4,8 +4,8 @@
 #include <exception>
 #include <ostream>
 
+#include "common/command_words.h"
 #include "common/dice.h"
-#include "common/version.h"
 #include "sysforge/forge/keep.h"
 #include "sector/sector_base.h"
 
@@ -61,11 +61,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") {
-            cl.mode = CommandLine::Mode::Help;
-            return cl;
-        } else if (a == "--version") {
-            cl.mode = CommandLine::Mode::Version;
+        if (TakeStopWord(a, cl)) {
             return cl;
         } else if (a == "--batch") {
             batch = true;
@@ -122,20 +118,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) {
-    switch (cl.mode) {
-        case CommandLine::Mode::Help:
-            out << UsageText();
-            return 0;
-        case CommandLine::Mode::Version:
-            out << "sysforge " << kVersion << "\n";
-            return 0;
-        case CommandLine::Mode::Error:
-            err << "sysforge: " << cl.error << "\n" << UsageText();
-            return 2;
-        case CommandLine::Mode::Window:
-        case CommandLine::Mode::Batch:
-            break;
-    }
+    if (const auto status = AnswerStopModes(cl, "sysforge", UsageText(), out, err)) return *status;
     try {
         // Asked before rolling: a refusal costs nothing.
         const std::vector<int64_t> there = SystemsAt(cl.sector, cl.choice.at);
