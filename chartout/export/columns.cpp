@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include "common/bits.h"
@@ -32,28 +31,17 @@ Value I(int64_t v) { return v; }
 Value D(double v) { return std::isfinite(v) ? Value{v} : Value{}; }  // damaged floats: no value
 Value S(std::string v) { return v; }
 Value B(bool v) { return v; }
-// Trimmed names of every table the columns use, made once (thread-safe static start).
-const std::vector<std::string>* Names(const NameTable& t) {
-    static const std::map<const NameTable*, std::vector<std::string>> all = [] {
-        std::map<const NameTable*, std::vector<std::string>> m;
-        for (const NameTable* table :
-             {&StarTypeNames, &PlanetTypeNames, &AtmosphereNames, &CompositionNames, &WaterTypeNames,
-              &EnvironmentNames, &BiologyNames, &DietNames, &ReproductionNames, &ReproductionMethodNames,
-              &GovernmentNames, &BodyCoverNames, &AppearanceNames, &ReligionNames, &ColonyClassNames,
-              &StarportNames, &TradeGoodsNames}) {
-            auto& v = m[table];
-            for (int code = 0; code <= LastCode(*table); ++code) v.push_back(CodeName(*table, code));
-        }
-        return m;
+// A table's trimmed names, made once per table on first use (thread-safe static start):
+// every planet and moon row shows several.
+template <const NameTable& Table>
+Value Name(int code) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (int c = 0; c <= LastCode(Table); ++c) v.push_back(CodeName(Table, c));
+        return v;
     }();
-    auto it = all.find(&t);
-    return it == all.end() ? nullptr : &it->second;
-}
-
-Value Name(const NameTable& t, int code) {
-    const auto* names = Names(t);
-    if (!names || code < 0 || code >= static_cast<int>(names->size())) return {};
-    const std::string& n = (*names)[static_cast<size_t>(code)];
+    if (code < 0 || code >= static_cast<int>(names.size())) return {};
+    const std::string& n = names[static_cast<size_t>(code)];
     if (n.empty()) return {};
     return std::string_view(n);
 }
@@ -92,7 +80,7 @@ const Column<StarRow> kStar[] = {
     {"system_id", [](const StarRow& r) { return I(r.sys.id); }},
     {"star", [](const StarRow& r) { return I(r.star); }},
     {"type_code", [](const StarRow& r) { return I(r.sys.rec.star_type[Star(r)]); }},
-    {"type", [](const StarRow& r) { return Name(StarTypeNames, r.sys.rec.star_type[Star(r)]); }},
+    {"type", [](const StarRow& r) { return Name<StarTypeNames>(r.sys.rec.star_type[Star(r)]); }},
     {"subclass", [](const StarRow& r) { return I(r.sys.rec.star_subclass[Star(r)]); }},
     {"spectral_class", [](const StarRow& r) { return S(StarText(r.sys.rec.star_type[Star(r)], r.sys.rec.star_subclass[Star(r)])); }},
     {"luminosity_sun", [](const StarRow& r) { return D(Shortest(r.sys.rec.luminosity[Star(r)])); }},
@@ -110,7 +98,7 @@ const Column<PlanetRow> kPlanet[] = {
     {"orbit", [](const PlanetRow& r) { return I(r.planet.orbit); }},
     {"name", [](const PlanetRow& r) { return S(Text(r.planet.rec.name)); }},
     {"type_code", [](const PlanetRow& r) { return I(r.planet.rec.planet_type); }},
-    {"type", [](const PlanetRow& r) { return Name(PlanetTypeNames, r.planet.rec.planet_type); }},
+    {"type", [](const PlanetRow& r) { return Name<PlanetTypeNames>(r.planet.rec.planet_type); }},
     {"belt", [](const PlanetRow& r) { return B(IsBelt(r.planet.rec.planet_type)); }},
     {"orbit_radius_au", [](const PlanetRow& r) { return D(r.planet.rec.orbit_radius / 10.0); }},
     {"eccentricity", [](const PlanetRow& r) { return D(r.planet.rec.eccentricity / 1000.0); }},
@@ -127,13 +115,13 @@ const Column<PlanetRow> kPlanet[] = {
     {"axial_tilt_deg", [](const PlanetRow& r) { return I(r.planet.rec.axial_tilt); }},
     {"temperature_c", [](const PlanetRow& r) { return I(r.planet.rec.temperature); }},
     {"atmosphere_code", [](const PlanetRow& r) { return I(r.planet.rec.atmosphere); }},
-    {"atmosphere", [](const PlanetRow& r) { return Name(AtmosphereNames, r.planet.rec.atmosphere); }},
+    {"atmosphere", [](const PlanetRow& r) { return Name<AtmosphereNames>(r.planet.rec.atmosphere); }},
     {"atmosphere_comp_code", [](const PlanetRow& r) { return I(r.planet.rec.atmosphere_comp); }},
-    {"atmosphere_comp", [](const PlanetRow& r) { return Name(CompositionNames, r.planet.rec.atmosphere_comp); }},
+    {"atmosphere_comp", [](const PlanetRow& r) { return Name<CompositionNames>(r.planet.rec.atmosphere_comp); }},
     {"pressure_atm", [](const PlanetRow& r) { return D(Shortest(r.planet.rec.pressure)); }},
     {"min_molecular_weight", [](const PlanetRow& r) { return I(r.planet.rec.min_molecular_weight); }},
     {"water_type_code", [](const PlanetRow& r) { return I(r.planet.rec.water_type); }},
-    {"water_type", [](const PlanetRow& r) { return Name(WaterTypeNames, r.planet.rec.water_type); }},
+    {"water_type", [](const PlanetRow& r) { return Name<WaterTypeNames>(r.planet.rec.water_type); }},
     {"water_pct", [](const PlanetRow& r) { return I(r.planet.rec.water_pct); }},
     {"ice_pct", [](const PlanetRow& r) { return I(r.planet.rec.ice_pct); }},
     {"cloud_pct", [](const PlanetRow& r) { return I(r.planet.rec.cloud_pct); }},
@@ -159,19 +147,19 @@ const Column<MoonRow> kMoon[] = {
     {"system_id", [](const MoonRow& r) { return I(r.sys.id); }},
     {"name", [](const MoonRow& r) { return S(Text(r.moon.rec.name)); }},
     {"type_code", [](const MoonRow& r) { return I(r.moon.rec.moon_type); }},
-    {"type", [](const MoonRow& r) { return Name(PlanetTypeNames, r.moon.rec.moon_type); }},
+    {"type", [](const MoonRow& r) { return Name<PlanetTypeNames>(r.moon.rec.moon_type); }},
     {"ring", [](const MoonRow& r) { return B(IsRing(r.moon.rec.moon_type)); }},
     {"orbit_radius_km", [](const MoonRow& r) { return I(int64_t{r.moon.rec.orbit_radius} * 1000); }},
     {"diameter_km", [](const MoonRow& r) { return I(r.moon.rec.diameter); }},
     {"density_earth", [](const MoonRow& r) { return D(r.moon.rec.density / 10.0); }},
     {"temperature_c", [](const MoonRow& r) { return I(r.moon.rec.temperature); }},
     {"atmosphere_code", [](const MoonRow& r) { return I(r.moon.rec.atmosphere); }},
-    {"atmosphere", [](const MoonRow& r) { return Name(AtmosphereNames, r.moon.rec.atmosphere); }},
+    {"atmosphere", [](const MoonRow& r) { return Name<AtmosphereNames>(r.moon.rec.atmosphere); }},
     {"atmosphere_comp_code", [](const MoonRow& r) { return I(r.moon.rec.atmosphere_comp); }},
-    {"atmosphere_comp", [](const MoonRow& r) { return Name(CompositionNames, r.moon.rec.atmosphere_comp); }},
+    {"atmosphere_comp", [](const MoonRow& r) { return Name<CompositionNames>(r.moon.rec.atmosphere_comp); }},
     {"pressure_atm", [](const MoonRow& r) { return D(Shortest(r.moon.rec.pressure)); }},
     {"water_type_code", [](const MoonRow& r) { return I(r.moon.rec.water_type); }},
-    {"water_type", [](const MoonRow& r) { return Name(WaterTypeNames, r.moon.rec.water_type); }},
+    {"water_type", [](const MoonRow& r) { return Name<WaterTypeNames>(r.moon.rec.water_type); }},
     {"water_pct", [](const MoonRow& r) { return I(r.moon.rec.water_pct); }},
     {"ice_pct", [](const MoonRow& r) { return I(r.moon.rec.ice_pct); }},
     {"cloud_pct", [](const MoonRow& r) { return I(r.moon.rec.cloud_pct); }},
@@ -194,21 +182,21 @@ const Column<RaceRow> kRace[] = {
     {"home_planet_id", [](const RaceRow& r) { return I(HomePlanet(r.rec)); }},
     {"home_system_id", [](const RaceRow& r) { return OptId(r.homeSystem); }},
     {"environment_code", [](const RaceRow& r) { return I(r.rec.environment); }},
-    {"environment", [](const RaceRow& r) { return Name(EnvironmentNames, r.rec.environment); }},
+    {"environment", [](const RaceRow& r) { return Name<EnvironmentNames>(r.rec.environment); }},
     {"biology_code", [](const RaceRow& r) { return I(r.rec.biology); }},
-    {"biology", [](const RaceRow& r) { return Name(BiologyNames, r.rec.biology); }},
+    {"biology", [](const RaceRow& r) { return Name<BiologyNames>(r.rec.biology); }},
     {"diet_code", [](const RaceRow& r) { return I(r.rec.diet); }},
-    {"diet", [](const RaceRow& r) { return Name(DietNames, r.rec.diet); }},
+    {"diet", [](const RaceRow& r) { return Name<DietNames>(r.rec.diet); }},
     {"reproduction_code", [](const RaceRow& r) { return I(r.rec.reproduction); }},
-    {"reproduction", [](const RaceRow& r) { return Name(ReproductionNames, r.rec.reproduction); }},
+    {"reproduction", [](const RaceRow& r) { return Name<ReproductionNames>(r.rec.reproduction); }},
     {"reproduction_method_code", [](const RaceRow& r) { return I(r.rec.reproduction_method); }},
-    {"reproduction_method", [](const RaceRow& r) { return Name(ReproductionMethodNames, r.rec.reproduction_method); }},
+    {"reproduction_method", [](const RaceRow& r) { return Name<ReproductionMethodNames>(r.rec.reproduction_method); }},
     {"government_code", [](const RaceRow& r) { return I(r.rec.government); }},
-    {"government", [](const RaceRow& r) { return Name(GovernmentNames, r.rec.government); }},
+    {"government", [](const RaceRow& r) { return Name<GovernmentNames>(r.rec.government); }},
     {"body_cover_code", [](const RaceRow& r) { return I(r.rec.body_cover); }},
-    {"body_cover", [](const RaceRow& r) { return Name(BodyCoverNames, r.rec.body_cover); }},
+    {"body_cover", [](const RaceRow& r) { return Name<BodyCoverNames>(r.rec.body_cover); }},
     {"appearance_code", [](const RaceRow& r) { return I(r.rec.appearance); }},
-    {"appearance", [](const RaceRow& r) { return Name(AppearanceNames, r.rec.appearance); }},
+    {"appearance", [](const RaceRow& r) { return Name<AppearanceNames>(r.rec.appearance); }},
     {"mass_kg", [](const RaceRow& r) { return I(r.rec.mass); }},
     {"size_cm", [](const RaceRow& r) { return I(r.rec.size); }},
     {"limb_pairs", [](const RaceRow& r) { return I(r.rec.limb_pairs); }},
@@ -230,7 +218,7 @@ const Column<RaceRow> kRace[] = {
     {"immortal", [](const RaceRow& r) { return B(r.rec.lifespan >= 200); }},
     {"spatial_age", [](const RaceRow& r) { return I(r.rec.spatial_age); }},
     {"religion_code", [](const RaceRow& r) { return I(r.rec.religion); }},
-    {"religion", [](const RaceRow& r) { return Name(ReligionNames, r.rec.religion); }},
+    {"religion", [](const RaceRow& r) { return Name<ReligionNames>(r.rec.religion); }},
     {"faith", [](const RaceRow& r) { return I(r.rec.faith); }},
 };
 
@@ -249,23 +237,23 @@ const Column<ColonyRow> kColony[] = {
          return p ? I(*p) : Value{};
      }},
     {"colony_type_code", [](const ColonyRow& r) { return I(r.rec.colony_type); }},
-    {"colony_type", [](const ColonyRow& r) { return Name(ColonyClassNames, r.rec.colony_type); }},
+    {"colony_type", [](const ColonyRow& r) { return Name<ColonyClassNames>(r.rec.colony_type); }},
     {"crime", [](const ColonyRow& r) { return I(r.rec.crime); }},
     {"law", [](const ColonyRow& r) { return I(r.rec.law); }},
     {"stability", [](const ColonyRow& r) { return I(r.rec.stability); }},
     {"colony_age_centuries", [](const ColonyRow& r) { return r.rec.colony_age == 255 ? Value{} : I(r.rec.colony_age); }},
     {"starport_code", [](const ColonyRow& r) { return I(r.rec.starport); }},
-    {"starport", [](const ColonyRow& r) { return Name(StarportNames, r.rec.starport); }},
+    {"starport", [](const ColonyRow& r) { return Name<StarportNames>(r.rec.starport); }},
     {"government_code", [](const ColonyRow& r) { return I(r.rec.government); }},
-    {"government", [](const ColonyRow& r) { return Name(GovernmentNames, r.rec.government); }},
+    {"government", [](const ColonyRow& r) { return Name<GovernmentNames>(r.rec.government); }},
     {"gnp_mcr", [](const ColonyRow& r) { return I(r.rec.gnp); }},
     {"military_power", [](const ColonyRow& r) { return I(r.rec.power); }},
     {"natives_pct", [](const ColonyRow& r) { return I(r.rec.natives_pct); }},
     {"facilities", [](const ColonyRow& r) { return S(FlagNames(r.rec.facilities, FacilityNames)); }},
     {"export_code", [](const ColonyRow& r) { return I(r.rec.export_good); }},
-    {"export", [](const ColonyRow& r) { return Name(TradeGoodsNames, r.rec.export_good); }},
+    {"export", [](const ColonyRow& r) { return Name<TradeGoodsNames>(r.rec.export_good); }},
     {"import_code", [](const ColonyRow& r) { return I(r.rec.import_good); }},
-    {"import", [](const ColonyRow& r) { return Name(TradeGoodsNames, r.rec.import_good); }},
+    {"import", [](const ColonyRow& r) { return Name<TradeGoodsNames>(r.rec.import_good); }},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -19,19 +20,18 @@ namespace {
 // Most exported decimals are whole numbers of tenths, hundredths or thousandths (orbits,
 // eccentricities, ages). For those the digits of n / 10^places with the fewest places that read
 // back to d are what the general conversion gives, since below 1e9 no two decimals of at most six
-// places read back to the same double; found here at a fraction of its cost. Other values: false.
-bool AppendShortDecimal(std::string& out, double d) {
+// places read back to the same double; found here at a fraction of its cost. Writes at most 32
+// bytes at p and returns their end; other values: nullptr, nothing written.
+char* ShortDecimal(char* p, double d) {
     const double a = std::abs(d);
-    if (!(a >= 1e-4 && a < 1e9)) return false;  // smaller values are printed in scientific form
+    if (!(a >= 1e-4 && a < 1e9)) return nullptr;  // smaller values are printed in scientific form
     int64_t scale = 1;
     for (int places = 0; places <= 6; ++places, scale *= 10) {
         // a * scale lies within 0.2 of the candidate, so adding a half and cutting finds it.
         const auto n = static_cast<int64_t>(a * static_cast<double>(scale) + 0.5);
         if (static_cast<double>(n) / static_cast<double>(scale) != a) continue;
-        char buf[40];
-        char* p = buf;
         if (d < 0) *p++ = '-';
-        p = std::to_chars(p, buf + sizeof buf, n / scale).ptr;
+        p = std::to_chars(p, p + 12, n / scale).ptr;
         if (places > 0) {
             *p++ = '.';
             int64_t fraction = n % scale;
@@ -40,23 +40,29 @@ bool AppendShortDecimal(std::string& out, double d) {
                 fraction %= digit;
             }
         }
-        out.append(buf, static_cast<size_t>(p - buf));
-        return true;
+        return p;
     }
-    return false;
+    return nullptr;
+}
+
+// Room a decimal may take in any notation.
+constexpr size_t kDecimalRoom = 400;
+
+// A decimal as a CSV field at p (kDecimalRoom bytes of room); returns its end.
+char* CsvDecimal(char* p, double d) {
+    if (char* end = ShortDecimal(p, d)) return end;
+    // Plain digits (200000, not 2e+05) where spreadsheets expect them; still the shortest that reads back.
+    const double a = std::abs(d);
+    const bool plain = a == 0 || (a >= 1e-4 && a < 1e15);
+    return plain ? std::to_chars(p, p + kDecimalRoom, d, std::chars_format::fixed).ptr
+                 : std::to_chars(p, p + kDecimalRoom, d).ptr;
 }
 
 }  // namespace
 
 void AppendCsvDecimal(std::string& out, double d) {
-    if (AppendShortDecimal(out, d)) return;
-    // Plain digits (200000, not 2e+05) where spreadsheets expect them; still the shortest that reads back.
-    const double a = std::abs(d);
-    const bool plain = a == 0 || (a >= 1e-4 && a < 1e15);
-    char big[400];
-    char* end = plain ? std::to_chars(big, big + sizeof big, d, std::chars_format::fixed).ptr
-                      : std::to_chars(big, big + sizeof big, d).ptr;
-    out.append(big, static_cast<size_t>(end - big));
+    char buf[kDecimalRoom];
+    out.append(buf, static_cast<size_t>(CsvDecimal(buf, d) - buf));
 }
 
 namespace {
@@ -68,76 +74,149 @@ bool NeedsQuotes(std::string_view s) {
     return false;
 }
 
-void CsvField(std::string& out, const Value& v) {
+// A block of CSV text being built. Its string is kept at full size and written through a
+// pointer, so a field costs one room check and a copy rather than a call per character;
+// text() trims it for handing over, refill() takes the emptied string back.
+class CsvText {
+public:
+    explicit CsvText(size_t start = 4096) : start_(start) { buf_.resize(start_); }
+    // Room for n more bytes: write them at the pointer, then say where they end.
+    [[gnu::always_inline]] char* room(size_t n) {
+        if (used_ + n > buf_.size()) grow(n);
+        return buf_.data() + used_;
+    }
+    void wrote(const char* end) { used_ = static_cast<size_t>(end - buf_.data()); }
+    [[gnu::always_inline]] void add(std::string_view s) {
+        char* p = room(s.size());
+        std::memcpy(p, s.data(), s.size());
+        wrote(p + s.size());
+    }
+    [[gnu::always_inline]] void add(char c) {
+        *room(1) = c;
+        ++used_;
+    }
+    size_t size() const { return used_; }
+    std::string_view view() const { return {buf_.data(), used_}; }
+    void clear() { used_ = 0; }
+    std::string& text() {
+        buf_.resize(used_);
+        return buf_;
+    }
+    void refill() {
+        used_ = 0;
+        buf_.resize(std::max(buf_.capacity(), start_));
+    }
+
+private:
+    [[gnu::noinline]] void grow(size_t n) { buf_.resize(std::max(2 * buf_.size(), used_ + n)); }
+    size_t start_;
+    std::string buf_;
+    size_t used_ = 0;
+};
+
+void CsvField(CsvText& out, const Value& v) {
     struct Visit {
-        std::string& out;
+        CsvText& out;
         void operator()(std::monostate) const {}
         // to_chars: shortest round-trip digits, no locale, and far cheaper per field than a format string.
         void operator()(int64_t i) const {
-            char buf[32];
-            const char* end = std::to_chars(buf, buf + sizeof buf, i).ptr;
-            out.append(buf, static_cast<size_t>(end - buf));
+            char* p = out.room(24);
+            out.wrote(std::to_chars(p, p + 24, i).ptr);
         }
-        void operator()(double d) const { AppendCsvDecimal(out, d); }
-        void operator()(bool b) const { out.push_back(b ? '1' : '0'); }
+        void operator()(double d) const { out.wrote(CsvDecimal(out.room(kDecimalRoom), d)); }
+        void operator()(bool b) const { out.add(b ? '1' : '0'); }
         void operator()(const std::string& s) const { (*this)(std::string_view(s)); }
         void operator()(std::string_view s) const {
             if (!NeedsQuotes(s)) {
-                out.append(s);
+                out.add(s);
                 return;
             }
-            out.push_back('"');
+            char* p = out.room(2 * s.size() + 2);
+            *p++ = '"';
             for (char c : s) {
-                if (c == '"') out.push_back('"');
-                out.push_back(c);
+                if (c == '"') *p++ = '"';
+                *p++ = c;
             }
-            out.push_back('"');
+            *p++ = '"';
+            out.wrote(p);
         }
     };
     std::visit(Visit{out}, v);
 }
 
 template <typename Row>
-void CsvRow(std::string& out, std::span<const Column<Row>> cols, const Row& r) {
+void CsvRow(CsvText& out, std::span<const Column<Row>> cols, const Row& r) {
     for (size_t i = 0; i < cols.size(); ++i) {
-        if (i) out.push_back(',');
+        if (i) out.add(',');
         CsvField(out, cols[i].get(r));
     }
-    out.append(std::string_view("\r\n"));
+    out.add(std::string_view("\r\n"));
 }
 
+// Rows of one record kind as CSV text, with how many there are.
+template <typename Row>
+struct CsvRows {
+    explicit CsvRows(std::span<const Column<Row>> c, size_t start = 4096) : cols(c), text(start) {}
+    std::span<const Column<Row>> cols;
+    CsvText text;
+    int64_t count = 0;
+    void row(const Row& r) {
+        CsvRow(text, cols, r);
+        ++count;
+    }
+};
+
+// One CSV file: its header, then rows formatted here or in chunks elsewhere, handed to the
+// file in large blocks.
 template <typename Row>
 class CsvTable {
 public:
-    CsvTable(const std::string& path, std::span<const Column<Row>> cols) : file_(path), cols_(cols) {
-        buf_.reserve(kFlushBytes + 4096);
-        for (size_t i = 0; i < cols_.size(); ++i) {
-            if (i) buf_.push_back(',');
-            buf_.append(std::string_view(cols_[i].name));
+    CsvTable(const std::string& path, std::span<const Column<Row>> cols)
+        : file_(path), rows_(cols, kFlushBytes + 4096) {
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (i) rows_.text.add(',');
+            rows_.text.add(std::string_view(cols[i].name));
         }
-        buf_.append(std::string_view("\r\n"));
+        rows_.text.add(std::string_view("\r\n"));
     }
+    std::span<const Column<Row>> cols() const { return rows_.cols; }
     void row(const Row& r) {
-        CsvRow(buf_, cols_, r);
-        ++rows_;
+        rows_.row(r);
+        spill();
+    }
+    // Rows formatted in a chunk, in order; the chunk's text is emptied for reuse.
+    void take(CsvRows<Row>& chunk) {
+        rows_.text.add(chunk.text.view());
+        chunk.text.clear();
+        rows_.count += chunk.count;
+        chunk.count = 0;
         spill();
     }
     void finish(ExportReport& report) {
         flush();
         file_.commit();
-        report.written.push_back(fmt::format("{}: {} rows", file_.path(), rows_));
+        report.written.push_back(fmt::format("{}: {} rows", file_.path(), rows_.count));
     }
 
 private:
     void spill() {
-        if (buf_.size() > kFlushBytes) flush();
+        if (rows_.text.size() > kFlushBytes) flush();
     }
-    void flush() { file_.put(buf_); }
-    OutFile file_;
-    std::span<const Column<Row>> cols_;
+    void flush() {
+        file_.put(rows_.text.text());
+        rows_.text.refill();
+    }
     static constexpr size_t kFlushBytes = 1 << 18;
-    std::string buf_;  // appends are plain copies, cheaper per field than a formatting buffer
-    int64_t rows_ = 0;
+    OutFile file_;
+    CsvRows<Row> rows_;
+};
+
+// The rows a chunk of systems makes, one block per file.
+struct CsvChunk {
+    CsvRows<SystemUnit> systems{SystemColumns()};
+    CsvRows<StarRow> stars{StarColumns()};
+    CsvRows<PlanetRow> planets{PlanetColumns()};
+    CsvRows<MoonRow> moons{MoonColumns()};
 };
 
 class CsvWriter final : public Writer {
@@ -150,26 +229,21 @@ public:
         if (inc_.moons) moons_.emplace(stem + "_moons.csv", MoonColumns());
         if (inc_.races) races_.emplace(stem + "_races.csv", RaceColumns());
         if (inc_.colonies) colonies_.emplace(stem + "_colonies.csv", ColonyColumns());
+        if (systems_ || stars_ || planets_ || moons_)
+            chunks_.emplace([this](const SystemUnit* s, size_t n, CsvChunk& out) { format(s, n, out); },
+                            [this](CsvChunk& c) { deliver(c); }, FormatWorkers());
     }
     bool wantsPlanets() const override { return inc_.planets; }
     bool wantsMoons() const override { return inc_.moons; }
     bool wantsRaces() const override { return inc_.races; }
     bool wantsColonies() const override { return inc_.colonies; }
-    // One thread: handing systems to workers cost a quarter more CPU than formatting them
-    // here, and on a loaded machine bought no time back.
     void system(const SystemUnit& s) override {
-        if (systems_) systems_->row(s);
-        if (stars_)
-            for (int i = 1; i <= s.stars(); ++i) stars_->row(StarRow{s, i});
-        for (const auto& p : s.planets) {
-            if (planets_) planets_->row(PlanetRow{s, p});
-            if (moons_)
-                for (const auto& m : p.moons) moons_->row(MoonRow{s, p, m});
-        }
+        if (chunks_) chunks_->add(s);
     }
     void race(const RaceRow& r) override { races_->row(r); }
     void colony(const ColonyRow& c) override { colonies_->row(c); }
     void finish(ExportReport& report) override {
+        if (chunks_) chunks_->drain();
         if (systems_) systems_->finish(report);
         if (stars_) stars_->finish(report);
         if (planets_) planets_->finish(report);
@@ -179,6 +253,27 @@ public:
     }
 
 private:
+    // On a worker: formats into the chunk only; reads nothing but the options.
+    void format(const SystemUnit* systems, size_t count, CsvChunk& c) const {
+        for (size_t k = 0; k < count; ++k) {
+            const SystemUnit& s = systems[k];
+            if (inc_.systems) c.systems.row(s);
+            if (inc_.stars)
+                for (int i = 1; i <= s.stars(); ++i) c.stars.row(StarRow{s, i});
+            for (const auto& p : s.planets) {
+                if (inc_.planets) c.planets.row(PlanetRow{s, p});
+                if (inc_.moons)
+                    for (const auto& m : p.moons) c.moons.row(MoonRow{s, p, m});
+            }
+        }
+    }
+    void deliver(CsvChunk& c) {
+        if (systems_) systems_->take(c.systems);
+        if (stars_) stars_->take(c.stars);
+        if (planets_) planets_->take(c.planets);
+        if (moons_) moons_->take(c.moons);
+    }
+
     Include inc_;
     std::optional<CsvTable<SystemUnit>> systems_;
     std::optional<CsvTable<StarRow>> stars_;
@@ -186,6 +281,7 @@ private:
     std::optional<CsvTable<MoonRow>> moons_;
     std::optional<CsvTable<RaceRow>> races_;
     std::optional<CsvTable<ColonyRow>> colonies_;
+    std::optional<ChunkPipeline<CsvChunk>> chunks_;  // last: its workers stop before the files go
 };
 
 // ---- JSON ----
@@ -213,13 +309,17 @@ public:
     // Most decimals have a short exact form that costs far less to find than the general
     // conversion; both read back to the same double. Whole numbers keep the writer's ".0".
     void Decimal(double d) {
-        std::string t;  // fits the short-string buffer
-        if (!AppendShortDecimal(t, d)) {
+        char t[40];
+        char* end = ShortDecimal(t, d);
+        if (!end) {
             Double(d);
             return;
         }
-        if (t.find('.') == std::string::npos) t.append(".0");
-        RawValue(t.data(), t.size(), rapidjson::kNumberType);
+        if (!std::memchr(t, '.', static_cast<size_t>(end - t))) {
+            *end++ = '.';
+            *end++ = '0';
+        }
+        RawValue(t, static_cast<size_t>(end - t), rapidjson::kNumberType);
     }
 };
 
