@@ -52,7 +52,7 @@ struct Option {  // laid out small: a big sector keeps a million of them
     int64_t world = 0;
     uint32_t system = 0;
     float distance = 0;  // parsecs, as the candidates hold it
-    WorldFacts facts;
+    WorldFacts facts;    // gravity left at 0: it was weighed when the option was scored
     uint8_t kind = 1;  // 1 planet, 2 moon
     bool habitable = false;
 };
@@ -185,6 +185,20 @@ Candidates FindCandidates(const std::vector<RaceInfo>& info, const std::vector<P
 // Room for the race's wishes and for worlds a stronger race takes first.
 size_t KeptOptions(const RaceInfo& r) { return static_cast<size_t>(3 * r.wanted + 10); }
 
+// Puts the option in the place of the worst: one pass down from the top.
+void ReplaceWorst(OptionHeap& heap, Option option) {
+    const WorseFirst better;
+    const size_t n = heap.size();
+    size_t hole = 0;
+    for (size_t child = 1; child < n; child = 2 * hole + 1) {
+        if (child + 1 < n && better(heap[child], heap[child + 1])) ++child;  // the worse child
+        if (!better(option, heap[child])) break;
+        heap[hole] = std::move(heap[child]);
+        hole = child;
+    }
+    heap[hole] = std::move(option);
+}
+
 // Keeps the option when it is among the race's best.
 void Keep(OptionHeap& heap, const RaceInfo& r, Option option) {
     if (heap.size() < KeptOptions(r)) {
@@ -192,21 +206,32 @@ void Keep(OptionHeap& heap, const RaceInfo& r, Option option) {
         heap.push_back(std::move(option));
         std::push_heap(heap.begin(), heap.end(), WorseFirst{});
     } else if (WorseFirst{}(option, heap.front())) {
-        std::pop_heap(heap.begin(), heap.end(), WorseFirst{});
-        heap.back() = std::move(option);
-        std::push_heap(heap.begin(), heap.end(), WorseFirst{});
+        ReplaceWorst(heap, std::move(option));
     }
 }
 
-void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, uint32_t race, Option option) {
+// A world's gravity, derived the first time a race weighs it.
+struct LazyGravity {
+    const uint8_t* bytes;
+    float (*derive)(const uint8_t*);
+    float value = 0;
+    bool known = false;
+    float operator()() {
+        if (!known) value = derive(bytes), known = true;
+        return value;
+    }
+};
+
+void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, uint32_t race, Option option,
+           LazyGravity& gravity) {
     const RaceInfo& r = info[race];
     // A full heap turns down a world that cannot beat its worst, whatever the race thinks of it.
-    const OptionHeap& heap = heaps[race];
+    OptionHeap& heap = heaps[race];
     if (heap.size() >= KeptOptions(r) && ScoreBound(option.facts, option.distance, r.reach) < heap.front().score) return;
-    option.habitable = Habitable(option.facts, r.homeFacts);
-    option.score = WorldScore(option.facts, r.homeFacts, option.distance, r.reach);
+    option.habitable = HabitableButForGravity(option.facts, r.homeFacts) && GravityFits(gravity(), r.homeFacts);
+    option.score = SettleableScore(option.facts, option.habitable, r.homeFacts, option.distance, r.reach);
     if (option.score <= 0) return;
-    Keep(heaps[race], r, std::move(option));
+    Keep(heap, r, std::move(option));
 }
 
 // Streams .pln and .mon once: keeps each race's best worlds within its reach and notes the
@@ -268,10 +293,12 @@ void GatherPlanets(const std::string& base, const std::vector<RaceInfo>& info, c
         if (bytes[at::planet::moon_count] > 0 && static_cast<size_t>(n) < hosts.system.size()) {
             hosts.system[static_cast<size_t>(n)] = static_cast<uint32_t>(system);
         }
-        const WorldFacts facts = PlanetFactsAt(bytes);
+        const WorldFacts facts = PlanetFactsAt(bytes, false);
         if (!Settleable(facts)) continue;
+        LazyGravity gravity{bytes, PlanetGravityAt};
         for (uint32_t k = first; k < last; ++k) {
-            Offer(g.heaps, info, cand.race[k], {0, n, static_cast<uint32_t>(system), cand.distance[k], facts, 1, false});
+            Offer(g.heaps, info, cand.race[k], {0, n, static_cast<uint32_t>(system), cand.distance[k], facts, 1, false},
+                  gravity);
         }
     }
 }
@@ -289,11 +316,12 @@ void GatherMoons(const std::string& base, const std::vector<RaceInfo>& info, con
         if (host >= known) known = hosts.await(host);
         const uint32_t system = hosts.system[static_cast<size_t>(host)];
         if (system == MoonHosts::kNone) continue;
-        const WorldFacts facts = MoonFactsAt(bytes);
+        const WorldFacts facts = MoonFactsAt(bytes, false);
         if (!Settleable(facts)) continue;
+        LazyGravity gravity{bytes, MoonGravityAt};
         const auto [first, last] = cand.of(system);
         for (uint32_t k = first; k < last; ++k) {
-            Offer(g.heaps, info, cand.race[k], {0, mon.index(), system, cand.distance[k], facts, 2, false});
+            Offer(g.heaps, info, cand.race[k], {0, mon.index(), system, cand.distance[k], facts, 2, false}, gravity);
         }
     }
 }

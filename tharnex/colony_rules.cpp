@@ -151,18 +151,35 @@ WorldFacts FactsOf(const MoonRecord& m) {
                  m.resources.data(), nullptr, !IsBeltOrRing(m.moon_type));
 }
 
-WorldFacts PlanetFactsAt(const uint8_t* p) {
+WorldFacts PlanetFactsAt(const uint8_t* p, bool gravity) {
     namespace f = at::planet;
     return Facts(p[f::planet_type], byteio::Get<int16_t>(p, f::temperature), p[f::atmosphere_comp], p[f::density],
                  byteio::Get<int32_t>(p, f::diameter), byteio::Get<float>(p, f::pressure), p[f::water_pct],
-                 p + f::resources, p + f::characteristics, true);
+                 p + f::resources, p + f::characteristics, gravity);
 }
 
-WorldFacts MoonFactsAt(const uint8_t* m) {
+WorldFacts MoonFactsAt(const uint8_t* m, bool gravity) {
     namespace f = at::moon;
     return Facts(m[f::moon_type], byteio::Get<int16_t>(m, f::temperature), m[f::atmosphere_comp], m[f::density],
                  byteio::Get<int32_t>(m, f::diameter), byteio::Get<float>(m, f::pressure), m[f::water_pct],
-                 m + f::resources, nullptr, !IsBeltOrRing(m[f::moon_type]));
+                 m + f::resources, nullptr, gravity && !IsBeltOrRing(m[f::moon_type]));
+}
+
+namespace {
+float Gravity(uint8_t density, int32_t diameter) {
+    float mass = 0, escape = 0, gravity = 0;
+    gravity_calcul(density, diameter, mass, escape, gravity);
+    return gravity;
+}
+}  // namespace
+
+float PlanetGravityAt(const uint8_t* p) {
+    return Gravity(p[at::planet::density], byteio::Get<int32_t>(p, at::planet::diameter));
+}
+
+float MoonGravityAt(const uint8_t* m) {
+    if (IsBeltOrRing(m[at::moon::moon_type])) return 0;
+    return Gravity(m[at::moon::density], byteio::Get<int32_t>(m, at::moon::diameter));
 }
 
 double Reach(const AlienRecord& race) {
@@ -176,14 +193,19 @@ int WantedColonies(const AlienRecord& race) {
     return std::min(40, 1 + std::max(0, race.tech_level - 5) + race.spatial_age / 5);
 }
 
-bool Habitable(const WorldFacts& world, const WorldFacts& home) {
+bool HabitableButForGravity(const WorldFacts& world, const WorldFacts& home) {
     if (NoSurface(world.type) || IsBeltOrRing(world.type) || world.pressure >= kCrushingPressure) return false;
     if (FamilyOf(world.composition) == kNoFamily || FamilyOf(world.composition) != FamilyOf(home.composition)) return false;
-    if (std::abs(world.temperature - home.temperature) > kTemperatureTolerance) return false;
-    if (home.gravity > 0 && (world.gravity < home.gravity * kLowGravityFactor || world.gravity > home.gravity * kHighGravityFactor)) {
-        return false;
-    }
-    return true;
+    return std::abs(world.temperature - home.temperature) <= kTemperatureTolerance;
+}
+
+bool GravityFits(float gravity, const WorldFacts& home) {
+    // Written as the exclusion, so a gravity that is no number excludes nothing.
+    return !(home.gravity > 0 && (gravity < home.gravity * kLowGravityFactor || gravity > home.gravity * kHighGravityFactor));
+}
+
+bool Habitable(const WorldFacts& world, const WorldFacts& home) {
+    return HabitableButForGravity(world, home) && GravityFits(world.gravity, home);
 }
 
 namespace {
@@ -214,8 +236,12 @@ double ScoreBound(const WorldFacts& world, double distance, double reach) {
 
 double WorldScore(const WorldFacts& world, const WorldFacts& home, double distance, double reach) {
     if (NeverSettled(world)) return -1.0;
+    return SettleableScore(world, Habitable(world, home), home, distance, reach);
+}
+
+double SettleableScore(const WorldFacts& world, bool habitable, const WorldFacts& home, double distance, double reach) {
     double score = 0.0;
-    if (Habitable(world, home)) {
+    if (habitable) {
         score = 100.0 + world.water_pct * 0.2 - std::abs(world.temperature - home.temperature) * 0.3;
     } else if (world.type == planet::kGasGiant) {
         score = 20.0;  // gas to skim

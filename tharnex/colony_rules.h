@@ -31,19 +31,27 @@ struct WorldFacts {
 };
 WorldFacts FactsOf(const PlanetRecord& p);
 WorldFacts FactsOf(const MoonRecord& m);
-// The same from a record's bytes, for passes over whole files.
-WorldFacts PlanetFactsAt(const uint8_t* planet);
-WorldFacts MoonFactsAt(const uint8_t* moon);
+// The same from a record's bytes, for passes over whole files. Without `gravity` the gravity
+// is left at 0: it costs more to derive than the rest, and few worlds are weighed on it.
+WorldFacts PlanetFactsAt(const uint8_t* planet, bool gravity = true);
+WorldFacts MoonFactsAt(const uint8_t* moon, bool gravity = true);
+float PlanetGravityAt(const uint8_t* planet);
+float MoonGravityAt(const uint8_t* moon);
 
 // How far a race's ships reach from its home system, in parsecs (0 without space travel).
 double Reach(const AlienRecord& race);
 // How many worlds a space-faring race settles besides its home.
 int WantedColonies(const AlienRecord& race);
 
-// Whether the race's biology lives on the world unprotected, judged against its home world.
+// Whether the race's biology lives on the world unprotected, judged against its home world;
+// the same in two halves, so the world's gravity is asked for only when the rest holds.
 bool Habitable(const WorldFacts& world, const WorldFacts& home);
+bool HabitableButForGravity(const WorldFacts& world, const WorldFacts& home);
+bool GravityFits(float gravity, const WorldFacts& home);
 // Preference of a race for a world (higher first); negative: never settled.
 double WorldScore(const WorldFacts& world, const WorldFacts& home, double distance, double reach);
+// The same for a world known to be Settleable whose habitability is already known.
+double SettleableScore(const WorldFacts& world, bool habitable, const WorldFacts& home, double distance, double reach);
 // Whether any race could settle the world (WorldScore not negative), and the most any race
 // could score it at that distance and reach: passes over whole files skip the rest.
 bool Settleable(const WorldFacts& world);
