@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cmath>
 #include <future>
+#include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -234,127 +236,190 @@ void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, ui
     Keep(heap, r, std::move(option));
 }
 
-// Streams .pln and .mon once: keeps each race's best worlds within its reach and notes the
-// worlds that carry a colony mark now.
-struct Gathered {
-    std::vector<OptionHeap> heaps;
-    std::vector<int64_t> markedPlanets, markedMoons;
-    int64_t planets = 0, moons = 0;
-};
-
 bool PlanetMarked(const uint8_t* p) {
     return (p[at::planet::flags] & BitValue(planet::kColonyBit)) != 0 ||
            byteio::Get<int16_t>(p, at::planet::colony_alien_id) != -1 ||
            TestFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
 }
 
-// Planet -> system for the planets with moons in reach: a flat table by planet number, filled
-// by the planet pass while the moon pass reads behind it on another thread. `done` is the
-// count of planets whose entry is final.
-struct MoonHosts {
-    static constexpr uint32_t kNone = UINT32_MAX;
-    std::vector<uint32_t> system;
-    std::atomic<int64_t> done{0};
-    void publish(int64_t planets) {
-        done.store(planets, std::memory_order_release);
-        done.notify_all();
-    }
-    void finish() { publish(INT64_MAX); }
-    // Waits until the entry of `planet` is final; returns the count then known to be final.
-    int64_t await(int64_t planet) const {
-        int64_t now = done.load(std::memory_order_acquire);
-        while (planet >= now) {
-            done.wait(now, std::memory_order_acquire);
-            now = done.load(std::memory_order_acquire);
+// One thread's share of the pass over .pln and .mon: its best worlds of each race within its
+// reach, and the worlds it found carrying a colony mark now.
+struct Gathered {
+    std::vector<OptionHeap> heaps;
+    std::vector<int64_t> markedPlanets, markedMoons;
+};
+
+// A record file read in blocks of whole records; a file that cannot be opened has none.
+struct BlockedFile {
+    std::unique_ptr<BlockFile> file;
+    size_t recordSize;
+    int64_t records = 0;
+    int64_t perBlock = 1;
+    size_t blocks = 0;
+    BlockedFile(const std::string& path, size_t size, size_t blockBytes) : recordSize(size) {
+        try {
+            file = std::make_unique<BlockFile>(path, false);
+            records = file->size() / static_cast<int64_t>(size);
+        } catch (const IoError&) {
+            file.reset();  // missing, or not a file: no records
         }
-        return now;
+        perBlock = static_cast<int64_t>(std::max<size_t>(1, blockBytes / size));
+        blocks = static_cast<size_t>((records + perBlock - 1) / perBlock);
+    }
+    // Reads block b into buffer; returns its first record and count.
+    std::pair<int64_t, size_t> read(size_t b, std::vector<uint8_t>& buffer) const {
+        const int64_t first = static_cast<int64_t>(b) * perBlock;
+        const size_t count = static_cast<size_t>(std::min(perBlock, records - first));
+        buffer.resize(static_cast<size_t>(perBlock) * recordSize);
+        file->readAt(buffer.data(), count * recordSize, first * static_cast<int64_t>(recordSize));
+        return {first, count};
     }
 };
 
-void GatherPlanets(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand,
-                   MoonHosts& hosts, Gathered& g) {
-    struct Finish {  // the moon pass must not wait for a pass that failed
-        MoonHosts& hosts;
-        ~Finish() { hosts.finish(); }
-    } finish{hosts};
-    RawRecordStream pln(base + ext::Pln, PlanetRecord::kSize);
-    g.planets = pln.count();
-    int64_t published = 0;
-    while (const uint8_t* bytes = pln.next()) {
-        const int64_t n = pln.index();
-        if (n - published >= 16384) {
-            hosts.publish(n);
-            published = n;
-        }
-        if (PlanetMarked(bytes)) g.markedPlanets.push_back(n);
-        const int32_t system = byteio::Get<int32_t>(bytes, at::planet::system_id);
-        const auto [first, last] = cand.of(system);
-        if (first == last) continue;
-        if (bytes[at::planet::moon_count] > 0 && static_cast<size_t>(n) < hosts.system.size()) {
-            hosts.system[static_cast<size_t>(n)] = static_cast<uint32_t>(system);
-        }
-        const WorldFacts facts = PlanetFactsAt(bytes, false);
-        if (!Settleable(facts)) continue;
-        LazyGravity gravity{bytes, PlanetGravityAt};
-        for (uint32_t k = first; k < last; ++k) {
-            Offer(g.heaps, info, cand.race[k], {0, n, static_cast<uint32_t>(system), cand.distance[k], facts, 1, false},
-                  gravity);
+// The pass over the worlds: two threads take blocks in turn, all the planet blocks first, then
+// the moon blocks. A planet block notes the systems of the planets with moons in reach, which
+// the moons need: a moon block waits for the planet blocks it looks into (only the last few can
+// still be at work when the moons begin).
+class WorldPass {
+public:
+    static constexpr size_t kBlockBytes = 1 << 20;
+
+    WorldPass(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand)
+        : info_(info), cand_(cand), pln_(base + ext::Pln, PlanetRecord::kSize, kBlockBytes),
+          mon_(base + ext::Mon, MoonRecord::kSize, kBlockBytes), planetDone_(pln_.blocks),
+          hostSystem_(static_cast<size_t>(pln_.records), kNoHost) {}
+
+    int64_t planets() const { return pln_.records; }
+    int64_t moons() const { return mon_.records; }
+
+    // One thread's work, until no block is left; a failure stops the other thread too.
+    void run(Gathered& g) {
+        g.heaps.resize(info_.size());
+        std::vector<uint8_t> buffer;
+        try {
+            for (size_t b = next_++; !failed_; b = next_++) {
+                if (b < pln_.blocks) {
+                    planetBlock(b, buffer, g);
+                } else if (b - pln_.blocks < mon_.blocks) {
+                    moonBlock(b - pln_.blocks, buffer, g);
+                } else {
+                    break;
+                }
+            }
+        } catch (...) {
+            fail();
+            throw;
         }
     }
-}
 
-void GatherMoons(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand,
-                 const MoonHosts& hosts, Gathered& g) {
-    RawRecordStream mon(base + ext::Mon, MoonRecord::kSize);
-    g.moons = mon.count();
-    const uint8_t colonyMask = BitValue(planet::kColonyBit);
-    int64_t known = 0;  // planets the planet pass has finished, as last seen
-    while (const uint8_t* bytes = mon.next()) {
-        if (bytes[at::moon::flags] & colonyMask) g.markedMoons.push_back(mon.index());
-        const int32_t host = byteio::Get<int32_t>(bytes, at::moon::planet_id);
-        if (host < 0 || static_cast<size_t>(host) >= hosts.system.size()) continue;
-        if (host >= known) known = hosts.await(host);
-        const uint32_t system = hosts.system[static_cast<size_t>(host)];
-        if (system == MoonHosts::kNone) continue;
-        const WorldFacts facts = MoonFactsAt(bytes, false);
-        if (!Settleable(facts)) continue;
-        LazyGravity gravity{bytes, MoonGravityAt};
-        const auto [first, last] = cand.of(system);
-        for (uint32_t k = first; k < last; ++k) {
-            Offer(g.heaps, info, cand.race[k], {0, mon.index(), system, cand.distance[k], facts, 2, false}, gravity);
+private:
+    static constexpr uint32_t kNoHost = UINT32_MAX;
+
+    void planetBlock(size_t b, std::vector<uint8_t>& buffer, Gathered& g) {
+        const auto [first, count] = pln_.read(b, buffer);
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* bytes = buffer.data() + i * PlanetRecord::kSize;
+            const int64_t n = first + static_cast<int64_t>(i);
+            if (PlanetMarked(bytes)) g.markedPlanets.push_back(n);
+            const int32_t system = byteio::Get<int32_t>(bytes, at::planet::system_id);
+            const auto [from, to] = cand_.of(system);
+            if (from == to) continue;
+            if (bytes[at::planet::moon_count] > 0) hostSystem_[static_cast<size_t>(n)] = static_cast<uint32_t>(system);
+            const WorldFacts facts = PlanetFactsAt(bytes, false);
+            if (!Settleable(facts)) continue;
+            LazyGravity gravity{bytes, PlanetGravityAt};
+            for (uint32_t k = from; k < to; ++k) {
+                Offer(g.heaps, info_, cand_.race[k], {0, n, static_cast<uint32_t>(system), cand_.distance[k], facts, 1, false},
+                      gravity);
+            }
+        }
+        planetDone_[b].store(true, std::memory_order_release);
+        planetDone_[b].notify_all();
+    }
+
+    void moonBlock(size_t b, std::vector<uint8_t>& buffer, Gathered& g) {
+        const auto [first, count] = mon_.read(b, buffer);
+        const uint8_t colonyMask = BitValue(planet::kColonyBit);
+        size_t ready = 0;  // planet blocks known to be done, from the first
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* bytes = buffer.data() + i * MoonRecord::kSize;
+            const int64_t n = first + static_cast<int64_t>(i);
+            if (bytes[at::moon::flags] & colonyMask) g.markedMoons.push_back(n);
+            const int32_t host = byteio::Get<int32_t>(bytes, at::moon::planet_id);
+            if (host < 0 || host >= pln_.records) continue;
+            const size_t hostBlock = static_cast<size_t>(host / pln_.perBlock);
+            while (ready <= hostBlock) {
+                planetDone_[ready].wait(false, std::memory_order_acquire);
+                if (failed_) return;
+                ++ready;
+            }
+            const uint32_t system = hostSystem_[static_cast<size_t>(host)];
+            if (system == kNoHost) continue;
+            const WorldFacts facts = MoonFactsAt(bytes, false);
+            if (!Settleable(facts)) continue;
+            LazyGravity gravity{bytes, MoonGravityAt};
+            const auto [from, to] = cand_.of(system);
+            for (uint32_t k = from; k < to; ++k) {
+                Offer(g.heaps, info_, cand_.race[k], {0, n, system, cand_.distance[k], facts, 2, false}, gravity);
+            }
         }
     }
-}
 
-// The planets and the moons are read side by side, each into its own heaps; a race's best
-// worlds are then the best of both (see WorseFirst).
-Gathered GatherOptions(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand,
-                       std::vector<std::vector<Option>>& best) {
-    Gathered g, moons;
-    g.heaps.resize(info.size());
-    moons.heaps.resize(info.size());
-    MoonHosts hosts;
-    hosts.system.assign(static_cast<size_t>(std::max<int64_t>(RecordCount(base + ext::Pln, PlanetRecord::kSize), 0)),
-                        MoonHosts::kNone);
-    auto moonPass = std::async(std::launch::async, [&] { GatherMoons(base, info, cand, hosts, moons); });
+    // Wakes a thread waiting for planets that will not come.
+    void fail() {
+        failed_ = true;
+        for (std::atomic<bool>& done : planetDone_) {
+            done.store(true, std::memory_order_release);
+            done.notify_all();
+        }
+    }
+
+    const std::vector<RaceInfo>& info_;
+    const Candidates& cand_;
+    const BlockedFile pln_, mon_;
+    std::vector<std::atomic<bool>> planetDone_;
+    std::vector<uint32_t> hostSystem_;  // by planet: its system, for planets with moons in reach
+    std::atomic<size_t> next_{0};
+    std::atomic<bool> failed_{false};
+};
+
+struct GatherResult {
+    std::vector<int64_t> markedPlanets, markedMoons;
+    int64_t planets = 0, moons = 0;
+};
+
+// Reads .pln and .mon once on two threads: each race's best worlds within its full reach, best
+// first, and the worlds that carry a colony mark now. The threads' best are merged (see
+// WorseFirst: the result does not depend on which thread saw which world).
+GatherResult GatherOptions(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand,
+                           std::vector<std::vector<Option>>& best) {
+    WorldPass pass(base, info, cand);
+    Gathered mine, other;
+    auto helper = std::async(std::launch::async, [&] { pass.run(other); });
     try {
-        GatherPlanets(base, info, cand, hosts, g);
+        pass.run(mine);
     } catch (...) {
-        moonPass.wait();
+        helper.wait();
         throw;
     }
-    moonPass.get();
+    helper.get();
     best.assign(info.size(), {});
     for (size_t r = 0; r < info.size(); ++r) {
-        for (const Option& o : moons.heaps[r]) Keep(g.heaps[r], info[r], o);
-        moons.heaps[r] = {};
+        for (const Option& o : other.heaps[r]) Keep(mine.heaps[r], info[r], o);
+        other.heaps[r] = {};
         std::vector<Option>& list = best[r];
-        list = std::move(g.heaps[r]);
+        list = std::move(mine.heaps[r]);
         std::sort(list.begin(), list.end(), WorseFirst{});
     }
-    g.heaps.clear();
-    g.markedMoons = std::move(moons.markedMoons);
-    g.moons = moons.moons;
+    GatherResult g;
+    g.planets = pass.planets();
+    g.moons = pass.moons();
+    for (auto [to, a, b] : {std::tuple{&g.markedPlanets, &mine.markedPlanets, &other.markedPlanets},
+                            std::tuple{&g.markedMoons, &mine.markedMoons, &other.markedMoons}}) {
+        *to = std::move(*a);
+        to->insert(to->end(), b->begin(), b->end());
+        std::sort(to->begin(), to->end());
+    }
     return g;
 }
 
@@ -634,7 +699,7 @@ History build_history(const std::string& base, const HistoryOptions& requested, 
     {
         const SpatialGrid grid(systems, kSystemGridCell);
         const Candidates cand = FindCandidates(info, systems, grid);
-        Gathered g = GatherOptions(base, info, cand, options_);
+        GatherResult g = GatherOptions(base, info, cand, options_);
         report(700);
         h.marked_planets = std::move(g.markedPlanets);
         h.marked_moons = std::move(g.markedMoons);
