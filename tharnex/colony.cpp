@@ -158,29 +158,27 @@ struct Candidates {
 };
 
 Candidates FindCandidates(const std::vector<RaceInfo>& info, const std::vector<Point>& systems, const SpatialGrid& grid) {
-    struct Hit {
-        uint32_t system, race;
-        float distance;
+    const auto eachHit = [&](auto&& visit) {
+        for (size_t r = 0; r < info.size(); ++r) {
+            if (!info[r].placed || info[r].wanted == 0) continue;
+            grid.query(info[r].home, info[r].reach, [&](uint32_t s, double d) { visit(s, static_cast<uint32_t>(r), d); });
+        }
     };
-    std::vector<Hit> hits;
-    for (size_t r = 0; r < info.size(); ++r) {
-        if (!info[r].placed || info[r].wanted == 0) continue;
-        grid.query(info[r].home, info[r].reach, [&](uint32_t s, double d) {
-            hits.push_back({s, static_cast<uint32_t>(r), static_cast<float>(d)});
-        });
-    }
+    // The grid is asked twice, to count and then to fill: no list of hits to hold in between
+    // (fresh memory is what costs here, more than the queries).
     Candidates c;
     c.start.assign(systems.size() + 1, 0);
-    for (const Hit& h : hits) ++c.start[h.system + 1];
+    eachHit([&](uint32_t s, uint32_t, double) { ++c.start[s + 1]; });
     for (size_t s = 0; s < systems.size(); ++s) c.start[s + 1] += c.start[s];
-    c.race.resize(hits.size());
-    c.distance.resize(hits.size());
-    std::vector<uint32_t> fill(c.start.begin(), c.start.end() - 1);
-    for (const Hit& h : hits) {
-        const uint32_t k = fill[h.system]++;
-        c.race[k] = h.race;
-        c.distance[k] = h.distance;
-    }
+    c.race.resize(c.start.back());
+    c.distance.resize(c.start.back());
+    eachHit([&](uint32_t s, uint32_t r, double d) {  // races ascending within each system
+        const uint32_t k = c.start[s]++;
+        c.race[k] = r;
+        c.distance[k] = static_cast<float>(d);
+    });
+    for (size_t s = systems.size(); s > 0; --s) c.start[s] = c.start[s - 1];
+    c.start[0] = 0;
     return c;
 }
 

@@ -29,18 +29,18 @@ SpatialGrid::SpatialGrid(const std::vector<Point>& points, int cellSize) : point
     nz_ = (maxZ - minZ_) / cell_ + 1;
     const size_t total = static_cast<size_t>(nx_) * ny_ * nz_;
     start_.assign(total + 1, 0);
-    std::vector<uint32_t> cellOfPoint(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Point& p = points[i];
-        const size_t c = (static_cast<size_t>(cellOf(p.z, minZ_, nz_)) * ny_ + cellOf(p.y, minY_, ny_)) * nx_ +
-                         cellOf(p.x, minX_, nx_);
-        cellOfPoint[i] = static_cast<uint32_t>(c);
-        ++start_[c + 1];
-    }
+    // The cells are worked out twice rather than kept: a page of fresh memory costs more here
+    // than the arithmetic.
+    const auto cellOfPoint = [&](const Point& p) {
+        return (static_cast<size_t>(cellOf(p.z, minZ_, nz_)) * ny_ + cellOf(p.y, minY_, ny_)) * nx_ + cellOf(p.x, minX_, nx_);
+    };
+    for (const Point& p : points) ++start_[cellOfPoint(p) + 1];
     for (size_t c = 0; c < total; ++c) start_[c + 1] += start_[c];
     order_.resize(points.size());
-    std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
-    for (size_t i = 0; i < points.size(); ++i) order_[fill[cellOfPoint[i]]++] = static_cast<uint32_t>(i);
+    // Each cell's next free entry, kept in its own start slot and put back afterwards.
+    for (size_t i = 0; i < points.size(); ++i) order_[start_[cellOfPoint(points[i])]++] = static_cast<uint32_t>(i);
+    for (size_t c = total; c > 0; --c) start_[c] = start_[c - 1];
+    start_[0] = 0;
 }
 
 }  // namespace tharnex

@@ -32,6 +32,10 @@ public:
         const int cz0 = cellOf(centre.z - r, minZ_, nz_), cz1 = cellOf(centre.z + r, minZ_, nz_);
         // Cells wholly outside the sphere are skipped (with a parsec to spare against rounding).
         const double reach = (radius + 1) * (radius + 1);
+        // Squared distances beyond this have a root beyond the radius, however it rounds: the
+        // root is taken only for the points that may be within.
+        const double above = std::nextafter(radius, INFINITY);
+        const double far = std::nextafter(above * above, INFINITY);
         for (int cz = cz0; cz <= cz1; ++cz) {
             const double dz = gap(centre.z, cz, minZ_);
             for (int cy = cy0; cy <= cy1; ++cy) {
@@ -42,9 +46,12 @@ public:
                     if (dz * dz + dy * dy + dx * dx > reach) continue;
                     const size_t cell = (static_cast<size_t>(cz) * ny_ + cy) * nx_ + cx;
                     for (uint32_t k = start_[cell]; k < start_[cell + 1]; ++k) {
-                        const uint32_t index = order_[k];
-                        const double d = Distance(centre, points_[index]);
-                        if (d <= radius) visit(index, d);
+                        const Point& p = points_[order_[k]];
+                        const double px = centre.x - p.x, py = centre.y - p.y, pz = centre.z - p.z;
+                        const double squared = px * px + py * py + pz * pz;  // exact: small integers
+                        if (squared > far) continue;
+                        const double d = std::sqrt(squared);  // as Distance rounds it
+                        if (d <= radius) visit(order_[k], d);
                     }
                 }
             }

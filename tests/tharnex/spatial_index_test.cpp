@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -24,7 +25,8 @@ TEST(SpatialGrid, FindsExactlyThePointsWithinTheRadius) {
             const SpatialGrid grid(points, cell);
             for (int q = 0; q < 50; ++q) {
                 const Point centre = points[static_cast<size_t>(q * 37) % points.size()];
-                for (double radius : {0.0, 3.5, 12.0, spread == 40 ? 30.0 : 9000.0}) {
+                // sqrt(200): a radius that is a rounded root, met exactly by points 200 apart squared.
+                for (double radius : {0.0, 3.5, 12.0, std::sqrt(200.0), spread == 40 ? 30.0 : 9000.0}) {
                     std::set<uint32_t> found, expected;
                     grid.query(centre, radius, [&](uint32_t i, double d) {
                         EXPECT_NEAR(d, Distance(centre, points[i]), 1e-9);
