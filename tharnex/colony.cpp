@@ -49,14 +49,24 @@ struct RaceInfo {
     int wanted = 0;     // at the history's pace
 };
 
-struct Option {  // laid out small: a big sector keeps a million of them
+struct Option {  // laid out small: both threads of the pass keep every race's best
     double score = 0;
     int64_t world = 0;
     uint32_t system = 0;
     float distance = 0;  // parsecs, as the candidates hold it
-    WorldFacts facts;    // gravity left at 0: it was weighed when the option was scored
+    // What settling asks of the world's facts.
+    uint16_t resources = 0;
+    uint8_t type = 0;
     uint8_t kind = 1;  // 1 planet, 2 moon
-    bool habitable = false;
+    bool habitable = false, curiosity = false, semi_intelligent = false;
+    WorldFacts facts() const {
+        WorldFacts w;
+        w.type = type;
+        w.resources = resources;
+        w.curiosity = curiosity;
+        w.semi_intelligent = semi_intelligent;
+        return w;
+    }
 };
 // Best first: higher score, then planets before moons, then lower world numbers. A strict
 // order, so a race's best options are the same whatever order they were offered in.
@@ -222,16 +232,36 @@ struct LazyGravity {
     }
 };
 
-void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, uint32_t race, Option option,
+// A world within a race's reach.
+struct Offered {
+    const WorldFacts& facts;
+    int64_t world;
+    uint8_t kind;
+    uint32_t system;
+    float distance;
+};
+
+void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, uint32_t race, const Offered& w,
            LazyGravity& gravity) {
     const RaceInfo& r = info[race];
     // A full heap turns down a world that cannot beat its worst, whatever the race thinks of it.
     OptionHeap& heap = heaps[race];
-    if (heap.size() >= KeptOptions(r) && ScoreBound(option.facts, option.distance, r.reach) < heap.front().score) return;
-    option.habitable = HabitableButForGravity(option.facts, r.homeFacts) && GravityFits(gravity(), r.homeFacts);
-    option.score = SettleableScore(option.facts, option.habitable, r.homeFacts, option.distance, r.reach);
-    if (option.score <= 0) return;
-    Keep(heap, r, std::move(option));
+    if (heap.size() >= KeptOptions(r) && ScoreBound(w.facts, w.distance, r.reach) < heap.front().score) return;
+    const bool habitable = HabitableButForGravity(w.facts, r.homeFacts) && GravityFits(gravity(), r.homeFacts);
+    const double score = SettleableScore(w.facts, habitable, r.homeFacts, w.distance, r.reach);
+    if (score <= 0) return;
+    Option o;
+    o.score = score;
+    o.world = w.world;
+    o.system = w.system;
+    o.distance = w.distance;
+    o.resources = static_cast<uint16_t>(w.facts.resources);  // five ratings of at most 255
+    o.type = w.facts.type;
+    o.kind = w.kind;
+    o.habitable = habitable;
+    o.curiosity = w.facts.curiosity;
+    o.semi_intelligent = w.facts.semi_intelligent;
+    Keep(heap, r, o);
 }
 
 bool PlanetMarked(const uint8_t* p) {
@@ -327,8 +357,7 @@ private:
             if (!Settleable(facts)) continue;
             LazyGravity gravity{bytes, PlanetGravityAt};
             for (uint32_t k = from; k < to; ++k) {
-                Offer(g.heaps, info_, cand_.race[k], {0, n, static_cast<uint32_t>(system), cand_.distance[k], facts, 1, false},
-                      gravity);
+                Offer(g.heaps, info_, cand_.race[k], {facts, n, 1, static_cast<uint32_t>(system), cand_.distance[k]}, gravity);
             }
         }
         planetDone_[b].store(true, std::memory_order_release);
@@ -358,7 +387,7 @@ private:
             LazyGravity gravity{bytes, MoonGravityAt};
             const auto [from, to] = cand_.of(system);
             for (uint32_t k = from; k < to; ++k) {
-                Offer(g.heaps, info_, cand_.race[k], {0, n, system, cand_.distance[k], facts, 2, false}, gravity);
+                Offer(g.heaps, info_, cand_.race[k], {facts, n, 2, system, cand_.distance[k]}, gravity);
             }
         }
     }
@@ -526,7 +555,7 @@ public:
                 }
                 if (o.distance > reach + 1e-9) continue;  // not yet within reach
                 taken[static_cast<size_t>(o.world)] = true;
-                ColonyContext context{&races_[r], static_cast<uint16_t>(r), o.facts, o.habitable, o.distance, info_[r].reach, age};
+                ColonyContext context{&races_[r], static_cast<uint16_t>(r), o.facts(), o.habitable, o.distance, info_[r].reach, age};
                 HistoryColony c;
                 c.colony = MakeSettlement(context, dice_);
                 c.colony.world_kind = o.kind;
