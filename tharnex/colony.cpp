@@ -305,7 +305,7 @@ struct BlockedFile {
 };
 
 // The pass over the worlds: two threads take blocks in turn, all the planet blocks first, then
-// the moon blocks. A planet block notes the systems of the planets with moons in reach, which
+// the moon blocks. A planet block lists the systems of its planets with moons in reach, which
 // the moons need: a moon block waits for the planet blocks it looks into (only the last few can
 // still be at work when the moons begin).
 class WorldPass {
@@ -314,8 +314,7 @@ public:
 
     WorldPass(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand)
         : info_(info), cand_(cand), pln_(base + ext::Pln, PlanetRecord::kSize, kBlockBytes),
-          mon_(base + ext::Mon, MoonRecord::kSize, kBlockBytes), planetDone_(pln_.blocks),
-          hostSystem_(static_cast<size_t>(pln_.records), kNoHost) {}
+          mon_(base + ext::Mon, MoonRecord::kSize, kBlockBytes), planetDone_(pln_.blocks), hosts_(pln_.blocks) {}
 
     int64_t planets() const { return pln_.records; }
     int64_t moons() const { return mon_.records; }
@@ -341,7 +340,26 @@ public:
     }
 
 private:
-    static constexpr uint32_t kNoHost = UINT32_MAX;
+    struct Host {
+        uint32_t planet;  // a moon names its planet in 31 bits
+        uint32_t system;
+    };
+    // Finds a planet in its block's list, moving on from the last find (moons come in the order
+    // of their planets; a moon out of order is searched for).
+    struct HostCursor {
+        const std::vector<Host>* list = nullptr;
+        size_t at = 0;
+        const Host* find(const std::vector<Host>& hosts, int64_t planet) {
+            if (list != &hosts || at >= hosts.size() || int64_t{hosts[at].planet} > planet) {
+                list = &hosts;
+                at = static_cast<size_t>(std::lower_bound(hosts.begin(), hosts.end(), planet,
+                                                          [](const Host& h, int64_t p) { return int64_t{h.planet} < p; }) -
+                                         hosts.begin());
+            }
+            while (at < hosts.size() && int64_t{hosts[at].planet} < planet) ++at;
+            return at < hosts.size() && int64_t{hosts[at].planet} == planet ? &hosts[at] : nullptr;
+        }
+    };
 
     void planetBlock(size_t b, std::vector<uint8_t>& buffer, Gathered& g) {
         const auto [first, count] = pln_.read(b, buffer);
@@ -352,7 +370,9 @@ private:
             const int32_t system = byteio::Get<int32_t>(bytes, at::planet::system_id);
             const auto [from, to] = cand_.of(system);
             if (from == to) continue;
-            if (bytes[at::planet::moon_count] > 0) hostSystem_[static_cast<size_t>(n)] = static_cast<uint32_t>(system);
+            if (bytes[at::planet::moon_count] > 0 && n <= INT32_MAX) {
+                hosts_[b].push_back({static_cast<uint32_t>(n), static_cast<uint32_t>(system)});
+            }
             const WorldFacts facts = PlanetFactsAt(bytes, false);
             if (!Settleable(facts)) continue;
             LazyGravity gravity{bytes, PlanetGravityAt};
@@ -368,6 +388,7 @@ private:
         const auto [first, count] = mon_.read(b, buffer);
         const uint8_t colonyMask = BitValue(planet::kColonyBit);
         size_t ready = 0;  // planet blocks known to be done, from the first
+        HostCursor cursor;
         for (size_t i = 0; i < count; ++i) {
             const uint8_t* bytes = buffer.data() + i * MoonRecord::kSize;
             const int64_t n = first + static_cast<int64_t>(i);
@@ -380,8 +401,9 @@ private:
                 if (failed_) return;
                 ++ready;
             }
-            const uint32_t system = hostSystem_[static_cast<size_t>(host)];
-            if (system == kNoHost) continue;
+            const Host* found = cursor.find(hosts_[hostBlock], host);
+            if (!found) continue;
+            const uint32_t system = found->system;
             const WorldFacts facts = MoonFactsAt(bytes, false);
             if (!Settleable(facts)) continue;
             LazyGravity gravity{bytes, MoonGravityAt};
@@ -405,7 +427,7 @@ private:
     const Candidates& cand_;
     const BlockedFile pln_, mon_;
     std::vector<std::atomic<bool>> planetDone_;
-    std::vector<uint32_t> hostSystem_;  // by planet: its system, for planets with moons in reach
+    std::vector<std::vector<Host>> hosts_;  // by planet block: its planets with moons in reach
     std::atomic<size_t> next_{0};
     std::atomic<bool> failed_{false};
 };
