@@ -349,13 +349,15 @@ private:
     struct HostCursor {
         const std::vector<Host>* list = nullptr;
         size_t at = 0;
+        int64_t last = -1;
         const Host* find(const std::vector<Host>& hosts, int64_t planet) {
-            if (list != &hosts || at >= hosts.size() || int64_t{hosts[at].planet} > planet) {
+            if (list != &hosts || planet < last) {
                 list = &hosts;
                 at = static_cast<size_t>(std::lower_bound(hosts.begin(), hosts.end(), planet,
                                                           [](const Host& h, int64_t p) { return int64_t{h.planet} < p; }) -
                                          hosts.begin());
             }
+            last = planet;
             while (at < hosts.size() && int64_t{hosts[at].planet} < planet) ++at;
             return at < hosts.size() && int64_t{hosts[at].planet} == planet ? &hosts[at] : nullptr;
         }
