@@ -690,6 +690,23 @@ int MeetingTurn(const History& h, const AlienRecord& a, const RaceInfo& ia, cons
     return 0;
 }
 
+// Contacts by the turn their reaches meet, then by races.
+struct Meeting {
+    int turn;
+    Contact pair;
+};
+
+std::vector<Meeting> Meetings(const History& h, const std::vector<AlienRecord>& races, const std::vector<RaceInfo>& info,
+                              double pace) {
+    std::vector<Meeting> meetings;
+    for (const Contact& c : FindContacts(info)) {
+        const int turn = MeetingTurn(h, races[c.a], info[c.a], races[c.b], info[c.b], pace);
+        if (turn > 0) meetings.push_back({turn, c});
+    }
+    std::stable_sort(meetings.begin(), meetings.end(), [](const Meeting& x, const Meeting& y) { return x.turn < y.turn; });
+    return meetings;
+}
+
 HistoryOptions Checked(HistoryOptions o) {
     o.turn_years = std::clamp(o.turn_years, 1, 1000);
     o.turns = std::max(o.turns, 0);
@@ -742,14 +759,27 @@ History build_history(const std::string& base, const HistoryOptions& requested, 
     h.turns = timeline.turns;
 
     HistoryRun run(races, info, options, h, dice);
-    run.homeworlds();
+    // The home worlds (the first draws of the dice) and the meetings need none of the worlds the
+    // pass gathers: they are made beside the grid and the candidates.
+    std::vector<Meeting> meetings;
+    auto homesAndMeetings = std::async(std::launch::async, [&] {
+        run.homeworlds();
+        meetings = Meetings(h, races, info, options.pace);
+    });
 
     // Each race's worlds within its full reach, best first.
     std::vector<std::vector<Option>> options_(races.size());
     std::vector<bool> takenPlanets, takenMoons;
     {
-        const SpatialGrid grid(systems, kSystemGridCell);
-        const Candidates cand = FindCandidates(info, systems, grid);
+        Candidates cand;
+        try {
+            const SpatialGrid grid(systems, kSystemGridCell);
+            cand = FindCandidates(info, systems, grid);
+        } catch (...) {
+            homesAndMeetings.wait();
+            throw;
+        }
+        homesAndMeetings.get();
         GatherResult g = GatherOptions(base, info, cand, options_);
         report(700);
         h.marked_planets = std::move(g.markedPlanets);
@@ -768,18 +798,6 @@ History build_history(const std::string& base, const HistoryOptions& requested, 
         if (races[a].tech_level != races[b].tech_level) return races[a].tech_level > races[b].tech_level;
         return races[a].spatial_age > races[b].spatial_age;
     });
-
-    // Contacts by the turn their reaches meet, then by races.
-    struct Meeting {
-        int turn;
-        Contact pair;
-    };
-    std::vector<Meeting> meetings;
-    for (const Contact& c : FindContacts(info)) {
-        const int turn = MeetingTurn(h, races[c.a], info[c.a], races[c.b], info[c.b], options.pace);
-        if (turn > 0) meetings.push_back({turn, c});
-    }
-    std::stable_sort(meetings.begin(), meetings.end(), [](const Meeting& x, const Meeting& y) { return x.turn < y.turn; });
 
     size_t next = 0;
     for (int turn = 1; turn <= h.turns; ++turn) {
