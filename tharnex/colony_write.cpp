@@ -124,10 +124,19 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
         p[at::planet::flags] = flags;
         byteio::Put(p, at::planet::colony_alien_id, link);
     };
-    // Planets and moons are read side by side.
-    auto planetJob = std::async(std::launch::async, [&] { return PlanEdits(pln, PlanetRecord::kSize, planets, markPlanet); });
-    std::vector<Edit> moonEdits;
+    // The records are read on two threads, the planets split so both have as many to read.
+    std::sort(planets.begin(), planets.end());
+    planets.erase(std::unique(planets.begin(), planets.end()), planets.end());
+    std::sort(moons.begin(), moons.end());
+    moons.erase(std::unique(moons.begin(), moons.end()), moons.end());
+    const size_t split = std::min(planets.size(), (planets.size() + (mon ? moons.size() : 0)) / 2);
+    auto planetJob = std::async(std::launch::async, [&] {
+        return PlanEdits(pln, PlanetRecord::kSize, std::vector<int64_t>(planets.begin(), planets.begin() + split), markPlanet);
+    });
+    std::vector<Edit> moonEdits, laterPlanetEdits;
     try {
+        laterPlanetEdits =
+            PlanEdits(pln, PlanetRecord::kSize, std::vector<int64_t>(planets.begin() + split, planets.end()), markPlanet);
         if (mon) {
             moonEdits = PlanEdits(*mon, MoonRecord::kSize, moons, [&](int64_t n, uint8_t* m) {
                 uint8_t flags = m[at::moon::flags];
@@ -140,7 +149,9 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
         planetJob.wait();
         throw;
     }
-    const std::vector<Edit> planetEdits = planetJob.get();
+    std::vector<Edit> planetEdits = planetJob.get();
+    planetEdits.insert(planetEdits.end(), std::make_move_iterator(laterPlanetEdits.begin()),
+                       std::make_move_iterator(laterPlanetEdits.end()));
 
     std::vector<StagedFile> staged;
     staged.emplace_back(col_file, Bytes(colonies));
