@@ -102,9 +102,10 @@ std::vector<Point> ReadSystemPositions(const std::string& base) {
 // The races' home planets, as far as they can be read: numbers ascending, records beside them.
 struct HomePlanets {
     std::vector<int64_t> numbers;
-    struct Home {
+    struct Home {  // what placing a race needs of its home planet
         bool read = false, taken = false;
-        PlanetRecord planet;
+        int32_t system = -1;
+        WorldFacts facts;
     };
     std::vector<Home> found;
     Home& of(int64_t planet) {
@@ -123,7 +124,10 @@ HomePlanets ReadHomePlanets(const std::vector<AlienRecord>& races, const std::st
         const BlockFile pln(base + ext::Pln, false);
         SortedRecordReads(pln, PlanetRecord::kSize).visit(h.numbers, [&](int64_t n, const uint8_t* bytes) {
             HomePlanets::Home& home = h.of(n);
-            Decode(bytes, home.planet);
+            PlanetRecord planet;
+            Decode(bytes, planet);
+            home.system = planet.system_id;
+            home.facts = FactsOf(planet);
             home.read = true;
         });
     } catch (const IoError&) {
@@ -139,16 +143,15 @@ std::vector<RaceInfo> PlaceRaces(const std::vector<AlienRecord>& races, HomePlan
     for (size_t r = 0; r < count; ++r) {
         const int64_t home = HomePlanet(races[r]);
         HomePlanets::Home& h = homes.of(home);
-        const PlanetRecord& planet = h.planet;
-        if (!h.read || planet.system_id < 0 || static_cast<size_t>(planet.system_id) >= systems.size()) continue;
+        if (!h.read || h.system < 0 || static_cast<size_t>(h.system) >= systems.size()) continue;
         if (h.taken) continue;  // two races cannot share one home world
         h.taken = true;
         RaceInfo& i = info[r];
         i.placed = true;
         i.homePlanet = home;
-        i.homeSystem = planet.system_id;
-        i.home = systems[static_cast<size_t>(planet.system_id)];
-        i.homeFacts = FactsOf(planet);
+        i.homeSystem = h.system;
+        i.home = systems[static_cast<size_t>(h.system)];
+        i.homeFacts = h.facts;
         i.reach = Reach(races[r]);
         i.wanted = WantedColonies(races[r], pace);
     }
@@ -542,7 +545,15 @@ public:
     HistoryRun(const std::vector<AlienRecord>& races, const std::vector<RaceInfo>& info, const HistoryOptions& options,
                History& history, Dice& dice)
         : races_(races), info_(info), options_(options), h_(history), dice_(dice),
-          held_(races.size()), settled_(races.size(), 0) {}
+          held_(races.size()), settled_(races.size(), 0) {
+        // Room for every colony the history can found (a home and at most its wishes per race):
+        // the lists never move, and no memory is left behind by growing them.
+        size_t most = 0;
+        for (const RaceInfo& i : info) most += i.placed ? 1 + static_cast<size_t>(i.wanted) : 0;
+        h_.colonies.reserve(most);
+        owner_.reserve(most);
+        position_.reserve(most);
+    }
 
     void homeworlds() {
         for (size_t r = 0; r < races_.size(); ++r) {
