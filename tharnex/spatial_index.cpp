@@ -17,6 +17,18 @@ SpatialGrid::SpatialGrid(const std::vector<Point>& points, int cellSize) : point
         minY_ = std::min<int>(minY_, p.y), maxY = std::max<int>(maxY, p.y);
         minZ_ = std::min<int>(minZ_, p.z), maxZ = std::max<int>(maxZ, p.z);
     }
+    const auto before = [](const Point& a, const Point& b) {
+        return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z);
+    };
+    const int64_t columns = int64_t{maxX - minX_ + 1} * (maxY - minY_ + 1);
+    if (columns <= kMaxCells && std::is_sorted(points.begin(), points.end(), before)) {
+        nx_ = maxX - minX_ + 1;
+        ny_ = maxY - minY_ + 1;
+        columns_.assign(static_cast<size_t>(columns) + 1, 0);
+        for (const Point& p : points) ++columns_[static_cast<size_t>(p.x - minX_) * ny_ + (p.y - minY_) + 1];
+        for (size_t c = 0; c < static_cast<size_t>(columns); ++c) columns_[c + 1] += columns_[c];
+        return;
+    }
     // Damaged coordinates may spread over the whole 16-bit range: widen the cells until the
     // grid stays small.
     auto cells = [&] {
