@@ -17,40 +17,6 @@
 namespace tharnex {
 namespace {
 
-// Atmosphere compositions grouped by the chemistry a body needs to breathe them.
-struct Family {
-    uint8_t composition;
-    uint8_t family;
-};
-constexpr std::array<Family, 21> kFamilies{{
-    {1, 0},                                            // none: vacuum dwellers
-    {2, 1},                                            // nitrogen/oxygen
-    {3, 2}, {4, 2}, {15, 2},                           // inert: nitrogen, carbon dioxide
-    {5, 3}, {12, 3}, {17, 3}, {18, 3},                 // chlorine
-    {6, 4}, {7, 4}, {8, 4}, {16, 4}, {20, 4}, {21, 4}, // methane, ammonia, hydrogen
-    {9, 5}, {14, 5},                                   // peroxide
-    {11, 6}, {13, 6}, {19, 6},                         // acids, sulphur
-    {10, 7},                                           // exotic
-}};
-constexpr uint8_t kNoFamily = 255;
-
-// Looked up for every world in every race's reach: a table by composition code.
-constexpr std::array<uint8_t, 256> kFamilyByComposition = [] {
-    std::array<uint8_t, 256> t{};
-    t.fill(kNoFamily);
-    for (const Family& f : kFamilies) t[f.composition] = f.family;
-    return t;
-}();
-
-uint8_t FamilyOf(uint8_t composition) { return kFamilyByComposition[composition]; }
-
-// The tolerance of a race's body for a world unlike its home.
-constexpr int kTemperatureTolerance = 35;     // degrees C either side of home
-constexpr double kLowGravityFactor = 0.5;     // of home gravity
-constexpr double kHighGravityFactor = 1.6;
-
-bool NoSurface(uint8_t type) { return IsGasBody(type) || IsRing(type); }
-
 // Starport by technology level 1..10: the best a race's worlds can have.
 constexpr std::array<uint8_t, 10> kStarportByTech = {5, 4, 4, 3, 3, 2, 2, 1, 1, 1};
 
@@ -193,62 +159,13 @@ int WantedColonies(const AlienRecord& race) {
     return std::min(40, 1 + std::max(0, race.tech_level - 5) + race.spatial_age / 5);
 }
 
-bool HabitableButForGravity(const WorldFacts& world, const WorldFacts& home) {
-    if (NoSurface(world.type) || IsBeltOrRing(world.type) || world.pressure >= kCrushingPressure) return false;
-    if (FamilyOf(world.composition) == kNoFamily || FamilyOf(world.composition) != FamilyOf(home.composition)) return false;
-    return std::abs(world.temperature - home.temperature) <= kTemperatureTolerance;
-}
-
-bool GravityFits(float gravity, const WorldFacts& home) {
-    // Written as the exclusion, so a gravity that is no number excludes nothing.
-    return !(home.gravity > 0 && (gravity < home.gravity * kLowGravityFactor || gravity > home.gravity * kHighGravityFactor));
-}
-
 bool Habitable(const WorldFacts& world, const WorldFacts& home) {
     return HabitableButForGravity(world, home) && GravityFits(world.gravity, home);
 }
 
-namespace {
-bool NeverSettled(const WorldFacts& world) {
-    if (world.native_home || IsRing(world.type) || world.type == planet::kBrownDwarf || !IsPlanetType(world.type)) {
-        return true;
-    }
-    return world.pressure >= kCrushingPressure && world.type != planet::kGasGiant;
-}
-
-// The end of WorldScore, the same steps in the same order: a bound computed by it rounds the
-// same way as the score.
-double Finish(double score, const WorldFacts& world, double distance, double reach) {
-    if (world.curiosity) score += 15.0;
-    if (reach > 0) score -= 20.0 * distance / reach;  // nearer worlds first
-    return std::max(score, 0.0);
-}
-}  // namespace
-
-bool Settleable(const WorldFacts& world) { return !NeverSettled(world); }
-
-double ScoreBound(const WorldFacts& world, double distance, double reach) {
-    const double settled = world.type == planet::kGasGiant
-                               ? 20.0
-                               : std::max(100.0 + world.water_pct * 0.2, 10.0 + std::min(world.resources, 60) * 0.5);
-    return Finish(settled, world, distance, reach);
-}
-
 double WorldScore(const WorldFacts& world, const WorldFacts& home, double distance, double reach) {
-    if (NeverSettled(world)) return -1.0;
+    if (!Settleable(world)) return -1.0;
     return SettleableScore(world, Habitable(world, home), home, distance, reach);
-}
-
-double SettleableScore(const WorldFacts& world, bool habitable, const WorldFacts& home, double distance, double reach) {
-    double score = 0.0;
-    if (habitable) {
-        score = 100.0 + world.water_pct * 0.2 - std::abs(world.temperature - home.temperature) * 0.3;
-    } else if (world.type == planet::kGasGiant) {
-        score = 20.0;  // gas to skim
-    } else {
-        score = 10.0 + std::min(world.resources, 60) * 0.5;  // domes pay for themselves with ore
-    }
-    return Finish(score, world, distance, reach);
 }
 
 int64_t PopulationOf(const ColonyRecord& c) { return PopulationThousands(c.population).value_or(0); }
