@@ -394,13 +394,18 @@ private:
         const uint8_t colonyMask = BitValue(planet::kColonyBit);
         size_t ready = 0;  // planet blocks known to be done, from the first
         HostCursor cursor;
+        size_t hostBlock = 0;     // the planet block of the last host, from its first planet on
+        int64_t blockFirst = 0;
         for (size_t i = 0; i < count; ++i) {
             const uint8_t* bytes = buffer.data() + i * MoonRecord::kSize;
             const int64_t n = first + static_cast<int64_t>(i);
             if (bytes[at::moon::flags] & colonyMask) g.markedMoons.push_back(n);
             const int32_t host = byteio::Get<int32_t>(bytes, at::moon::planet_id);
             if (host < 0 || host >= pln_.records) continue;
-            const size_t hostBlock = static_cast<size_t>(host / pln_.perBlock);
+            if (host < blockFirst || host >= blockFirst + pln_.perBlock) {  // a division only now and then
+                hostBlock = static_cast<size_t>(host / pln_.perBlock);
+                blockFirst = static_cast<int64_t>(hostBlock) * pln_.perBlock;
+            }
             while (ready <= hostBlock) {
                 planetDone_[ready].wait(false, std::memory_order_acquire);
                 if (failed_) return;
