@@ -105,6 +105,16 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
     std::unique_ptr<BlockFile> mon;
     if (!moons.empty()) mon = std::make_unique<BlockFile>(base + ext::Mon, true);
 
+    // The new files are written, and flushed to the disk (which takes the longest), while the
+    // worlds' records are read; nothing is renamed before both are done.
+    auto staging = std::async(std::launch::async, [&] {
+        std::vector<StagedFile> staged;
+        staged.emplace_back(col_file, Bytes(colonies));
+        staged.emplace_back(con_file, Bytes(ContactsAt(h, h.turns)));
+        if (!emp_file.empty()) staged.emplace_back(emp_file, Bytes(EmpiresAt(h, h.turns)));
+        return staged;
+    });
+
     const auto markPlanet = [&](int64_t n, uint8_t* p) {
         const auto it = onPlanet.find(n);
         uint8_t flags = p[at::planet::flags];
@@ -147,16 +157,14 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
         }
     } catch (...) {
         planetJob.wait();
+        staging.wait();
         throw;
     }
     std::vector<Edit> planetEdits = planetJob.get();
     planetEdits.insert(planetEdits.end(), std::make_move_iterator(laterPlanetEdits.begin()),
                        std::make_move_iterator(laterPlanetEdits.end()));
 
-    std::vector<StagedFile> staged;
-    staged.emplace_back(col_file, Bytes(colonies));
-    staged.emplace_back(con_file, Bytes(ContactsAt(h, h.turns)));
-    if (!emp_file.empty()) staged.emplace_back(emp_file, Bytes(EmpiresAt(h, h.turns)));
+    std::vector<StagedFile> staged = staging.get();
 
     AppliedEdits applied;
     try {
