@@ -113,16 +113,24 @@ struct HomePlanets {
     }
 };
 
-// Read in file order, together: a read per race would cost a system call each.
-HomePlanets ReadHomePlanets(const std::vector<AlienRecord>& races, const std::string& base) {
+// The races' home planets, numbers ascending, before they are read.
+HomePlanets ListHomePlanets(const std::vector<AlienRecord>& races) {
     HomePlanets h;
     for (size_t r = 0; r < races.size() && r < kRaceLimit; ++r) h.numbers.push_back(HomePlanet(races[r]));
     std::sort(h.numbers.begin(), h.numbers.end());
     h.numbers.erase(std::unique(h.numbers.begin(), h.numbers.end()), h.numbers.end());
     h.found.resize(h.numbers.size());
+    return h;
+}
+
+// Reads the home planets numbered h.numbers[first, last), in file order, together: a read per
+// race would cost a system call each.
+void ReadHomePlanets(HomePlanets& h, size_t first, size_t last, const std::string& base) {
     try {
         const BlockFile pln(base + ext::Pln, false);
-        SortedRecordReads(pln, PlanetRecord::kSize).visit(h.numbers, [&](int64_t n, const uint8_t* bytes) {
+        const std::vector<int64_t> numbers(h.numbers.begin() + static_cast<ptrdiff_t>(first),
+                                           h.numbers.begin() + static_cast<ptrdiff_t>(last));
+        SortedRecordReads(pln, PlanetRecord::kSize).visit(numbers, [&](int64_t n, const uint8_t* bytes) {
             HomePlanets::Home& home = h.of(n);
             PlanetRecord planet;
             Decode(bytes, planet);
@@ -133,7 +141,6 @@ HomePlanets ReadHomePlanets(const std::vector<AlienRecord>& races, const std::st
     } catch (const IoError&) {
         // A missing or unreadable planet file places no race.
     }
-    return h;
 }
 
 std::vector<RaceInfo> PlaceRaces(const std::vector<AlienRecord>& races, HomePlanets& homes,
@@ -751,19 +758,30 @@ History build_history(const std::string& base, const HistoryOptions& requested, 
         if (progress && !progress(permille)) throw Cancelled();
     };
     History h;
-    const std::vector<AlienRecord> races = ReadAll<AlienRecord>(base + ext::Aln);
-    h.races = races.size();
     report(0);
-    // The systems' positions and the home planets come from different files: read side by side.
-    auto homeRead = std::async(std::launch::async, [&] { return ReadHomePlanets(races, base); });
+    // The races on one thread while the systems' positions are read on the other, then the
+    // home planets by both, half each.
+    std::vector<AlienRecord> races;
+    HomePlanets homes;
+    auto listing = std::async(std::launch::async, [&] {
+        races = ReadAll<AlienRecord>(base + ext::Aln);
+        homes = ListHomePlanets(races);
+    });
     std::vector<Point> systems;
+    std::future<void> firstHalf;
     try {
         systems = ReadSystemPositions(base);
+        listing.get();
+        const size_t half = homes.numbers.size() / 2;
+        firstHalf = std::async(std::launch::async, [&] { ReadHomePlanets(homes, 0, half, base); });
+        ReadHomePlanets(homes, half, homes.numbers.size(), base);
+        firstHalf.get();
     } catch (...) {
-        homeRead.wait();
+        if (listing.valid()) listing.wait();
+        if (firstHalf.valid()) firstHalf.wait();
         throw;
     }
-    HomePlanets homes = homeRead.get();
+    h.races = races.size();
     report(100);
     const std::vector<RaceInfo> info = PlaceRaces(races, homes, systems, options.pace);
     const int64_t planetCount = RecordCount(base + ext::Pln, PlanetRecord::kSize);
