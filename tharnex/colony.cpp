@@ -314,33 +314,39 @@ struct BlockedFile {
     }
 };
 
-// The pass over the worlds: two threads take blocks in turn, all the planet blocks first, then
-// the moon blocks. A planet block lists the systems of its planets with moons in reach, which
-// the moons need: a moon block waits for the planet blocks it looks into (only the last few can
-// still be at work when the moons begin).
+// The pass over the worlds, in two lanes: each lane is the planet blocks of one half of the
+// planets, then the blocks of their moons. A thread works through its own lane, then helps with
+// the other. Most races' worlds lie within one half, so their best are kept by one thread only.
+// A planet block lists the systems of its planets with moons in reach, which the moons need: a
+// moon block waits for the planet blocks it looks into.
 class WorldPass {
 public:
     static constexpr size_t kBlockBytes = 1 << 20;
 
     WorldPass(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand)
         : info_(info), cand_(cand), pln_(base + ext::Pln, PlanetRecord::kSize, kBlockBytes),
-          mon_(base + ext::Mon, MoonRecord::kSize, kBlockBytes), planetDone_(pln_.blocks), hosts_(pln_.blocks) {}
+          mon_(base + ext::Mon, MoonRecord::kSize, kBlockBytes), planetDone_(pln_.blocks), hosts_(pln_.blocks) {
+        const size_t planetSplit = pln_.blocks / 2;
+        const size_t moonSplit = FirstMoonBlockFrom(static_cast<int64_t>(planetSplit) * pln_.perBlock);
+        lanes_[0].set(0, planetSplit, 0, moonSplit);
+        lanes_[1].set(planetSplit, pln_.blocks, moonSplit, mon_.blocks);
+    }
 
     int64_t planets() const { return pln_.records; }
     int64_t moons() const { return mon_.records; }
 
-    // One thread's work, until no block is left; a failure stops the other thread too.
-    void run(Gathered& g) {
+    // One thread's work (lane 0 or 1), until no block is left; a failure stops the other thread too.
+    void run(size_t lane, Gathered& g) {
         g.heaps.resize(info_.size());
         std::vector<uint8_t> buffer;
         try {
-            for (size_t b = next_++; !failed_; b = next_++) {
-                if (b < pln_.blocks) {
-                    planetBlock(b, buffer, g);
-                } else if (b - pln_.blocks < mon_.blocks) {
-                    moonBlock(b - pln_.blocks, buffer, g);
-                } else {
-                    break;
+            for (Lane* l : {&lanes_[lane], &lanes_[1 - lane]}) {
+                for (size_t u = l->next++; !failed_ && u < l->units; u = l->next++) {
+                    if (u < l->planetBlocks) {
+                        planetBlock(l->firstPlanetBlock + u, buffer, g);
+                    } else {
+                        moonBlock(l->firstMoonBlock + (u - l->planetBlocks), buffer, g);
+                    }
                 }
             }
         } catch (...) {
@@ -399,7 +405,7 @@ private:
     void moonBlock(size_t b, std::vector<uint8_t>& buffer, Gathered& g) {
         const auto [first, count] = mon_.read(b, buffer);
         const uint8_t colonyMask = BitValue(planet::kColonyBit);
-        size_t ready = 0;  // planet blocks known to be done, from the first
+        size_t ready = SIZE_MAX;  // the planet block last known to be done
         HostCursor cursor;
         size_t hostBlock = 0;     // the planet block of the last host, from its first planet on
         int64_t blockFirst = 0;
@@ -413,10 +419,10 @@ private:
                 hostBlock = static_cast<size_t>(host / pln_.perBlock);
                 blockFirst = static_cast<int64_t>(hostBlock) * pln_.perBlock;
             }
-            while (ready <= hostBlock) {
-                planetDone_[ready].wait(false, std::memory_order_acquire);
+            if (hostBlock != ready) {
+                planetDone_[hostBlock].wait(false, std::memory_order_acquire);
                 if (failed_) return;
-                ++ready;
+                ready = hostBlock;
             }
             const Host* found = cursor.find(hosts_[hostBlock], host);
             if (!found) continue;
@@ -440,12 +446,37 @@ private:
         }
     }
 
+    struct Lane {
+        size_t firstPlanetBlock = 0, planetBlocks = 0, firstMoonBlock = 0, units = 0;
+        std::atomic<size_t> next{0};
+        void set(size_t planetFirst, size_t planetEnd, size_t moonFirst, size_t moonEnd) {
+            firstPlanetBlock = planetFirst;
+            planetBlocks = planetEnd - planetFirst;
+            firstMoonBlock = moonFirst;
+            units = planetBlocks + (moonEnd - moonFirst);
+        }
+    };
+
+    // The first moon block whose first moon's planet is `planet` or later (moons come in the
+    // order of their planets; when they do not, the lanes are only less even).
+    size_t FirstMoonBlockFrom(int64_t planet) const {
+        size_t low = 0, high = mon_.blocks;
+        uint8_t moon[MoonRecord::kSize];
+        while (low < high) {
+            const size_t mid = low + (high - low) / 2;
+            mon_.file->readAt(moon, sizeof moon, static_cast<int64_t>(mid) * mon_.perBlock * static_cast<int64_t>(sizeof moon));
+            if (byteio::Get<int32_t>(moon, at::moon::planet_id) < planet) low = mid + 1;
+            else high = mid;
+        }
+        return low;
+    }
+
     const std::vector<RaceInfo>& info_;
     const Candidates& cand_;
     const BlockedFile pln_, mon_;
     std::vector<std::atomic<bool>> planetDone_;
     std::vector<std::vector<Host>> hosts_;  // by planet block: its planets with moons in reach
-    std::atomic<size_t> next_{0};
+    std::array<Lane, 2> lanes_;
     std::atomic<bool> failed_{false};
 };
 
@@ -461,9 +492,9 @@ GatherResult GatherOptions(const std::string& base, const std::vector<RaceInfo>&
                            std::vector<std::vector<Option>>& best) {
     WorldPass pass(base, info, cand);
     Gathered mine, other;
-    auto helper = std::async(std::launch::async, [&] { pass.run(other); });
+    auto helper = std::async(std::launch::async, [&] { pass.run(1, other); });
     try {
-        pass.run(mine);
+        pass.run(0, mine);
     } catch (...) {
         helper.wait();
         throw;
