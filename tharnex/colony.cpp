@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <future>
 #include <memory>
@@ -178,21 +179,36 @@ struct Candidates {
 };
 
 Candidates FindCandidates(const std::vector<RaceInfo>& info, const std::vector<Point>& systems, const SpatialGrid& grid) {
-    const auto eachHit = [&](auto&& visit) {
+    // Two threads, each for the systems on one side of a plane across x (halves by number in a
+    // sector's order): each system's entries are written by one thread, in race order.
+    const int middle = systems.empty() ? 0 : systems[systems.size() / 2].x;
+    const auto eachHit = [&](bool high, auto&& visit) {
         for (size_t r = 0; r < info.size(); ++r) {
             if (!info[r].placed || info[r].wanted == 0) continue;
-            grid.query(info[r].home, info[r].reach, [&](uint32_t s, double d) { visit(s, static_cast<uint32_t>(r), d); });
+            grid.query(
+                info[r].home, info[r].reach, [&](uint32_t s, double d) { visit(s, static_cast<uint32_t>(r), d); },
+                high ? middle : INT_MIN, high ? INT_MAX : middle - 1);
         }
+    };
+    const auto onBothSides = [&](auto&& visit) {
+        auto other = std::async(std::launch::async, [&] { eachHit(true, visit); });
+        try {
+            eachHit(false, visit);
+        } catch (...) {
+            other.wait();
+            throw;
+        }
+        other.get();
     };
     // The grid is asked twice, to count and then to fill: no list of hits to hold in between
     // (fresh memory is what costs here, more than the queries).
     Candidates c;
     c.start.assign(systems.size() + 1, 0);
-    eachHit([&](uint32_t s, uint32_t, double) { ++c.start[s + 1]; });
+    onBothSides([&](uint32_t s, uint32_t, double) { ++c.start[s + 1]; });
     for (size_t s = 0; s < systems.size(); ++s) c.start[s + 1] += c.start[s];
     c.race.resize(c.start.back());
     c.distance.resize(c.start.back());
-    eachHit([&](uint32_t s, uint32_t r, double d) {  // races ascending within each system
+    onBothSides([&](uint32_t s, uint32_t r, double d) {  // races ascending within each system
         const uint32_t k = c.start[s]++;
         c.race[k] = r;
         c.distance[k] = static_cast<float>(d);

@@ -2,6 +2,7 @@
 // A uniform grid over integer coordinates (parsec cells of a sector): points are bucketed by
 // cell once, then every query visits only the cells its sphere touches.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -23,9 +24,10 @@ public:
     // the spread of the coordinates.
     SpatialGrid(const std::vector<Point>& points, int cellSize);
 
-    // Calls visit(index, distance) for every point within radius of centre.
+    // Calls visit(index, distance) for every point within radius of centre, of those with x in
+    // [xLow, xHigh] (a slab, so two threads can share the work).
     template <typename Visit>
-    void query(const Point& centre, double radius, Visit&& visit) const {
+    void query(const Point& centre, double radius, Visit&& visit, int xLow = INT_MIN, int xHigh = INT_MAX) const {
         if (points_.empty() || radius < 0) return;
         const int r = static_cast<int>(std::ceil(radius));
         // Squared distances beyond this have a root beyond the radius, however it rounds: the
@@ -33,6 +35,7 @@ public:
         const double above = std::nextafter(radius, INFINITY);
         const double far = std::nextafter(above * above, INFINITY);
         const auto consider = [&](uint32_t index, const Point& p) {
+            if (p.x < xLow || p.x > xHigh) return;
             const double px = centre.x - p.x, py = centre.y - p.y, pz = centre.z - p.z;
             const double squared = px * px + py * py + pz * pz;  // exact: small integers
             if (squared > far) return;
@@ -40,7 +43,7 @@ public:
             if (d <= radius) visit(index, d);
         };
         if (!columns_.empty()) {
-            const int x0 = std::max(centre.x - r, minX_), x1 = std::min(centre.x + r, minX_ + nx_ - 1);
+            const int x0 = std::max({centre.x - r, minX_, xLow}), x1 = std::min({centre.x + r, minX_ + nx_ - 1, xHigh});
             const int y0 = std::max(centre.y - r, minY_), y1 = std::min(centre.y + r, minY_ + ny_ - 1);
             for (int x = x0; x <= x1; ++x) {
                 const double dx = centre.x - x;

@@ -45,6 +45,13 @@ TEST(SpatialGrid, FindsExactlyThePointsWithinTheRadius) {
                         }
                         EXPECT_EQ(found, expected) << "spread " << spread << " radius " << radius << " cell " << cell
                                                    << (points == &sorted ? " sorted" : "");
+                        // A slab across x finds the same points that lie within it.
+                        std::set<uint32_t> inSlab, expectedInSlab;
+                        grid.query(centre, radius, [&](uint32_t i, double) { inSlab.insert(i); }, centre.x, centre.x + 3);
+                        for (uint32_t i : expected) {
+                            if ((*points)[i].x >= centre.x && (*points)[i].x <= centre.x + 3) expectedInSlab.insert(i);
+                        }
+                        EXPECT_EQ(inSlab, expectedInSlab) << "slab, radius " << radius << " cell " << cell;
                     }
                 }
             }
