@@ -11,7 +11,6 @@
 #include <cmath>
 #include <future>
 #include <memory>
-#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -290,17 +289,26 @@ void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, ui
     Keep(heap, r, o);
 }
 
-bool PlanetMarked(const uint8_t* p) {
-    return (p[at::planet::flags] & BitValue(planet::kColonyBit)) != 0 ||
-           byteio::Get<int16_t>(p, at::planet::colony_alien_id) != -1 ||
-           TestFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
+// A planet's colony marks as they are on disk.
+History::PlanetMarks PlanetMarksAt(const uint8_t* p) {
+    History::PlanetMarks m;
+    m.colony_alien_id = byteio::Get<int16_t>(p, at::planet::colony_alien_id);
+    m.colony = (p[at::planet::flags] & BitValue(planet::kColonyBit)) != 0;
+    m.crowded = TestFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
+    return m;
 }
+
+struct MarkedPlanet {
+    int64_t planet;
+    History::PlanetMarks marks;
+};
 
 // One thread's share of the pass over .pln and .mon: its best worlds of each race within its
 // reach, and the worlds it found carrying a colony mark now.
 struct Gathered {
     std::vector<OptionHeap> heaps;
-    std::vector<int64_t> markedPlanets, markedMoons;
+    std::vector<MarkedPlanet> markedPlanets;
+    std::vector<int64_t> markedMoons;
 };
 
 // A record file read in blocks of whole records; a file that cannot be opened has none.
@@ -400,7 +408,8 @@ private:
         for (size_t i = 0; i < count; ++i) {
             const uint8_t* bytes = buffer.data() + i * PlanetRecord::kSize;
             const int64_t n = first + static_cast<int64_t>(i);
-            if (PlanetMarked(bytes)) g.markedPlanets.push_back(n);
+            const History::PlanetMarks marks = PlanetMarksAt(bytes);
+            if (!(marks == History::PlanetMarks{})) g.markedPlanets.push_back({n, marks});
             const int32_t system = byteio::Get<int32_t>(bytes, at::planet::system_id);
             const auto [from, to] = cand_.of(system);
             if (from == to) continue;
@@ -497,7 +506,8 @@ private:
 };
 
 struct GatherResult {
-    std::vector<int64_t> markedPlanets, markedMoons;
+    std::vector<MarkedPlanet> markedPlanets;
+    std::vector<int64_t> markedMoons;
     int64_t planets = 0, moons = 0;
 };
 
@@ -527,12 +537,13 @@ GatherResult GatherOptions(const std::string& base, const std::vector<RaceInfo>&
     GatherResult g;
     g.planets = pass.planets();
     g.moons = pass.moons();
-    for (auto [to, a, b] : {std::tuple{&g.markedPlanets, &mine.markedPlanets, &other.markedPlanets},
-                            std::tuple{&g.markedMoons, &mine.markedMoons, &other.markedMoons}}) {
-        *to = std::move(*a);
-        to->insert(to->end(), b->begin(), b->end());
-        std::sort(to->begin(), to->end());
-    }
+    g.markedPlanets = std::move(mine.markedPlanets);
+    g.markedPlanets.insert(g.markedPlanets.end(), other.markedPlanets.begin(), other.markedPlanets.end());
+    std::sort(g.markedPlanets.begin(), g.markedPlanets.end(),
+              [](const MarkedPlanet& a, const MarkedPlanet& b) { return a.planet < b.planet; });
+    g.markedMoons = std::move(mine.markedMoons);
+    g.markedMoons.insert(g.markedMoons.end(), other.markedMoons.begin(), other.markedMoons.end());
+    std::sort(g.markedMoons.begin(), g.markedMoons.end());
     return g;
 }
 
@@ -863,7 +874,10 @@ History build_history(const std::string& base, const HistoryOptions& requested, 
         homesAndMeetings.get();
         GatherResult g = GatherOptions(base, info, cand, options_);
         report(700);
-        h.marked_planets = std::move(g.markedPlanets);
+        for (const MarkedPlanet& m : g.markedPlanets) {
+            h.marked_planets.push_back(m.planet);
+            h.marked_planet_marks.push_back(m.marks);
+        }
         h.marked_moons = std::move(g.markedMoons);
         takenPlanets.assign(static_cast<size_t>(std::max<int64_t>(g.planets, 0)), false);
         takenMoons.assign(static_cast<size_t>(std::max<int64_t>(g.moons, 0)), false);
@@ -973,7 +987,7 @@ void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& nat
     const SectorLock lock(base);
     const size_t races = static_cast<size_t>(std::max<int64_t>(RecordCount(aln_file, AlienRecord::kSize), 0));
     const History h = build_history(base, HistoryOptions{});
-    WriteColoniesAndMarks(base, h, col_file, con_file, "");
+    WriteColoniesAndMarks(base, h, col_file, con_file, "", true);
     const std::vector<EmpireRecord> e = EmpiresAt(h, h.turns);
     const size_t n = std::min(races, e.size());
     for (auto* a : {&economic_power, &native_population, &trade_bonus, &independent_population, &captive_population,

@@ -82,13 +82,50 @@ private:
     std::vector<std::pair<const BlockFile*, const Edit*>> done_;
 };
 
+using WorldColonies = std::unordered_map<int64_t, const ColonyRecord*>;
+
+// The marks a planet gets: those of its colony, or none.
+History::PlanetMarks MarksOf(const WorldColonies& onPlanet, int64_t planet) {
+    History::PlanetMarks m;
+    const auto it = onPlanet.find(planet);
+    if (it == onPlanet.end()) return m;
+    m.colony = true;
+    m.colony_alien_id = static_cast<int16_t>(it->second->allegiance_id);  // 65535 (independent) is stored as -1
+    m.crowded = it->second->population >= kCrowdedPopulation;
+    return m;
+}
+
+// The worlds whose marks change, from the marks the history noted: those marked now that get
+// other marks or none, and the colonies' worlds that carry none now.
+std::vector<int64_t> PlanetsToChange(const History& h, const WorldColonies& onPlanet) {
+    std::vector<int64_t> out;
+    for (size_t i = 0; i < h.marked_planets.size(); ++i) {
+        if (!(MarksOf(onPlanet, h.marked_planets[i]) == h.marked_planet_marks[i])) out.push_back(h.marked_planets[i]);
+    }
+    for (const auto& [planet, colony] : onPlanet) {
+        if (!std::binary_search(h.marked_planets.begin(), h.marked_planets.end(), planet)) out.push_back(planet);
+    }
+    return out;
+}
+
+std::vector<int64_t> MoonsToChange(const History& h, const WorldColonies& onMoon) {
+    std::vector<int64_t> out;
+    for (int64_t moon : h.marked_moons) {
+        if (!onMoon.count(moon)) out.push_back(moon);
+    }
+    for (const auto& [moon, colony] : onMoon) {
+        if (!std::binary_search(h.marked_moons.begin(), h.marked_moons.end(), moon)) out.push_back(moon);
+    }
+    return out;
+}
+
 }  // namespace
 
 void WriteColoniesAndMarks(const std::string& base, const History& h, const std::string& col_file,
-                           const std::string& con_file, const std::string& emp_file) {
+                           const std::string& con_file, const std::string& emp_file, bool marksCurrent) {
     const SectorLock lock(base);
     const std::vector<ColonyRecord> colonies = ColoniesAt(h, h.turns);
-    std::unordered_map<int64_t, const ColonyRecord*> onPlanet, onMoon;
+    WorldColonies onPlanet, onMoon;
     std::vector<int64_t> planets = h.marked_planets, moons = h.marked_moons;
     for (const ColonyRecord& c : colonies) {
         if (c.world_kind == world_kind::kPlanet) {
@@ -98,6 +135,12 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
             onMoon[c.world_id] = &c;
             moons.push_back(c.world_id);
         }
+    }
+    if (marksCurrent && h.marked_planet_marks.size() == h.marked_planets.size()) {
+        // Nobody has written the sector since the history noted its marks: only the worlds
+        // whose marks change are read (and then written).
+        planets = PlanetsToChange(h, onPlanet);
+        moons = MoonsToChange(h, onMoon);
     }
 
     // The worlds first: a sector whose files cannot be written fails before anything changes.
@@ -116,23 +159,14 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
     });
 
     const auto markPlanet = [&](int64_t n, uint8_t* p) {
-        const auto it = onPlanet.find(n);
+        const History::PlanetMarks m = MarksOf(onPlanet, n);
         uint8_t flags = p[at::planet::flags];
-        int16_t link = -1;
-        if (it != onPlanet.end()) {
-            SetBit(flags, planet::kColonyBit);
-            link = static_cast<int16_t>(it->second->allegiance_id);  // 65535 (independent) is stored as -1
-            if (it->second->population >= kCrowdedPopulation) {
-                SetFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
-            } else {
-                ClearFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
-            }
-        } else {
-            ClearBit(flags, planet::kColonyBit);
-            ClearFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
-        }
+        if (m.colony) SetBit(flags, planet::kColonyBit);
+        else ClearBit(flags, planet::kColonyBit);
         p[at::planet::flags] = flags;
-        byteio::Put(p, at::planet::colony_alien_id, link);
+        byteio::Put(p, at::planet::colony_alien_id, m.colony_alien_id);
+        if (m.crowded) SetFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
+        else ClearFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
     };
     // The records are read on two threads, the planets split so both have as many to read.
     std::sort(planets.begin(), planets.end());

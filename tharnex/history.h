@@ -52,8 +52,16 @@ struct History {
     int turns = 0;       // states 0..turns; turn t ends in year first_year + t * turn_years
     std::vector<HistoryColony> colonies;  // in .col order: home worlds, then by turn
     std::vector<HistoryContact> contacts; // in .con order: by turn, then by races
-    // Worlds that carried a colony mark when the history was built (cleared when it is written).
+    // Worlds that carried a colony mark when the history was built (cleared when it is written),
+    // ascending, and the planets' marks then, one entry per marked planet.
     std::vector<int64_t> marked_planets, marked_moons;
+    struct PlanetMarks {
+        int16_t colony_alien_id = -1;
+        bool colony = false;   // flags bit 4
+        bool crowded = false;  // characteristic 36 (High population)
+        bool operator==(const PlanetMarks&) const = default;
+    };
+    std::vector<PlanetMarks> marked_planet_marks;
     int yearOf(int turn) const { return first_year + turn * turn_years; }
 };
 
