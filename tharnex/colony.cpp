@@ -1015,4 +1015,11 @@ void write_history(const std::string& base, const History& history) {
     WriteColoniesAndMarks(base, history, base + ext::Col, base + ext::Con, base + ext::Emp);
 }
 
+History build_and_write_history(const std::string& base, const HistoryOptions& options) {
+    const SectorLock lock(base);
+    History h = build_history(base, options);
+    WriteColoniesAndMarks(base, h, base + ext::Col, base + ext::Con, base + ext::Emp, true);
+    return h;
+}
+
 }  // namespace tharnex

@@ -91,4 +91,8 @@ std::vector<ContactRecord> ContactsAt(const History& history, int turn);
 // it was.
 void write_history(const std::string& base, const History& history);
 
+// Builds and writes a history in one step, the sector locked throughout (nothing can change it
+// in between, so writing reads only the worlds whose marks change); returns the history.
+History build_and_write_history(const std::string& base, const HistoryOptions& options);
+
 }  // namespace tharnex
