@@ -264,6 +264,7 @@ struct Offered {
     uint8_t kind;
     uint32_t system;
     float distance;
+    double penalty;  // DistancePenalty of the distance and the race's reach
 };
 
 void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, uint32_t race, const Offered& w,
@@ -271,9 +272,9 @@ void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, ui
     const RaceInfo& r = info[race];
     // A full heap turns down a world that cannot beat its worst, whatever the race thinks of it.
     OptionHeap& heap = heaps[race];
-    if (heap.size() >= KeptOptions(r) && ScoreBound(w.facts, w.distance, r.reach) < heap.front().score) return;
+    if (heap.size() >= KeptOptions(r) && ScoreBound(w.facts, w.penalty) < heap.front().score) return;
     const bool habitable = HabitableButForGravity(w.facts, r.homeFacts) && GravityFits(gravity(), r.homeFacts);
-    const double score = SettleableScore(w.facts, habitable, r.homeFacts, w.distance, r.reach);
+    const double score = SettleableScore(w.facts, habitable, r.homeFacts, w.penalty);
     if (score <= 0) return;
     Option o;
     o.score = score;
@@ -309,6 +310,9 @@ struct Gathered {
     std::vector<OptionHeap> heaps;
     std::vector<MarkedPlanet> markedPlanets;
     std::vector<int64_t> markedMoons;
+    // The distance penalties of the last system's candidates: its worlds come one after another.
+    uint32_t penaltiesOf = UINT32_MAX;
+    std::vector<double> penalties;
 };
 
 // A record file read in blocks of whole records; a file that cannot be opened has none.
@@ -419,8 +423,10 @@ private:
             const WorldFacts facts = PlanetFactsAt(bytes, false);
             if (!Settleable(facts)) continue;
             LazyGravity gravity{bytes, PlanetGravityAt};
+            const double* penalty = penalties(g, static_cast<uint32_t>(system), from, to);
             for (uint32_t k = from; k < to; ++k) {
-                Offer(g.heaps, info_, cand_.race[k], {facts, n, 1, static_cast<uint32_t>(system), cand_.distance[k]}, gravity);
+                Offer(g.heaps, info_, cand_.race[k],
+                      {facts, n, 1, static_cast<uint32_t>(system), cand_.distance[k], penalty[k - from]}, gravity);
             }
         }
         planetDone_[b].store(true, std::memory_order_release);
@@ -456,10 +462,22 @@ private:
             if (!Settleable(facts)) continue;
             LazyGravity gravity{bytes, MoonGravityAt};
             const auto [from, to] = cand_.of(system);
+            const double* penalty = penalties(g, system, from, to);
             for (uint32_t k = from; k < to; ++k) {
-                Offer(g.heaps, info_, cand_.race[k], {facts, n, 2, system, cand_.distance[k]}, gravity);
+                Offer(g.heaps, info_, cand_.race[k], {facts, n, 2, system, cand_.distance[k], penalty[k - from]}, gravity);
             }
         }
+    }
+
+    const double* penalties(Gathered& g, uint32_t system, uint32_t from, uint32_t to) const {
+        if (g.penaltiesOf != system) {
+            g.penalties.resize(to - from);
+            for (uint32_t k = from; k < to; ++k) {
+                g.penalties[k - from] = DistancePenalty(cand_.distance[k], info_[cand_.race[k]].reach);
+            }
+            g.penaltiesOf = system;
+        }
+        return g.penalties.data();
     }
 
     // Wakes a thread waiting for planets that will not come.

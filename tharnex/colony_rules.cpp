@@ -165,7 +165,7 @@ bool Habitable(const WorldFacts& world, const WorldFacts& home) {
 
 double WorldScore(const WorldFacts& world, const WorldFacts& home, double distance, double reach) {
     if (!Settleable(world)) return -1.0;
-    return SettleableScore(world, Habitable(world, home), home, distance, reach);
+    return SettleableScore(world, Habitable(world, home), home, DistancePenalty(distance, reach));
 }
 
 int64_t PopulationOf(const ColonyRecord& c) { return PopulationThousands(c.population).value_or(0); }

@@ -90,28 +90,34 @@ inline bool NeverSettled(const WorldFacts& world) {
 
 // The end of WorldScore, the same steps in the same order: a bound computed by it rounds the
 // same way as the score.
-inline double Finish(double preference, const WorldFacts& world, double distance, double reach) {
+inline double Finish(double preference, const WorldFacts& world, double penalty) {
     if (world.curiosity) preference += 15.0;
-    if (reach > 0) preference -= 20.0 * distance / reach;  // nearer worlds first
+    preference -= penalty;
     return std::max(preference, 0.0);
 }
 
 }  // namespace score
 
+// What the distance takes off a world's score: nearer worlds first. A pass works it out once
+// for each system and race.
+inline double DistancePenalty(double distance, double reach) { return reach > 0 ? 20.0 * distance / reach : 0.0; }
+
 // Whether any race could settle the world (WorldScore not negative), and the most any race
-// could score it at that distance and reach: passes over whole files skip the rest.
+// could score it at that distance penalty: passes over whole files skip the rest.
 inline bool Settleable(const WorldFacts& world) { return !score::NeverSettled(world); }
 
-inline double ScoreBound(const WorldFacts& world, double distance, double reach) {
+inline double ScoreBound(const WorldFacts& world, double penalty) {
     const double settled = world.type == planet::kGasGiant
                                ? 20.0
                                : std::max(100.0 + world.water_pct * 0.2, 10.0 + std::min(world.resources, 60) * 0.5);
-    return score::Finish(settled, world, distance, reach);
+    return score::Finish(settled, world, penalty);
+}
+inline double ScoreBound(const WorldFacts& world, double distance, double reach) {
+    return ScoreBound(world, DistancePenalty(distance, reach));
 }
 
 // The preference once the world is known to be Settleable and its habitability is known.
-inline double SettleableScore(const WorldFacts& world, bool habitable, const WorldFacts& home, double distance,
-                              double reach) {
+inline double SettleableScore(const WorldFacts& world, bool habitable, const WorldFacts& home, double penalty) {
     double preference = 0.0;
     if (habitable) {
         preference = 100.0 + world.water_pct * 0.2 - std::abs(world.temperature - home.temperature) * 0.3;
@@ -120,7 +126,7 @@ inline double SettleableScore(const WorldFacts& world, bool habitable, const Wor
     } else {
         preference = 10.0 + std::min(world.resources, 60) * 0.5;  // domes pay for themselves with ore
     }
-    return score::Finish(preference, world, distance, reach);
+    return score::Finish(preference, world, penalty);
 }
 
 }  // namespace tharnex
