@@ -290,14 +290,32 @@ void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, ui
     Keep(heap, r, o);
 }
 
-// A planet's colony marks as they are on disk.
-History::PlanetMarks PlanetMarksAt(const uint8_t* p) {
-    History::PlanetMarks m;
-    m.colony_alien_id = byteio::Get<int16_t>(p, at::planet::colony_alien_id);
-    m.colony = (p[at::planet::flags] & BitValue(planet::kColonyBit)) != 0;
-    m.crowded = TestFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
-    return m;
-}
+// Reads a planet's colony marks as they are on disk; the bits are located once, with the shared
+// helpers, as every planet is looked at.
+class PlanetMarksReader {
+public:
+    PlanetMarksReader() {
+        colony_ = BitValue(planet::kColonyBit);
+        uint8_t set[5] = {};
+        SetFlagIn(set, 5, characteristic::kHighPopulation);
+        for (size_t i = 0; i < 5; ++i) {
+            if (set[i] == 0) continue;
+            crowdedByte_ = i;
+            crowded_ = set[i];
+        }
+    }
+    History::PlanetMarks operator()(const uint8_t* p) const {
+        History::PlanetMarks m;
+        m.colony_alien_id = byteio::Get<int16_t>(p, at::planet::colony_alien_id);
+        m.colony = (p[at::planet::flags] & colony_) != 0;
+        m.crowded = (p[at::planet::characteristics + crowdedByte_] & crowded_) != 0;
+        return m;
+    }
+
+private:
+    uint8_t colony_ = 0, crowded_ = 0;
+    size_t crowdedByte_ = 0;
+};
 
 struct MarkedPlanet {
     int64_t planet;
@@ -412,7 +430,7 @@ private:
         for (size_t i = 0; i < count; ++i) {
             const uint8_t* bytes = buffer.data() + i * PlanetRecord::kSize;
             const int64_t n = first + static_cast<int64_t>(i);
-            const History::PlanetMarks marks = PlanetMarksAt(bytes);
+            const History::PlanetMarks marks = marksAt_(bytes);
             if (!(marks == History::PlanetMarks{})) g.markedPlanets.push_back({n, marks});
             const int32_t system = byteio::Get<int32_t>(bytes, at::planet::system_id);
             const auto [from, to] = cand_.of(system);
@@ -516,6 +534,7 @@ private:
 
     const std::vector<RaceInfo>& info_;
     const Candidates& cand_;
+    const PlanetMarksReader marksAt_;
     const BlockedFile pln_, mon_;
     std::vector<std::atomic<bool>> planetDone_;
     std::vector<std::vector<Host>> hosts_;  // by planet block: its planets with moons in reach
