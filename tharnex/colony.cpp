@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <future>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -267,15 +268,16 @@ struct Offered {
     double penalty;  // DistancePenalty of the distance and the race's reach
 };
 
-void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, uint32_t race, const Offered& w,
-           LazyGravity& gravity) {
+// worst[race]: the score of the worst option a race's full heap holds, -infinity while it has
+// room; kept beside the heaps so that most worlds are turned down without a look at them.
+void Offer(std::vector<OptionHeap>& heaps, std::vector<double>& worst, const std::vector<RaceInfo>& info,
+           uint32_t race, const Offered& w, LazyGravity& gravity) {
     const RaceInfo& r = info[race];
     // A full heap turns down a world that cannot beat its worst, whatever the race thinks of it.
-    OptionHeap& heap = heaps[race];
-    if (heap.size() >= KeptOptions(r) && ScoreBound(w.facts, w.penalty) < heap.front().score) return;
+    if (ScoreBound(w.facts, w.penalty) < worst[race]) return;
     const bool habitable = HabitableButForGravity(w.facts, r.homeFacts) && GravityFits(gravity(), r.homeFacts);
     const double score = SettleableScore(w.facts, habitable, r.homeFacts, w.penalty);
-    if (score <= 0) return;
+    if (score <= 0 || score < worst[race]) return;
     Option o;
     o.score = score;
     o.world = w.world;
@@ -287,7 +289,9 @@ void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, ui
     o.habitable = habitable;
     o.curiosity = w.facts.curiosity;
     o.semi_intelligent = w.facts.semi_intelligent;
+    OptionHeap& heap = heaps[race];
     Keep(heap, r, o);
+    if (heap.size() >= KeptOptions(r)) worst[race] = heap.front().score;
 }
 
 // Reads a planet's colony marks as they are on disk; the bits are located once, with the shared
@@ -326,6 +330,7 @@ struct MarkedPlanet {
 // reach, and the worlds it found carrying a colony mark now.
 struct Gathered {
     std::vector<OptionHeap> heaps;
+    std::vector<double> worst;  // see Offer
     std::vector<MarkedPlanet> markedPlanets;
     std::vector<int64_t> markedMoons;
     // The distance penalties of the last system's candidates: its worlds come one after another.
@@ -384,6 +389,7 @@ public:
     // One thread's work (lane 0 or 1), until no block is left; a failure stops the other thread too.
     void run(size_t lane, Gathered& g) {
         g.heaps.resize(info_.size());
+        g.worst.assign(info_.size(), -std::numeric_limits<double>::infinity());
         std::vector<uint8_t> buffer;
         try {
             for (Lane* l : {&lanes_[lane], &lanes_[1 - lane]}) {
@@ -443,7 +449,7 @@ private:
             LazyGravity gravity{bytes, PlanetGravityAt};
             const double* penalty = penalties(g, static_cast<uint32_t>(system), from, to);
             for (uint32_t k = from; k < to; ++k) {
-                Offer(g.heaps, info_, cand_.race[k],
+                Offer(g.heaps, g.worst, info_, cand_.race[k],
                       {facts, n, 1, static_cast<uint32_t>(system), cand_.distance[k], penalty[k - from]}, gravity);
             }
         }
@@ -482,7 +488,8 @@ private:
             const auto [from, to] = cand_.of(system);
             const double* penalty = penalties(g, system, from, to);
             for (uint32_t k = from; k < to; ++k) {
-                Offer(g.heaps, info_, cand_.race[k], {facts, n, 2, system, cand_.distance[k], penalty[k - from]}, gravity);
+                Offer(g.heaps, g.worst, info_, cand_.race[k], {facts, n, 2, system, cand_.distance[k], penalty[k - from]},
+                      gravity);
             }
         }
     }
