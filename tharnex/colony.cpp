@@ -421,9 +421,8 @@ private:
         const Host* find(const std::vector<Host>& hosts, int64_t planet) {
             if (list != &hosts || planet < last) {
                 list = &hosts;
-                at = static_cast<size_t>(std::lower_bound(hosts.begin(), hosts.end(), planet,
-                                                          [](const Host& h, int64_t p) { return int64_t{h.planet} < p; }) -
-                                         hosts.begin());
+                const auto before = [](const Host& h, int64_t p) { return int64_t{h.planet} < p; };
+                at = static_cast<size_t>(std::lower_bound(hosts.begin(), hosts.end(), planet, before) - hosts.begin());
             }
             last = planet;
             while (at < hosts.size() && int64_t{hosts[at].planet} < planet) ++at;
@@ -488,8 +487,8 @@ private:
             const auto [from, to] = cand_.of(system);
             const double* penalty = penalties(g, system, from, to);
             for (uint32_t k = from; k < to; ++k) {
-                Offer(g.heaps, g.worst, info_, cand_.race[k], {facts, n, 2, system, cand_.distance[k], penalty[k - from]},
-                      gravity);
+                Offer(g.heaps, g.worst, info_, cand_.race[k],
+                      {facts, n, 2, system, cand_.distance[k], penalty[k - from]}, gravity);
             }
         }
     }
@@ -532,7 +531,8 @@ private:
         uint8_t moon[MoonRecord::kSize];
         while (low < high) {
             const size_t mid = low + (high - low) / 2;
-            mon_.file->readAt(moon, sizeof moon, static_cast<int64_t>(mid) * mon_.perBlock * static_cast<int64_t>(sizeof moon));
+            const int64_t offset = static_cast<int64_t>(mid) * mon_.perBlock * static_cast<int64_t>(sizeof moon);
+            mon_.file->readAt(moon, sizeof moon, offset);
             if (byteio::Get<int32_t>(moon, at::moon::planet_id) < planet) low = mid + 1;
             else high = mid;
         }
@@ -704,7 +704,8 @@ public:
                 }
                 if (o.distance > reach + 1e-9) continue;  // not yet within reach
                 taken[static_cast<size_t>(o.world)] = true;
-                ColonyContext context{&races_[r], static_cast<uint16_t>(r), o.facts(), o.habitable, o.distance, info_[r].reach, age};
+                ColonyContext context{&races_[r], static_cast<uint16_t>(r), o.facts(), o.habitable,
+                                      o.distance, info_[r].reach, age};
                 HistoryColony c;
                 c.colony = MakeSettlement(context, dice_);
                 c.colony.world_kind = o.kind;
@@ -821,14 +822,15 @@ struct Meeting {
     Contact pair;
 };
 
-std::vector<Meeting> Meetings(const History& h, const std::vector<AlienRecord>& races, const std::vector<RaceInfo>& info,
-                              double pace) {
+std::vector<Meeting> Meetings(const History& h, const std::vector<AlienRecord>& races,
+                              const std::vector<RaceInfo>& info, double pace) {
     std::vector<Meeting> meetings;
     for (const Contact& c : FindContacts(info)) {
         const int turn = MeetingTurn(h, races[c.a], info[c.a], races[c.b], info[c.b], pace);
         if (turn > 0) meetings.push_back({turn, c});
     }
-    std::stable_sort(meetings.begin(), meetings.end(), [](const Meeting& x, const Meeting& y) { return x.turn < y.turn; });
+    std::stable_sort(meetings.begin(), meetings.end(),
+                     [](const Meeting& x, const Meeting& y) { return x.turn < y.turn; });
     return meetings;
 }
 

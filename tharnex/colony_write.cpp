@@ -175,12 +175,13 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
     moons.erase(std::unique(moons.begin(), moons.end()), moons.end());
     const size_t split = std::min(planets.size(), (planets.size() + (mon ? moons.size() : 0)) / 2);
     auto planetJob = std::async(std::launch::async, [&] {
-        return PlanEdits(pln, PlanetRecord::kSize, std::vector<int64_t>(planets.begin(), planets.begin() + split), markPlanet);
+        const std::vector<int64_t> first(planets.begin(), planets.begin() + static_cast<ptrdiff_t>(split));
+        return PlanEdits(pln, PlanetRecord::kSize, first, markPlanet);
     });
     std::vector<Edit> moonEdits, laterPlanetEdits;
     try {
-        laterPlanetEdits =
-            PlanEdits(pln, PlanetRecord::kSize, std::vector<int64_t>(planets.begin() + split, planets.end()), markPlanet);
+        const std::vector<int64_t> later(planets.begin() + static_cast<ptrdiff_t>(split), planets.end());
+        laterPlanetEdits = PlanEdits(pln, PlanetRecord::kSize, later, markPlanet);
         if (mon) {
             moonEdits = PlanEdits(*mon, MoonRecord::kSize, moons, [&](int64_t n, uint8_t* m) {
                 uint8_t flags = m[at::moon::flags];

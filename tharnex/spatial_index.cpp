@@ -44,7 +44,8 @@ SpatialGrid::SpatialGrid(const std::vector<Point>& points, int cellSize) : point
     // The cells are worked out twice rather than kept: a page of fresh memory costs more here
     // than the arithmetic.
     const auto cellOfPoint = [&](const Point& p) {
-        return (static_cast<size_t>(cellOf(p.z, minZ_, nz_)) * ny_ + cellOf(p.y, minY_, ny_)) * nx_ + cellOf(p.x, minX_, nx_);
+        return (static_cast<size_t>(cellOf(p.z, minZ_, nz_)) * ny_ + cellOf(p.y, minY_, ny_)) * nx_ +
+               cellOf(p.x, minX_, nx_);
     };
     for (const Point& p : points) ++start_[cellOfPoint(p) + 1];
     for (size_t c = 0; c < total; ++c) start_[c + 1] += start_[c];

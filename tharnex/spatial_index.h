@@ -51,8 +51,10 @@ public:
                     const double dy = centre.y - y;
                     if (dx * dx + dy * dy > far) continue;
                     const size_t column = static_cast<size_t>(x - minX_) * ny_ + (y - minY_);
-                    const auto first = points_.begin() + columns_[column], last = points_.begin() + columns_[column + 1];
-                    auto it = std::lower_bound(first, last, centre.z - r, [](const Point& p, int z) { return p.z < z; });
+                    const auto first = points_.begin() + columns_[column];
+                    const auto last = points_.begin() + columns_[column + 1];
+                    const auto below = [](const Point& p, int z) { return p.z < z; };
+                    auto it = std::lower_bound(first, last, centre.z - r, below);
                     for (; it != last && it->z <= centre.z + r; ++it) {
                         consider(static_cast<uint32_t>(it - points_.begin()), *it);
                     }

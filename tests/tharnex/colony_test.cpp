@@ -109,7 +109,8 @@ Sector Crowd(const TempDir& dir, const std::string& name) {
                     garden.alien_id = race;
                     SetFlag(garden.characteristics, 19);
                     if (system % 7 == 0) SetFlag(garden.characteristics, 20);
-                    AlienRecord a = Race(planet, static_cast<uint8_t>(5 + race % 6), static_cast<uint8_t>(race % 6 == 0 ? 0 : 5 + race * 3 % 90), "");
+                    AlienRecord a = Race(planet, static_cast<uint8_t>(5 + race % 6),
+                                         static_cast<uint8_t>(race % 6 == 0 ? 0 : 5 + race * 3 % 90), "");
                     a.militancy = static_cast<uint8_t>(3 + race * 7 % 18);
                     a.racial_tolerance = static_cast<uint8_t>(3 + race * 5 % 18);
                     a.individualism = static_cast<uint8_t>(1 + race % 20);

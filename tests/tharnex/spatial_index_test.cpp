@@ -47,7 +47,8 @@ TEST(SpatialGrid, FindsExactlyThePointsWithinTheRadius) {
                                                    << (points == &sorted ? " sorted" : "");
                         // A slab across x finds the same points that lie within it.
                         std::set<uint32_t> inSlab, expectedInSlab;
-                        grid.query(centre, radius, [&](uint32_t i, double) { inSlab.insert(i); }, centre.x, centre.x + 3);
+                        const auto into = [&](uint32_t i, double) { inSlab.insert(i); };
+                        grid.query(centre, radius, into, centre.x, centre.x + 3);
                         for (uint32_t i : expected) {
                             if ((*points)[i].x >= centre.x && (*points)[i].x <= centre.x + 3) expectedInSlab.insert(i);
                         }
