@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <future>
+#include <limits>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -47,14 +50,24 @@ struct RaceInfo {
     int wanted = 0;     // at the history's pace
 };
 
-struct Option {  // laid out small: a big sector keeps a million of them
+struct Option {  // laid out small: both threads of the pass keep every race's best
     double score = 0;
     int64_t world = 0;
     uint32_t system = 0;
     float distance = 0;  // parsecs, as the candidates hold it
-    WorldFacts facts;
+    // What settling asks of the world's facts.
+    uint16_t resources = 0;
+    uint8_t type = 0;
     uint8_t kind = 1;  // 1 planet, 2 moon
-    bool habitable = false;
+    bool habitable = false, curiosity = false, semi_intelligent = false;
+    WorldFacts facts() const {
+        WorldFacts w;
+        w.type = type;
+        w.resources = resources;
+        w.curiosity = curiosity;
+        w.semi_intelligent = semi_intelligent;
+        return w;
+    }
 };
 // Best first: higher score, then planets before moons, then lower world numbers. A strict
 // order, so a race's best options are the same whatever order they were offered in.
@@ -90,9 +103,10 @@ std::vector<Point> ReadSystemPositions(const std::string& base) {
 // The races' home planets, as far as they can be read: numbers ascending, records beside them.
 struct HomePlanets {
     std::vector<int64_t> numbers;
-    struct Home {
+    struct Home {  // what placing a race needs of its home planet
         bool read = false, taken = false;
-        PlanetRecord planet;
+        int32_t system = -1;
+        WorldFacts facts;
     };
     std::vector<Home> found;
     Home& of(int64_t planet) {
@@ -100,24 +114,34 @@ struct HomePlanets {
     }
 };
 
-// Read in file order, together: a read per race would cost a system call each.
-HomePlanets ReadHomePlanets(const std::vector<AlienRecord>& races, const std::string& base) {
+// The races' home planets, numbers ascending, before they are read.
+HomePlanets ListHomePlanets(const std::vector<AlienRecord>& races) {
     HomePlanets h;
     for (size_t r = 0; r < races.size() && r < kRaceLimit; ++r) h.numbers.push_back(HomePlanet(races[r]));
     std::sort(h.numbers.begin(), h.numbers.end());
     h.numbers.erase(std::unique(h.numbers.begin(), h.numbers.end()), h.numbers.end());
     h.found.resize(h.numbers.size());
+    return h;
+}
+
+// Reads the home planets numbered h.numbers[first, last), in file order, together: a read per
+// race would cost a system call each.
+void ReadHomePlanets(HomePlanets& h, size_t first, size_t last, const std::string& base) {
     try {
         const BlockFile pln(base + ext::Pln, false);
-        SortedRecordReads(pln, PlanetRecord::kSize).visit(h.numbers, [&](int64_t n, const uint8_t* bytes) {
+        const std::vector<int64_t> numbers(h.numbers.begin() + static_cast<ptrdiff_t>(first),
+                                           h.numbers.begin() + static_cast<ptrdiff_t>(last));
+        SortedRecordReads(pln, PlanetRecord::kSize).visit(numbers, [&](int64_t n, const uint8_t* bytes) {
             HomePlanets::Home& home = h.of(n);
-            Decode(bytes, home.planet);
+            PlanetRecord planet;
+            Decode(bytes, planet);
+            home.system = planet.system_id;
+            home.facts = FactsOf(planet);
             home.read = true;
         });
     } catch (const IoError&) {
         // A missing or unreadable planet file places no race.
     }
-    return h;
 }
 
 std::vector<RaceInfo> PlaceRaces(const std::vector<AlienRecord>& races, HomePlanets& homes,
@@ -127,16 +151,15 @@ std::vector<RaceInfo> PlaceRaces(const std::vector<AlienRecord>& races, HomePlan
     for (size_t r = 0; r < count; ++r) {
         const int64_t home = HomePlanet(races[r]);
         HomePlanets::Home& h = homes.of(home);
-        const PlanetRecord& planet = h.planet;
-        if (!h.read || planet.system_id < 0 || static_cast<size_t>(planet.system_id) >= systems.size()) continue;
+        if (!h.read || h.system < 0 || static_cast<size_t>(h.system) >= systems.size()) continue;
         if (h.taken) continue;  // two races cannot share one home world
         h.taken = true;
         RaceInfo& i = info[r];
         i.placed = true;
         i.homePlanet = home;
-        i.homeSystem = planet.system_id;
-        i.home = systems[static_cast<size_t>(planet.system_id)];
-        i.homeFacts = FactsOf(planet);
+        i.homeSystem = h.system;
+        i.home = systems[static_cast<size_t>(h.system)];
+        i.homeFacts = h.facts;
         i.reach = Reach(races[r]);
         i.wanted = WantedColonies(races[r], pace);
     }
@@ -156,34 +179,61 @@ struct Candidates {
 };
 
 Candidates FindCandidates(const std::vector<RaceInfo>& info, const std::vector<Point>& systems, const SpatialGrid& grid) {
-    struct Hit {
-        uint32_t system, race;
-        float distance;
+    // Two threads, each for the systems on one side of a plane across x (halves by number in a
+    // sector's order): each system's entries are written by one thread, in race order.
+    const int middle = systems.empty() ? 0 : systems[systems.size() / 2].x;
+    const auto eachHit = [&](bool high, auto&& visit) {
+        for (size_t r = 0; r < info.size(); ++r) {
+            if (!info[r].placed || info[r].wanted == 0) continue;
+            grid.query(
+                info[r].home, info[r].reach, [&](uint32_t s, double d) { visit(s, static_cast<uint32_t>(r), d); },
+                high ? middle : INT_MIN, high ? INT_MAX : middle - 1);
+        }
     };
-    std::vector<Hit> hits;
-    for (size_t r = 0; r < info.size(); ++r) {
-        if (!info[r].placed || info[r].wanted == 0) continue;
-        grid.query(info[r].home, info[r].reach, [&](uint32_t s, double d) {
-            hits.push_back({s, static_cast<uint32_t>(r), static_cast<float>(d)});
-        });
-    }
+    const auto onBothSides = [&](auto&& visit) {
+        auto other = std::async(std::launch::async, [&] { eachHit(true, visit); });
+        try {
+            eachHit(false, visit);
+        } catch (...) {
+            other.wait();
+            throw;
+        }
+        other.get();
+    };
+    // The grid is asked twice, to count and then to fill: no list of hits to hold in between
+    // (fresh memory is what costs here, more than the queries).
     Candidates c;
     c.start.assign(systems.size() + 1, 0);
-    for (const Hit& h : hits) ++c.start[h.system + 1];
+    onBothSides([&](uint32_t s, uint32_t, double) { ++c.start[s + 1]; });
     for (size_t s = 0; s < systems.size(); ++s) c.start[s + 1] += c.start[s];
-    c.race.resize(hits.size());
-    c.distance.resize(hits.size());
-    std::vector<uint32_t> fill(c.start.begin(), c.start.end() - 1);
-    for (const Hit& h : hits) {
-        const uint32_t k = fill[h.system]++;
-        c.race[k] = h.race;
-        c.distance[k] = h.distance;
-    }
+    c.race.resize(c.start.back());
+    c.distance.resize(c.start.back());
+    onBothSides([&](uint32_t s, uint32_t r, double d) {  // races ascending within each system
+        const uint32_t k = c.start[s]++;
+        c.race[k] = r;
+        c.distance[k] = static_cast<float>(d);
+    });
+    for (size_t s = systems.size(); s > 0; --s) c.start[s] = c.start[s - 1];
+    c.start[0] = 0;
     return c;
 }
 
 // Room for the race's wishes and for worlds a stronger race takes first.
 size_t KeptOptions(const RaceInfo& r) { return static_cast<size_t>(3 * r.wanted + 10); }
+
+// Puts the option in the place of the worst: one pass down from the top.
+void ReplaceWorst(OptionHeap& heap, Option option) {
+    const WorseFirst better;
+    const size_t n = heap.size();
+    size_t hole = 0;
+    for (size_t child = 1; child < n; child = 2 * hole + 1) {
+        if (child + 1 < n && better(heap[child], heap[child + 1])) ++child;  // the worse child
+        if (!better(option, heap[child])) break;
+        heap[hole] = std::move(heap[child]);
+        hole = child;
+    }
+    heap[hole] = std::move(option);
+}
 
 // Keeps the option when it is among the race's best.
 void Keep(OptionHeap& heap, const RaceInfo& r, Option option) {
@@ -192,141 +242,352 @@ void Keep(OptionHeap& heap, const RaceInfo& r, Option option) {
         heap.push_back(std::move(option));
         std::push_heap(heap.begin(), heap.end(), WorseFirst{});
     } else if (WorseFirst{}(option, heap.front())) {
-        std::pop_heap(heap.begin(), heap.end(), WorseFirst{});
-        heap.back() = std::move(option);
-        std::push_heap(heap.begin(), heap.end(), WorseFirst{});
+        ReplaceWorst(heap, std::move(option));
     }
 }
 
-void Offer(std::vector<OptionHeap>& heaps, const std::vector<RaceInfo>& info, uint32_t race, Option option) {
+// A world's gravity, derived the first time a race weighs it.
+struct LazyGravity {
+    const uint8_t* bytes;
+    float (*derive)(const uint8_t*);
+    float value = 0;
+    bool known = false;
+    float operator()() {
+        if (!known) value = derive(bytes), known = true;
+        return value;
+    }
+};
+
+// A world within a race's reach.
+struct Offered {
+    const WorldFacts& facts;
+    int64_t world;
+    uint8_t kind;
+    uint32_t system;
+    float distance;
+    double penalty;  // DistancePenalty of the distance and the race's reach
+};
+
+// worst[race]: the score of the worst option a race's full heap holds, -infinity while it has
+// room; kept beside the heaps so that most worlds are turned down without a look at them.
+void Offer(std::vector<OptionHeap>& heaps, std::vector<double>& worst, const std::vector<RaceInfo>& info,
+           uint32_t race, const Offered& w, LazyGravity& gravity) {
     const RaceInfo& r = info[race];
     // A full heap turns down a world that cannot beat its worst, whatever the race thinks of it.
-    const OptionHeap& heap = heaps[race];
-    if (heap.size() >= KeptOptions(r) && ScoreBound(option.facts, option.distance, r.reach) < heap.front().score) return;
-    option.habitable = Habitable(option.facts, r.homeFacts);
-    option.score = WorldScore(option.facts, r.homeFacts, option.distance, r.reach);
-    if (option.score <= 0) return;
-    Keep(heaps[race], r, std::move(option));
+    if (ScoreBound(w.facts, w.penalty) < worst[race]) return;
+    const bool habitable = HabitableButForGravity(w.facts, r.homeFacts) && GravityFits(gravity(), r.homeFacts);
+    const double score = SettleableScore(w.facts, habitable, r.homeFacts, w.penalty);
+    if (score <= 0 || score < worst[race]) return;
+    Option o;
+    o.score = score;
+    o.world = w.world;
+    o.system = w.system;
+    o.distance = w.distance;
+    o.resources = static_cast<uint16_t>(w.facts.resources);  // five ratings of at most 255
+    o.type = w.facts.type;
+    o.kind = w.kind;
+    o.habitable = habitable;
+    o.curiosity = w.facts.curiosity;
+    o.semi_intelligent = w.facts.semi_intelligent;
+    OptionHeap& heap = heaps[race];
+    Keep(heap, r, o);
+    if (heap.size() >= KeptOptions(r)) worst[race] = heap.front().score;
 }
 
-// Streams .pln and .mon once: keeps each race's best worlds within its reach and notes the
-// worlds that carry a colony mark now.
+// Reads a planet's colony marks as they are on disk; the bits are located once, with the shared
+// helpers, as every planet is looked at.
+class PlanetMarksReader {
+public:
+    PlanetMarksReader() {
+        colony_ = BitValue(planet::kColonyBit);
+        uint8_t set[5] = {};
+        SetFlagIn(set, 5, characteristic::kHighPopulation);
+        for (size_t i = 0; i < 5; ++i) {
+            if (set[i] == 0) continue;
+            crowdedByte_ = i;
+            crowded_ = set[i];
+        }
+    }
+    History::PlanetMarks operator()(const uint8_t* p) const {
+        History::PlanetMarks m;
+        m.colony_alien_id = byteio::Get<int16_t>(p, at::planet::colony_alien_id);
+        m.colony = (p[at::planet::flags] & colony_) != 0;
+        m.crowded = (p[at::planet::characteristics + crowdedByte_] & crowded_) != 0;
+        return m;
+    }
+
+private:
+    uint8_t colony_ = 0, crowded_ = 0;
+    size_t crowdedByte_ = 0;
+};
+
+struct MarkedPlanet {
+    int64_t planet;
+    History::PlanetMarks marks;
+};
+
+// One thread's share of the pass over .pln and .mon: its best worlds of each race within its
+// reach, and the worlds it found carrying a colony mark now.
 struct Gathered {
     std::vector<OptionHeap> heaps;
-    std::vector<int64_t> markedPlanets, markedMoons;
+    std::vector<double> worst;  // see Offer
+    std::vector<MarkedPlanet> markedPlanets;
+    std::vector<int64_t> markedMoons;
+    // The distance penalties of the last system's candidates: its worlds come one after another.
+    uint32_t penaltiesOf = UINT32_MAX;
+    std::vector<double> penalties;
+};
+
+// A record file read in blocks of whole records; a file that cannot be opened has none.
+struct BlockedFile {
+    std::unique_ptr<BlockFile> file;
+    size_t recordSize;
+    int64_t records = 0;
+    int64_t perBlock = 1;
+    size_t blocks = 0;
+    BlockedFile(const std::string& path, size_t size, size_t blockBytes) : recordSize(size) {
+        try {
+            file = std::make_unique<BlockFile>(path, false);
+            records = file->size() / static_cast<int64_t>(size);
+        } catch (const IoError&) {
+            file.reset();  // missing, or not a file: no records
+        }
+        perBlock = static_cast<int64_t>(std::max<size_t>(1, blockBytes / size));
+        blocks = static_cast<size_t>((records + perBlock - 1) / perBlock);
+    }
+    // Reads block b into buffer; returns its first record and count.
+    std::pair<int64_t, size_t> read(size_t b, std::vector<uint8_t>& buffer) const {
+        const int64_t first = static_cast<int64_t>(b) * perBlock;
+        const size_t count = static_cast<size_t>(std::min(perBlock, records - first));
+        buffer.resize(static_cast<size_t>(perBlock) * recordSize);
+        file->readAt(buffer.data(), count * recordSize, first * static_cast<int64_t>(recordSize));
+        return {first, count};
+    }
+};
+
+// The pass over the worlds, in two lanes: each lane is the planet blocks of one half of the
+// planets, then the blocks of their moons. A thread works through its own lane, then helps with
+// the other. Most races' worlds lie within one half, so their best are kept by one thread only.
+// A planet block lists the systems of its planets with moons in reach, which the moons need: a
+// moon block waits for the planet blocks it looks into.
+class WorldPass {
+public:
+    static constexpr size_t kBlockBytes = 1 << 20;
+
+    WorldPass(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand)
+        : info_(info), cand_(cand), pln_(base + ext::Pln, PlanetRecord::kSize, kBlockBytes),
+          mon_(base + ext::Mon, MoonRecord::kSize, kBlockBytes), planetDone_(pln_.blocks), hosts_(pln_.blocks) {
+        const size_t planetSplit = pln_.blocks / 2;
+        const size_t moonSplit = FirstMoonBlockFrom(static_cast<int64_t>(planetSplit) * pln_.perBlock);
+        lanes_[0].set(0, planetSplit, 0, moonSplit);
+        lanes_[1].set(planetSplit, pln_.blocks, moonSplit, mon_.blocks);
+    }
+
+    int64_t planets() const { return pln_.records; }
+    int64_t moons() const { return mon_.records; }
+
+    // One thread's work (lane 0 or 1), until no block is left; a failure stops the other thread too.
+    void run(size_t lane, Gathered& g) {
+        g.heaps.resize(info_.size());
+        g.worst.assign(info_.size(), -std::numeric_limits<double>::infinity());
+        std::vector<uint8_t> buffer;
+        try {
+            for (Lane* l : {&lanes_[lane], &lanes_[1 - lane]}) {
+                for (size_t u = l->next++; !failed_ && u < l->units; u = l->next++) {
+                    if (u < l->planetBlocks) {
+                        planetBlock(l->firstPlanetBlock + u, buffer, g);
+                    } else {
+                        moonBlock(l->firstMoonBlock + (u - l->planetBlocks), buffer, g);
+                    }
+                }
+            }
+        } catch (...) {
+            fail();
+            throw;
+        }
+    }
+
+private:
+    struct Host {
+        uint32_t planet;  // a moon names its planet in 31 bits
+        uint32_t system;
+    };
+    // Finds a planet in its block's list, moving on from the last find (moons come in the order
+    // of their planets; a moon out of order is searched for).
+    struct HostCursor {
+        const std::vector<Host>* list = nullptr;
+        size_t at = 0;
+        int64_t last = -1;
+        const Host* find(const std::vector<Host>& hosts, int64_t planet) {
+            if (list != &hosts || planet < last) {
+                list = &hosts;
+                const auto before = [](const Host& h, int64_t p) { return int64_t{h.planet} < p; };
+                at = static_cast<size_t>(std::lower_bound(hosts.begin(), hosts.end(), planet, before) - hosts.begin());
+            }
+            last = planet;
+            while (at < hosts.size() && int64_t{hosts[at].planet} < planet) ++at;
+            return at < hosts.size() && int64_t{hosts[at].planet} == planet ? &hosts[at] : nullptr;
+        }
+    };
+
+    void planetBlock(size_t b, std::vector<uint8_t>& buffer, Gathered& g) {
+        const auto [first, count] = pln_.read(b, buffer);
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* bytes = buffer.data() + i * PlanetRecord::kSize;
+            const int64_t n = first + static_cast<int64_t>(i);
+            const History::PlanetMarks marks = marksAt_(bytes);
+            if (!(marks == History::PlanetMarks{})) g.markedPlanets.push_back({n, marks});
+            const int32_t system = byteio::Get<int32_t>(bytes, at::planet::system_id);
+            const auto [from, to] = cand_.of(system);
+            if (from == to) continue;
+            if (bytes[at::planet::moon_count] > 0 && n <= INT32_MAX) {
+                hosts_[b].push_back({static_cast<uint32_t>(n), static_cast<uint32_t>(system)});
+            }
+            const WorldFacts facts = PlanetFactsAt(bytes, false);
+            if (!Settleable(facts)) continue;
+            LazyGravity gravity{bytes, PlanetGravityAt};
+            const double* penalty = penalties(g, static_cast<uint32_t>(system), from, to);
+            for (uint32_t k = from; k < to; ++k) {
+                Offer(g.heaps, g.worst, info_, cand_.race[k],
+                      {facts, n, 1, static_cast<uint32_t>(system), cand_.distance[k], penalty[k - from]}, gravity);
+            }
+        }
+        planetDone_[b].store(true, std::memory_order_release);
+        planetDone_[b].notify_all();
+    }
+
+    void moonBlock(size_t b, std::vector<uint8_t>& buffer, Gathered& g) {
+        const auto [first, count] = mon_.read(b, buffer);
+        const uint8_t colonyMask = BitValue(planet::kColonyBit);
+        size_t ready = SIZE_MAX;  // the planet block last known to be done
+        HostCursor cursor;
+        size_t hostBlock = 0;     // the planet block of the last host, from its first planet on
+        int64_t blockFirst = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* bytes = buffer.data() + i * MoonRecord::kSize;
+            const int64_t n = first + static_cast<int64_t>(i);
+            if (bytes[at::moon::flags] & colonyMask) g.markedMoons.push_back(n);
+            const int32_t host = byteio::Get<int32_t>(bytes, at::moon::planet_id);
+            if (host < 0 || host >= pln_.records) continue;
+            if (host < blockFirst || host >= blockFirst + pln_.perBlock) {  // a division only now and then
+                hostBlock = static_cast<size_t>(host / pln_.perBlock);
+                blockFirst = static_cast<int64_t>(hostBlock) * pln_.perBlock;
+            }
+            if (hostBlock != ready) {
+                planetDone_[hostBlock].wait(false, std::memory_order_acquire);
+                if (failed_) return;
+                ready = hostBlock;
+            }
+            const Host* found = cursor.find(hosts_[hostBlock], host);
+            if (!found) continue;
+            const uint32_t system = found->system;
+            const WorldFacts facts = MoonFactsAt(bytes, false);
+            if (!Settleable(facts)) continue;
+            LazyGravity gravity{bytes, MoonGravityAt};
+            const auto [from, to] = cand_.of(system);
+            const double* penalty = penalties(g, system, from, to);
+            for (uint32_t k = from; k < to; ++k) {
+                Offer(g.heaps, g.worst, info_, cand_.race[k],
+                      {facts, n, 2, system, cand_.distance[k], penalty[k - from]}, gravity);
+            }
+        }
+    }
+
+    const double* penalties(Gathered& g, uint32_t system, uint32_t from, uint32_t to) const {
+        if (g.penaltiesOf != system) {
+            g.penalties.resize(to - from);
+            for (uint32_t k = from; k < to; ++k) {
+                g.penalties[k - from] = DistancePenalty(cand_.distance[k], info_[cand_.race[k]].reach);
+            }
+            g.penaltiesOf = system;
+        }
+        return g.penalties.data();
+    }
+
+    // Wakes a thread waiting for planets that will not come.
+    void fail() {
+        failed_ = true;
+        for (std::atomic<bool>& done : planetDone_) {
+            done.store(true, std::memory_order_release);
+            done.notify_all();
+        }
+    }
+
+    struct Lane {
+        size_t firstPlanetBlock = 0, planetBlocks = 0, firstMoonBlock = 0, units = 0;
+        std::atomic<size_t> next{0};
+        void set(size_t planetFirst, size_t planetEnd, size_t moonFirst, size_t moonEnd) {
+            firstPlanetBlock = planetFirst;
+            planetBlocks = planetEnd - planetFirst;
+            firstMoonBlock = moonFirst;
+            units = planetBlocks + (moonEnd - moonFirst);
+        }
+    };
+
+    // The first moon block whose first moon's planet is `planet` or later (moons come in the
+    // order of their planets; when they do not, the lanes are only less even).
+    size_t FirstMoonBlockFrom(int64_t planet) const {
+        size_t low = 0, high = mon_.blocks;
+        uint8_t moon[MoonRecord::kSize];
+        while (low < high) {
+            const size_t mid = low + (high - low) / 2;
+            const int64_t offset = static_cast<int64_t>(mid) * mon_.perBlock * static_cast<int64_t>(sizeof moon);
+            mon_.file->readAt(moon, sizeof moon, offset);
+            if (byteio::Get<int32_t>(moon, at::moon::planet_id) < planet) low = mid + 1;
+            else high = mid;
+        }
+        return low;
+    }
+
+    const std::vector<RaceInfo>& info_;
+    const Candidates& cand_;
+    const PlanetMarksReader marksAt_;
+    const BlockedFile pln_, mon_;
+    std::vector<std::atomic<bool>> planetDone_;
+    std::vector<std::vector<Host>> hosts_;  // by planet block: its planets with moons in reach
+    std::array<Lane, 2> lanes_;
+    std::atomic<bool> failed_{false};
+};
+
+struct GatherResult {
+    std::vector<MarkedPlanet> markedPlanets;
+    std::vector<int64_t> markedMoons;
     int64_t planets = 0, moons = 0;
 };
 
-bool PlanetMarked(const uint8_t* p) {
-    return (p[at::planet::flags] & BitValue(planet::kColonyBit)) != 0 ||
-           byteio::Get<int16_t>(p, at::planet::colony_alien_id) != -1 ||
-           TestFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
-}
-
-// Planet -> system for the planets with moons in reach: a flat table by planet number, filled
-// by the planet pass while the moon pass reads behind it on another thread. `done` is the
-// count of planets whose entry is final.
-struct MoonHosts {
-    static constexpr uint32_t kNone = UINT32_MAX;
-    std::vector<uint32_t> system;
-    std::atomic<int64_t> done{0};
-    void publish(int64_t planets) {
-        done.store(planets, std::memory_order_release);
-        done.notify_all();
-    }
-    void finish() { publish(INT64_MAX); }
-    // Waits until the entry of `planet` is final; returns the count then known to be final.
-    int64_t await(int64_t planet) const {
-        int64_t now = done.load(std::memory_order_acquire);
-        while (planet >= now) {
-            done.wait(now, std::memory_order_acquire);
-            now = done.load(std::memory_order_acquire);
-        }
-        return now;
-    }
-};
-
-void GatherPlanets(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand,
-                   MoonHosts& hosts, Gathered& g) {
-    struct Finish {  // the moon pass must not wait for a pass that failed
-        MoonHosts& hosts;
-        ~Finish() { hosts.finish(); }
-    } finish{hosts};
-    RawRecordStream pln(base + ext::Pln, PlanetRecord::kSize);
-    g.planets = pln.count();
-    int64_t published = 0;
-    while (const uint8_t* bytes = pln.next()) {
-        const int64_t n = pln.index();
-        if (n - published >= 16384) {
-            hosts.publish(n);
-            published = n;
-        }
-        if (PlanetMarked(bytes)) g.markedPlanets.push_back(n);
-        const int32_t system = byteio::Get<int32_t>(bytes, at::planet::system_id);
-        const auto [first, last] = cand.of(system);
-        if (first == last) continue;
-        if (bytes[at::planet::moon_count] > 0 && static_cast<size_t>(n) < hosts.system.size()) {
-            hosts.system[static_cast<size_t>(n)] = static_cast<uint32_t>(system);
-        }
-        const WorldFacts facts = PlanetFactsAt(bytes);
-        if (!Settleable(facts)) continue;
-        for (uint32_t k = first; k < last; ++k) {
-            Offer(g.heaps, info, cand.race[k], {0, n, static_cast<uint32_t>(system), cand.distance[k], facts, 1, false});
-        }
-    }
-}
-
-void GatherMoons(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand,
-                 const MoonHosts& hosts, Gathered& g) {
-    RawRecordStream mon(base + ext::Mon, MoonRecord::kSize);
-    g.moons = mon.count();
-    const uint8_t colonyMask = BitValue(planet::kColonyBit);
-    int64_t known = 0;  // planets the planet pass has finished, as last seen
-    while (const uint8_t* bytes = mon.next()) {
-        if (bytes[at::moon::flags] & colonyMask) g.markedMoons.push_back(mon.index());
-        const int32_t host = byteio::Get<int32_t>(bytes, at::moon::planet_id);
-        if (host < 0 || static_cast<size_t>(host) >= hosts.system.size()) continue;
-        if (host >= known) known = hosts.await(host);
-        const uint32_t system = hosts.system[static_cast<size_t>(host)];
-        if (system == MoonHosts::kNone) continue;
-        const WorldFacts facts = MoonFactsAt(bytes);
-        if (!Settleable(facts)) continue;
-        const auto [first, last] = cand.of(system);
-        for (uint32_t k = first; k < last; ++k) {
-            Offer(g.heaps, info, cand.race[k], {0, mon.index(), system, cand.distance[k], facts, 2, false});
-        }
-    }
-}
-
-// The planets and the moons are read side by side, each into its own heaps; a race's best
-// worlds are then the best of both (see WorseFirst).
-Gathered GatherOptions(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand,
-                       std::vector<std::vector<Option>>& best) {
-    Gathered g, moons;
-    g.heaps.resize(info.size());
-    moons.heaps.resize(info.size());
-    MoonHosts hosts;
-    hosts.system.assign(static_cast<size_t>(std::max<int64_t>(RecordCount(base + ext::Pln, PlanetRecord::kSize), 0)),
-                        MoonHosts::kNone);
-    auto moonPass = std::async(std::launch::async, [&] { GatherMoons(base, info, cand, hosts, moons); });
+// Reads .pln and .mon once on two threads: each race's best worlds within its full reach, best
+// first, and the worlds that carry a colony mark now. The threads' best are merged (see
+// WorseFirst: the result does not depend on which thread saw which world).
+GatherResult GatherOptions(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand,
+                           std::vector<std::vector<Option>>& best) {
+    WorldPass pass(base, info, cand);
+    Gathered mine, other;
+    auto helper = std::async(std::launch::async, [&] { pass.run(1, other); });
     try {
-        GatherPlanets(base, info, cand, hosts, g);
+        pass.run(0, mine);
     } catch (...) {
-        moonPass.wait();
+        helper.wait();
         throw;
     }
-    moonPass.get();
+    helper.get();
     best.assign(info.size(), {});
     for (size_t r = 0; r < info.size(); ++r) {
-        for (const Option& o : moons.heaps[r]) Keep(g.heaps[r], info[r], o);
-        moons.heaps[r] = {};
+        for (const Option& o : other.heaps[r]) Keep(mine.heaps[r], info[r], o);
+        other.heaps[r] = {};
         std::vector<Option>& list = best[r];
-        list = std::move(g.heaps[r]);
+        list = std::move(mine.heaps[r]);
         std::sort(list.begin(), list.end(), WorseFirst{});
     }
-    g.heaps.clear();
-    g.markedMoons = std::move(moons.markedMoons);
-    g.moons = moons.moons;
+    GatherResult g;
+    g.planets = pass.planets();
+    g.moons = pass.moons();
+    g.markedPlanets = std::move(mine.markedPlanets);
+    g.markedPlanets.insert(g.markedPlanets.end(), other.markedPlanets.begin(), other.markedPlanets.end());
+    std::sort(g.markedPlanets.begin(), g.markedPlanets.end(),
+              [](const MarkedPlanet& a, const MarkedPlanet& b) { return a.planet < b.planet; });
+    g.markedMoons = std::move(mine.markedMoons);
+    g.markedMoons.insert(g.markedMoons.end(), other.markedMoons.begin(), other.markedMoons.end());
+    std::sort(g.markedMoons.begin(), g.markedMoons.end());
     return g;
 }
 
@@ -398,7 +659,15 @@ public:
     HistoryRun(const std::vector<AlienRecord>& races, const std::vector<RaceInfo>& info, const HistoryOptions& options,
                History& history, Dice& dice)
         : races_(races), info_(info), options_(options), h_(history), dice_(dice),
-          held_(races.size()), settled_(races.size(), 0) {}
+          held_(races.size()), settled_(races.size(), 0) {
+        // Room for every colony the history can found (a home and at most its wishes per race):
+        // the lists never move, and no memory is left behind by growing them.
+        size_t most = 0;
+        for (const RaceInfo& i : info) most += i.placed ? 1 + static_cast<size_t>(i.wanted) : 0;
+        h_.colonies.reserve(most);
+        owner_.reserve(most);
+        position_.reserve(most);
+    }
 
     void homeworlds() {
         for (size_t r = 0; r < races_.size(); ++r) {
@@ -435,7 +704,8 @@ public:
                 }
                 if (o.distance > reach + 1e-9) continue;  // not yet within reach
                 taken[static_cast<size_t>(o.world)] = true;
-                ColonyContext context{&races_[r], static_cast<uint16_t>(r), o.facts, o.habitable, o.distance, info_[r].reach, age};
+                ColonyContext context{&races_[r], static_cast<uint16_t>(r), o.facts(), o.habitable,
+                                      o.distance, info_[r].reach, age};
                 HistoryColony c;
                 c.colony = MakeSettlement(context, dice_);
                 c.colony.world_kind = o.kind;
@@ -546,6 +816,24 @@ int MeetingTurn(const History& h, const AlienRecord& a, const RaceInfo& ia, cons
     return 0;
 }
 
+// Contacts by the turn their reaches meet, then by races.
+struct Meeting {
+    int turn;
+    Contact pair;
+};
+
+std::vector<Meeting> Meetings(const History& h, const std::vector<AlienRecord>& races,
+                              const std::vector<RaceInfo>& info, double pace) {
+    std::vector<Meeting> meetings;
+    for (const Contact& c : FindContacts(info)) {
+        const int turn = MeetingTurn(h, races[c.a], info[c.a], races[c.b], info[c.b], pace);
+        if (turn > 0) meetings.push_back({turn, c});
+    }
+    std::stable_sort(meetings.begin(), meetings.end(),
+                     [](const Meeting& x, const Meeting& y) { return x.turn < y.turn; });
+    return meetings;
+}
+
 HistoryOptions Checked(HistoryOptions o) {
     o.turn_years = std::clamp(o.turn_years, 1, 1000);
     o.turns = std::max(o.turns, 0);
@@ -574,19 +862,30 @@ History build_history(const std::string& base, const HistoryOptions& requested, 
         if (progress && !progress(permille)) throw Cancelled();
     };
     History h;
-    const std::vector<AlienRecord> races = ReadAll<AlienRecord>(base + ext::Aln);
-    h.races = races.size();
     report(0);
-    // The systems' positions and the home planets come from different files: read side by side.
-    auto homeRead = std::async(std::launch::async, [&] { return ReadHomePlanets(races, base); });
+    // The races on one thread while the systems' positions are read on the other, then the
+    // home planets by both, half each.
+    std::vector<AlienRecord> races;
+    HomePlanets homes;
+    auto listing = std::async(std::launch::async, [&] {
+        races = ReadAll<AlienRecord>(base + ext::Aln);
+        homes = ListHomePlanets(races);
+    });
     std::vector<Point> systems;
+    std::future<void> firstHalf;
     try {
         systems = ReadSystemPositions(base);
+        listing.get();
+        const size_t half = homes.numbers.size() / 2;
+        firstHalf = std::async(std::launch::async, [&] { ReadHomePlanets(homes, 0, half, base); });
+        ReadHomePlanets(homes, half, homes.numbers.size(), base);
+        firstHalf.get();
     } catch (...) {
-        homeRead.wait();
+        if (listing.valid()) listing.wait();
+        if (firstHalf.valid()) firstHalf.wait();
         throw;
     }
-    HomePlanets homes = homeRead.get();
+    h.races = races.size();
     report(100);
     const std::vector<RaceInfo> info = PlaceRaces(races, homes, systems, options.pace);
     const int64_t planetCount = RecordCount(base + ext::Pln, PlanetRecord::kSize);
@@ -598,17 +897,33 @@ History build_history(const std::string& base, const HistoryOptions& requested, 
     h.turns = timeline.turns;
 
     HistoryRun run(races, info, options, h, dice);
-    run.homeworlds();
+    // The home worlds (the first draws of the dice) and the meetings need none of the worlds the
+    // pass gathers: they are made beside the grid and the candidates.
+    std::vector<Meeting> meetings;
+    auto homesAndMeetings = std::async(std::launch::async, [&] {
+        run.homeworlds();
+        meetings = Meetings(h, races, info, options.pace);
+    });
 
     // Each race's worlds within its full reach, best first.
     std::vector<std::vector<Option>> options_(races.size());
     std::vector<bool> takenPlanets, takenMoons;
     {
-        const SpatialGrid grid(systems, kSystemGridCell);
-        const Candidates cand = FindCandidates(info, systems, grid);
-        Gathered g = GatherOptions(base, info, cand, options_);
+        Candidates cand;
+        try {
+            const SpatialGrid grid(systems, kSystemGridCell);
+            cand = FindCandidates(info, systems, grid);
+        } catch (...) {
+            homesAndMeetings.wait();
+            throw;
+        }
+        homesAndMeetings.get();
+        GatherResult g = GatherOptions(base, info, cand, options_);
         report(700);
-        h.marked_planets = std::move(g.markedPlanets);
+        for (const MarkedPlanet& m : g.markedPlanets) {
+            h.marked_planets.push_back(m.planet);
+            h.marked_planet_marks.push_back(m.marks);
+        }
         h.marked_moons = std::move(g.markedMoons);
         takenPlanets.assign(static_cast<size_t>(std::max<int64_t>(g.planets, 0)), false);
         takenMoons.assign(static_cast<size_t>(std::max<int64_t>(g.moons, 0)), false);
@@ -624,18 +939,6 @@ History build_history(const std::string& base, const HistoryOptions& requested, 
         if (races[a].tech_level != races[b].tech_level) return races[a].tech_level > races[b].tech_level;
         return races[a].spatial_age > races[b].spatial_age;
     });
-
-    // Contacts by the turn their reaches meet, then by races.
-    struct Meeting {
-        int turn;
-        Contact pair;
-    };
-    std::vector<Meeting> meetings;
-    for (const Contact& c : FindContacts(info)) {
-        const int turn = MeetingTurn(h, races[c.a], info[c.a], races[c.b], info[c.b], options.pace);
-        if (turn > 0) meetings.push_back({turn, c});
-    }
-    std::stable_sort(meetings.begin(), meetings.end(), [](const Meeting& x, const Meeting& y) { return x.turn < y.turn; });
 
     size_t next = 0;
     for (int turn = 1; turn <= h.turns; ++turn) {
@@ -730,7 +1033,7 @@ void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& nat
     const SectorLock lock(base);
     const size_t races = static_cast<size_t>(std::max<int64_t>(RecordCount(aln_file, AlienRecord::kSize), 0));
     const History h = build_history(base, HistoryOptions{});
-    WriteColoniesAndMarks(base, h, col_file, con_file, "");
+    WriteColoniesAndMarks(base, h, col_file, con_file, "", true);
     const std::vector<EmpireRecord> e = EmpiresAt(h, h.turns);
     const size_t n = std::min(races, e.size());
     for (auto* a : {&economic_power, &native_population, &trade_bonus, &independent_population, &captive_population,
@@ -756,6 +1059,13 @@ void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& nat
 
 void write_history(const std::string& base, const History& history) {
     WriteColoniesAndMarks(base, history, base + ext::Col, base + ext::Con, base + ext::Emp);
+}
+
+History build_and_write_history(const std::string& base, const HistoryOptions& options) {
+    const SectorLock lock(base);
+    History h = build_history(base, options);
+    WriteColoniesAndMarks(base, h, base + ext::Col, base + ext::Con, base + ext::Emp, true);
+    return h;
 }
 
 }  // namespace tharnex

@@ -17,40 +17,6 @@
 namespace tharnex {
 namespace {
 
-// Atmosphere compositions grouped by the chemistry a body needs to breathe them.
-struct Family {
-    uint8_t composition;
-    uint8_t family;
-};
-constexpr std::array<Family, 21> kFamilies{{
-    {1, 0},                                            // none: vacuum dwellers
-    {2, 1},                                            // nitrogen/oxygen
-    {3, 2}, {4, 2}, {15, 2},                           // inert: nitrogen, carbon dioxide
-    {5, 3}, {12, 3}, {17, 3}, {18, 3},                 // chlorine
-    {6, 4}, {7, 4}, {8, 4}, {16, 4}, {20, 4}, {21, 4}, // methane, ammonia, hydrogen
-    {9, 5}, {14, 5},                                   // peroxide
-    {11, 6}, {13, 6}, {19, 6},                         // acids, sulphur
-    {10, 7},                                           // exotic
-}};
-constexpr uint8_t kNoFamily = 255;
-
-// Looked up for every world in every race's reach: a table by composition code.
-constexpr std::array<uint8_t, 256> kFamilyByComposition = [] {
-    std::array<uint8_t, 256> t{};
-    t.fill(kNoFamily);
-    for (const Family& f : kFamilies) t[f.composition] = f.family;
-    return t;
-}();
-
-uint8_t FamilyOf(uint8_t composition) { return kFamilyByComposition[composition]; }
-
-// The tolerance of a race's body for a world unlike its home.
-constexpr int kTemperatureTolerance = 35;     // degrees C either side of home
-constexpr double kLowGravityFactor = 0.5;     // of home gravity
-constexpr double kHighGravityFactor = 1.6;
-
-bool NoSurface(uint8_t type) { return IsGasBody(type) || IsRing(type); }
-
 // Starport by technology level 1..10: the best a race's worlds can have.
 constexpr std::array<uint8_t, 10> kStarportByTech = {5, 4, 4, 3, 3, 2, 2, 1, 1, 1};
 
@@ -151,18 +117,35 @@ WorldFacts FactsOf(const MoonRecord& m) {
                  m.resources.data(), nullptr, !IsBeltOrRing(m.moon_type));
 }
 
-WorldFacts PlanetFactsAt(const uint8_t* p) {
+WorldFacts PlanetFactsAt(const uint8_t* p, bool gravity) {
     namespace f = at::planet;
     return Facts(p[f::planet_type], byteio::Get<int16_t>(p, f::temperature), p[f::atmosphere_comp], p[f::density],
                  byteio::Get<int32_t>(p, f::diameter), byteio::Get<float>(p, f::pressure), p[f::water_pct],
-                 p + f::resources, p + f::characteristics, true);
+                 p + f::resources, p + f::characteristics, gravity);
 }
 
-WorldFacts MoonFactsAt(const uint8_t* m) {
+WorldFacts MoonFactsAt(const uint8_t* m, bool gravity) {
     namespace f = at::moon;
     return Facts(m[f::moon_type], byteio::Get<int16_t>(m, f::temperature), m[f::atmosphere_comp], m[f::density],
                  byteio::Get<int32_t>(m, f::diameter), byteio::Get<float>(m, f::pressure), m[f::water_pct],
-                 m + f::resources, nullptr, !IsBeltOrRing(m[f::moon_type]));
+                 m + f::resources, nullptr, gravity && !IsBeltOrRing(m[f::moon_type]));
+}
+
+namespace {
+float Gravity(uint8_t density, int32_t diameter) {
+    float mass = 0, escape = 0, gravity = 0;
+    gravity_calcul(density, diameter, mass, escape, gravity);
+    return gravity;
+}
+}  // namespace
+
+float PlanetGravityAt(const uint8_t* p) {
+    return Gravity(p[at::planet::density], byteio::Get<int32_t>(p, at::planet::diameter));
+}
+
+float MoonGravityAt(const uint8_t* m) {
+    if (IsBeltOrRing(m[at::moon::moon_type])) return 0;
+    return Gravity(m[at::moon::density], byteio::Get<int32_t>(m, at::moon::diameter));
 }
 
 double Reach(const AlienRecord& race) {
@@ -177,52 +160,12 @@ int WantedColonies(const AlienRecord& race) {
 }
 
 bool Habitable(const WorldFacts& world, const WorldFacts& home) {
-    if (NoSurface(world.type) || IsBeltOrRing(world.type) || world.pressure >= kCrushingPressure) return false;
-    if (FamilyOf(world.composition) == kNoFamily || FamilyOf(world.composition) != FamilyOf(home.composition)) return false;
-    if (std::abs(world.temperature - home.temperature) > kTemperatureTolerance) return false;
-    if (home.gravity > 0 && (world.gravity < home.gravity * kLowGravityFactor || world.gravity > home.gravity * kHighGravityFactor)) {
-        return false;
-    }
-    return true;
-}
-
-namespace {
-bool NeverSettled(const WorldFacts& world) {
-    if (world.native_home || IsRing(world.type) || world.type == planet::kBrownDwarf || !IsPlanetType(world.type)) {
-        return true;
-    }
-    return world.pressure >= kCrushingPressure && world.type != planet::kGasGiant;
-}
-
-// The end of WorldScore, the same steps in the same order: a bound computed by it rounds the
-// same way as the score.
-double Finish(double score, const WorldFacts& world, double distance, double reach) {
-    if (world.curiosity) score += 15.0;
-    if (reach > 0) score -= 20.0 * distance / reach;  // nearer worlds first
-    return std::max(score, 0.0);
-}
-}  // namespace
-
-bool Settleable(const WorldFacts& world) { return !NeverSettled(world); }
-
-double ScoreBound(const WorldFacts& world, double distance, double reach) {
-    const double settled = world.type == planet::kGasGiant
-                               ? 20.0
-                               : std::max(100.0 + world.water_pct * 0.2, 10.0 + std::min(world.resources, 60) * 0.5);
-    return Finish(settled, world, distance, reach);
+    return HabitableButForGravity(world, home) && GravityFits(world.gravity, home);
 }
 
 double WorldScore(const WorldFacts& world, const WorldFacts& home, double distance, double reach) {
-    if (NeverSettled(world)) return -1.0;
-    double score = 0.0;
-    if (Habitable(world, home)) {
-        score = 100.0 + world.water_pct * 0.2 - std::abs(world.temperature - home.temperature) * 0.3;
-    } else if (world.type == planet::kGasGiant) {
-        score = 20.0;  // gas to skim
-    } else {
-        score = 10.0 + std::min(world.resources, 60) * 0.5;  // domes pay for themselves with ore
-    }
-    return Finish(score, world, distance, reach);
+    if (!Settleable(world)) return -1.0;
+    return SettleableScore(world, Habitable(world, home), home, DistancePenalty(distance, reach));
 }
 
 int64_t PopulationOf(const ColonyRecord& c) { return PopulationThousands(c.population).value_or(0); }

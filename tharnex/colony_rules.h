@@ -5,6 +5,7 @@
 
 #include "common/dice.h"
 #include "sector/records.h"
+#include "tharnex/colony_score.h"
 
 namespace tharnex {
 
@@ -16,38 +17,25 @@ enum ColonyClass : uint8_t {
 inline constexpr uint8_t kSubjugatedColony = 26;  // government codes
 inline constexpr uint8_t kDependentColony = 27;
 
-// What the rules need to know of a world (a planet or a moon).
-struct WorldFacts {
-    uint8_t type = 0;
-    uint8_t composition = 0;
-    uint8_t water_pct = 0;
-    bool semi_intelligent = false; // characteristic 20: natives to rule over
-    bool curiosity = false;        // artifacts, ruins, wonders (28..33)
-    bool native_home = false;      // characteristic 19: another race's home world
-    int16_t temperature = 0;
-    float gravity = 0;
-    float pressure = 0;
-    int resources = 0;             // sum of the five ratings
-};
 WorldFacts FactsOf(const PlanetRecord& p);
 WorldFacts FactsOf(const MoonRecord& m);
-// The same from a record's bytes, for passes over whole files.
-WorldFacts PlanetFactsAt(const uint8_t* planet);
-WorldFacts MoonFactsAt(const uint8_t* moon);
+// The same from a record's bytes, for passes over whole files. Without `gravity` the gravity
+// is left at 0: it costs more to derive than the rest, and few worlds are weighed on it.
+WorldFacts PlanetFactsAt(const uint8_t* planet, bool gravity = true);
+WorldFacts MoonFactsAt(const uint8_t* moon, bool gravity = true);
+float PlanetGravityAt(const uint8_t* planet);
+float MoonGravityAt(const uint8_t* moon);
 
 // How far a race's ships reach from its home system, in parsecs (0 without space travel).
 double Reach(const AlienRecord& race);
 // How many worlds a space-faring race settles besides its home.
 int WantedColonies(const AlienRecord& race);
 
-// Whether the race's biology lives on the world unprotected, judged against its home world.
+// Whether the race's biology lives on the world unprotected, judged against its home world
+// (the halves are in colony_score.h).
 bool Habitable(const WorldFacts& world, const WorldFacts& home);
 // Preference of a race for a world (higher first); negative: never settled.
 double WorldScore(const WorldFacts& world, const WorldFacts& home, double distance, double reach);
-// Whether any race could settle the world (WorldScore not negative), and the most any race
-// could score it at that distance and reach: passes over whole files skip the rest.
-bool Settleable(const WorldFacts& world);
-double ScoreBound(const WorldFacts& world, double distance, double reach);
 
 struct ColonyContext {
     const AlienRecord* race = nullptr;

@@ -82,13 +82,50 @@ private:
     std::vector<std::pair<const BlockFile*, const Edit*>> done_;
 };
 
+using WorldColonies = std::unordered_map<int64_t, const ColonyRecord*>;
+
+// The marks a planet gets: those of its colony, or none.
+History::PlanetMarks MarksOf(const WorldColonies& onPlanet, int64_t planet) {
+    History::PlanetMarks m;
+    const auto it = onPlanet.find(planet);
+    if (it == onPlanet.end()) return m;
+    m.colony = true;
+    m.colony_alien_id = static_cast<int16_t>(it->second->allegiance_id);  // 65535 (independent) is stored as -1
+    m.crowded = it->second->population >= kCrowdedPopulation;
+    return m;
+}
+
+// The worlds whose marks change, from the marks the history noted: those marked now that get
+// other marks or none, and the colonies' worlds that carry none now.
+std::vector<int64_t> PlanetsToChange(const History& h, const WorldColonies& onPlanet) {
+    std::vector<int64_t> out;
+    for (size_t i = 0; i < h.marked_planets.size(); ++i) {
+        if (!(MarksOf(onPlanet, h.marked_planets[i]) == h.marked_planet_marks[i])) out.push_back(h.marked_planets[i]);
+    }
+    for (const auto& [planet, colony] : onPlanet) {
+        if (!std::binary_search(h.marked_planets.begin(), h.marked_planets.end(), planet)) out.push_back(planet);
+    }
+    return out;
+}
+
+std::vector<int64_t> MoonsToChange(const History& h, const WorldColonies& onMoon) {
+    std::vector<int64_t> out;
+    for (int64_t moon : h.marked_moons) {
+        if (!onMoon.count(moon)) out.push_back(moon);
+    }
+    for (const auto& [moon, colony] : onMoon) {
+        if (!std::binary_search(h.marked_moons.begin(), h.marked_moons.end(), moon)) out.push_back(moon);
+    }
+    return out;
+}
+
 }  // namespace
 
 void WriteColoniesAndMarks(const std::string& base, const History& h, const std::string& col_file,
-                           const std::string& con_file, const std::string& emp_file) {
+                           const std::string& con_file, const std::string& emp_file, bool marksCurrent) {
     const SectorLock lock(base);
     const std::vector<ColonyRecord> colonies = ColoniesAt(h, h.turns);
-    std::unordered_map<int64_t, const ColonyRecord*> onPlanet, onMoon;
+    WorldColonies onPlanet, onMoon;
     std::vector<int64_t> planets = h.marked_planets, moons = h.marked_moons;
     for (const ColonyRecord& c : colonies) {
         if (c.world_kind == world_kind::kPlanet) {
@@ -99,35 +136,52 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
             moons.push_back(c.world_id);
         }
     }
+    if (marksCurrent && h.marked_planet_marks.size() == h.marked_planets.size()) {
+        // Nobody has written the sector since the history noted its marks: only the worlds
+        // whose marks change are read (and then written).
+        planets = PlanetsToChange(h, onPlanet);
+        moons = MoonsToChange(h, onMoon);
+    }
 
     // The worlds first: a sector whose files cannot be written fails before anything changes.
     const BlockFile pln(base + ext::Pln, true);
     std::unique_ptr<BlockFile> mon;
     if (!moons.empty()) mon = std::make_unique<BlockFile>(base + ext::Mon, true);
 
+    // The new files are written, and flushed to the disk (which takes the longest), while the
+    // worlds' records are read; nothing is renamed before both are done.
+    auto staging = std::async(std::launch::async, [&] {
+        std::vector<StagedFile> staged;
+        staged.emplace_back(col_file, Bytes(colonies));
+        staged.emplace_back(con_file, Bytes(ContactsAt(h, h.turns)));
+        if (!emp_file.empty()) staged.emplace_back(emp_file, Bytes(EmpiresAt(h, h.turns)));
+        return staged;
+    });
+
     const auto markPlanet = [&](int64_t n, uint8_t* p) {
-        const auto it = onPlanet.find(n);
+        const History::PlanetMarks m = MarksOf(onPlanet, n);
         uint8_t flags = p[at::planet::flags];
-        int16_t link = -1;
-        if (it != onPlanet.end()) {
-            SetBit(flags, planet::kColonyBit);
-            link = static_cast<int16_t>(it->second->allegiance_id);  // 65535 (independent) is stored as -1
-            if (it->second->population >= kCrowdedPopulation) {
-                SetFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
-            } else {
-                ClearFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
-            }
-        } else {
-            ClearBit(flags, planet::kColonyBit);
-            ClearFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
-        }
+        if (m.colony) SetBit(flags, planet::kColonyBit);
+        else ClearBit(flags, planet::kColonyBit);
         p[at::planet::flags] = flags;
-        byteio::Put(p, at::planet::colony_alien_id, link);
+        byteio::Put(p, at::planet::colony_alien_id, m.colony_alien_id);
+        if (m.crowded) SetFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
+        else ClearFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
     };
-    // Planets and moons are read side by side.
-    auto planetJob = std::async(std::launch::async, [&] { return PlanEdits(pln, PlanetRecord::kSize, planets, markPlanet); });
-    std::vector<Edit> moonEdits;
+    // The records are read on two threads, the planets split so both have as many to read.
+    std::sort(planets.begin(), planets.end());
+    planets.erase(std::unique(planets.begin(), planets.end()), planets.end());
+    std::sort(moons.begin(), moons.end());
+    moons.erase(std::unique(moons.begin(), moons.end()), moons.end());
+    const size_t split = std::min(planets.size(), (planets.size() + (mon ? moons.size() : 0)) / 2);
+    auto planetJob = std::async(std::launch::async, [&] {
+        const std::vector<int64_t> first(planets.begin(), planets.begin() + static_cast<ptrdiff_t>(split));
+        return PlanEdits(pln, PlanetRecord::kSize, first, markPlanet);
+    });
+    std::vector<Edit> moonEdits, laterPlanetEdits;
     try {
+        const std::vector<int64_t> later(planets.begin() + static_cast<ptrdiff_t>(split), planets.end());
+        laterPlanetEdits = PlanEdits(pln, PlanetRecord::kSize, later, markPlanet);
         if (mon) {
             moonEdits = PlanEdits(*mon, MoonRecord::kSize, moons, [&](int64_t n, uint8_t* m) {
                 uint8_t flags = m[at::moon::flags];
@@ -138,14 +192,14 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
         }
     } catch (...) {
         planetJob.wait();
+        staging.wait();
         throw;
     }
-    const std::vector<Edit> planetEdits = planetJob.get();
+    std::vector<Edit> planetEdits = planetJob.get();
+    planetEdits.insert(planetEdits.end(), std::make_move_iterator(laterPlanetEdits.begin()),
+                       std::make_move_iterator(laterPlanetEdits.end()));
 
-    std::vector<StagedFile> staged;
-    staged.emplace_back(col_file, Bytes(colonies));
-    staged.emplace_back(con_file, Bytes(ContactsAt(h, h.turns)));
-    if (!emp_file.empty()) staged.emplace_back(emp_file, Bytes(EmpiresAt(h, h.turns)));
+    std::vector<StagedFile> staged = staging.get();
 
     AppliedEdits applied;
     try {

@@ -52,8 +52,16 @@ struct History {
     int turns = 0;       // states 0..turns; turn t ends in year first_year + t * turn_years
     std::vector<HistoryColony> colonies;  // in .col order: home worlds, then by turn
     std::vector<HistoryContact> contacts; // in .con order: by turn, then by races
-    // Worlds that carried a colony mark when the history was built (cleared when it is written).
+    // Worlds that carried a colony mark when the history was built (cleared when it is written),
+    // ascending, and the planets' marks then, one entry per marked planet.
     std::vector<int64_t> marked_planets, marked_moons;
+    struct PlanetMarks {
+        int16_t colony_alien_id = -1;
+        bool colony = false;   // flags bit 4
+        bool crowded = false;  // characteristic 36 (High population)
+        bool operator==(const PlanetMarks&) const = default;
+    };
+    std::vector<PlanetMarks> marked_planet_marks;
     int yearOf(int turn) const { return first_year + turn * turn_years; }
 };
 
@@ -82,5 +90,9 @@ std::vector<ContactRecord> ContactsAt(const History& history, int turn);
 // (IoError) the marks already written are put back and the old files stay: the sector is as
 // it was.
 void write_history(const std::string& base, const History& history);
+
+// Builds and writes a history in one step, the sector locked throughout (nothing can change it
+// in between, so writing reads only the worlds whose marks change); returns the history.
+History build_and_write_history(const std::string& base, const HistoryOptions& options);
 
 }  // namespace tharnex

@@ -17,6 +17,18 @@ SpatialGrid::SpatialGrid(const std::vector<Point>& points, int cellSize) : point
         minY_ = std::min<int>(minY_, p.y), maxY = std::max<int>(maxY, p.y);
         minZ_ = std::min<int>(minZ_, p.z), maxZ = std::max<int>(maxZ, p.z);
     }
+    const auto before = [](const Point& a, const Point& b) {
+        return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z);
+    };
+    const int64_t columns = int64_t{maxX - minX_ + 1} * (maxY - minY_ + 1);
+    if (columns <= kMaxCells && std::is_sorted(points.begin(), points.end(), before)) {
+        nx_ = maxX - minX_ + 1;
+        ny_ = maxY - minY_ + 1;
+        columns_.assign(static_cast<size_t>(columns) + 1, 0);
+        for (const Point& p : points) ++columns_[static_cast<size_t>(p.x - minX_) * ny_ + (p.y - minY_) + 1];
+        for (size_t c = 0; c < static_cast<size_t>(columns); ++c) columns_[c + 1] += columns_[c];
+        return;
+    }
     // Damaged coordinates may spread over the whole 16-bit range: widen the cells until the
     // grid stays small.
     auto cells = [&] {
@@ -29,18 +41,19 @@ SpatialGrid::SpatialGrid(const std::vector<Point>& points, int cellSize) : point
     nz_ = (maxZ - minZ_) / cell_ + 1;
     const size_t total = static_cast<size_t>(nx_) * ny_ * nz_;
     start_.assign(total + 1, 0);
-    std::vector<uint32_t> cellOfPoint(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Point& p = points[i];
-        const size_t c = (static_cast<size_t>(cellOf(p.z, minZ_, nz_)) * ny_ + cellOf(p.y, minY_, ny_)) * nx_ +
-                         cellOf(p.x, minX_, nx_);
-        cellOfPoint[i] = static_cast<uint32_t>(c);
-        ++start_[c + 1];
-    }
+    // The cells are worked out twice rather than kept: a page of fresh memory costs more here
+    // than the arithmetic.
+    const auto cellOfPoint = [&](const Point& p) {
+        return (static_cast<size_t>(cellOf(p.z, minZ_, nz_)) * ny_ + cellOf(p.y, minY_, ny_)) * nx_ +
+               cellOf(p.x, minX_, nx_);
+    };
+    for (const Point& p : points) ++start_[cellOfPoint(p) + 1];
     for (size_t c = 0; c < total; ++c) start_[c + 1] += start_[c];
     order_.resize(points.size());
-    std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
-    for (size_t i = 0; i < points.size(); ++i) order_[fill[cellOfPoint[i]]++] = static_cast<uint32_t>(i);
+    // Each cell's next free entry, kept in its own start slot and put back afterwards.
+    for (size_t i = 0; i < points.size(); ++i) order_[start_[cellOfPoint(points[i])]++] = static_cast<uint32_t>(i);
+    for (size_t c = total; c > 0; --c) start_[c] = start_[c - 1];
+    start_[0] = 0;
 }
 
 }  // namespace tharnex

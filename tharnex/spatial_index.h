@@ -1,6 +1,8 @@
 #pragma once
 // A uniform grid over integer coordinates (parsec cells of a sector): points are bucketed by
 // cell once, then every query visits only the cells its sphere touches.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -22,11 +24,44 @@ public:
     // the spread of the coordinates.
     SpatialGrid(const std::vector<Point>& points, int cellSize);
 
-    // Calls visit(index, distance) for every point within radius of centre.
+    // Calls visit(index, distance) for every point within radius of centre, of those with x in
+    // [xLow, xHigh] (a slab, so two threads can share the work).
     template <typename Visit>
-    void query(const Point& centre, double radius, Visit&& visit) const {
+    void query(const Point& centre, double radius, Visit&& visit, int xLow = INT_MIN, int xHigh = INT_MAX) const {
         if (points_.empty() || radius < 0) return;
         const int r = static_cast<int>(std::ceil(radius));
+        // Squared distances beyond this have a root beyond the radius, however it rounds: the
+        // root is taken only for the points that may be within.
+        const double above = std::nextafter(radius, INFINITY);
+        const double far = std::nextafter(above * above, INFINITY);
+        const auto consider = [&](uint32_t index, const Point& p) {
+            if (p.x < xLow || p.x > xHigh) return;
+            const double px = centre.x - p.x, py = centre.y - p.y, pz = centre.z - p.z;
+            const double squared = px * px + py * py + pz * pz;  // exact: small integers
+            if (squared > far) return;
+            const double d = std::sqrt(squared);  // as Distance rounds it
+            if (d <= radius) visit(index, d);
+        };
+        if (!columns_.empty()) {
+            const int x0 = std::max({centre.x - r, minX_, xLow}), x1 = std::min({centre.x + r, minX_ + nx_ - 1, xHigh});
+            const int y0 = std::max(centre.y - r, minY_), y1 = std::min(centre.y + r, minY_ + ny_ - 1);
+            for (int x = x0; x <= x1; ++x) {
+                const double dx = centre.x - x;
+                for (int y = y0; y <= y1; ++y) {
+                    const double dy = centre.y - y;
+                    if (dx * dx + dy * dy > far) continue;
+                    const size_t column = static_cast<size_t>(x - minX_) * ny_ + (y - minY_);
+                    const auto first = points_.begin() + columns_[column];
+                    const auto last = points_.begin() + columns_[column + 1];
+                    const auto below = [](const Point& p, int z) { return p.z < z; };
+                    auto it = std::lower_bound(first, last, centre.z - r, below);
+                    for (; it != last && it->z <= centre.z + r; ++it) {
+                        consider(static_cast<uint32_t>(it - points_.begin()), *it);
+                    }
+                }
+            }
+            return;
+        }
         const int cx0 = cellOf(centre.x - r, minX_, nx_), cx1 = cellOf(centre.x + r, minX_, nx_);
         const int cy0 = cellOf(centre.y - r, minY_, ny_), cy1 = cellOf(centre.y + r, minY_, ny_);
         const int cz0 = cellOf(centre.z - r, minZ_, nz_), cz1 = cellOf(centre.z + r, minZ_, nz_);
@@ -41,11 +76,7 @@ public:
                     const double dx = gap(centre.x, cx, minX_);
                     if (dz * dz + dy * dy + dx * dx > reach) continue;
                     const size_t cell = (static_cast<size_t>(cz) * ny_ + cy) * nx_ + cx;
-                    for (uint32_t k = start_[cell]; k < start_[cell + 1]; ++k) {
-                        const uint32_t index = order_[k];
-                        const double d = Distance(centre, points_[index]);
-                        if (d <= radius) visit(index, d);
-                    }
+                    for (uint32_t k = start_[cell]; k < start_[cell + 1]; ++k) consider(order_[k], points_[order_[k]]);
                 }
             }
         }
@@ -68,6 +99,10 @@ private:
     int nx_ = 1, ny_ = 1, nz_ = 1;
     std::vector<uint32_t> start_;  // first entry of each cell in order_, plus an end marker
     std::vector<uint32_t> order_;  // point indices grouped by cell
+    // Points sorted by x, then y, then z (a sector as the generator writes it) need no cells:
+    // each one-parsec (x, y) column is a run of them, from columns_[column] on; nx_ and ny_
+    // then count parsecs.
+    std::vector<uint32_t> columns_;
 };
 
 }  // namespace tharnex

@@ -91,8 +91,7 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
             return 1;
         }
         const auto start = std::chrono::steady_clock::now();
-        const tharnex::History history = tharnex::build_history(base, cl.options);
-        tharnex::write_history(base, history);
+        const tharnex::History history = tharnex::build_and_write_history(base, cl.options);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         out << SummaryLine(Summarise(history, seconds)) << "\n";
         return 0;

@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "sector/codes.h"
 #include "tharnex/colony_rules.h"
+#include "tharnex/history.h"
 #include "tharnex/tharnex.h"
 
 using namespace tharnex;
@@ -84,6 +85,45 @@ void ExpectConsistent(const Sector& s) {
         EXPECT_GE(c.relation, 1);
         EXPECT_LE(c.relation, 5);
     }
+}
+
+// A 6x6x6 block of systems, two worlds each; every third system holds a race of rising
+// technology, so reaches overlap, races meet and compete for worlds.
+Sector Crowd(const TempDir& dir, const std::string& name) {
+    Sector s;
+    s.base = dir.file(name);
+    int32_t planet = 0;
+    for (int16_t x = 0; x < 6; ++x)
+        for (int16_t y = 0; y < 6; ++y)
+            for (int16_t z = 0; z < 6; ++z) {
+                const int32_t system = static_cast<int32_t>(s.systems.size());
+                s.systems.push_back(Star(x * 2, y * 2, z * 2, 5, 2, 1.0f, 1.0f, planet, 2));
+                PlanetRecord garden = World(system, 10, 10, 12000, 10, 2, static_cast<int16_t>(5 + system % 30), 60);
+                PlanetRecord rock = World(system, 2, 20, 5000, 8, 1, -50, 0);
+                rock.resources = {static_cast<uint8_t>(system % 10), 5, 5, 5, 5};
+                rock.moon_count = 1;
+                rock.first_moon = static_cast<int32_t>(s.moons.size());
+                s.moons.push_back(Satellite(planet + 1, 2, 1500, 6, -60));
+                if (system % 3 == 0) {
+                    const auto race = static_cast<int32_t>(s.races.size());
+                    garden.alien_id = race;
+                    SetFlag(garden.characteristics, 19);
+                    if (system % 7 == 0) SetFlag(garden.characteristics, 20);
+                    AlienRecord a = Race(planet, static_cast<uint8_t>(5 + race % 6),
+                                         static_cast<uint8_t>(race % 6 == 0 ? 0 : 5 + race * 3 % 90), "");
+                    a.militancy = static_cast<uint8_t>(3 + race * 7 % 18);
+                    a.racial_tolerance = static_cast<uint8_t>(3 + race * 5 % 18);
+                    a.individualism = static_cast<uint8_t>(1 + race % 20);
+                    s.races.push_back(a);
+                } else if (system % 5 == 0) {
+                    SetFlag(garden.characteristics, 20);  // natives to rule over
+                }
+                s.planets.push_back(garden);
+                s.planets.push_back(rock);
+                planet += 2;
+            }
+    s.write();
+    return s;
 }
 
 template <typename R>
@@ -164,40 +204,7 @@ TEST(Colonies, SectorWithoutRacesOrMoons) {
 
 TEST(Colonies, ManyRacesKeepEveryLinkAndCodeInRange) {
     TempDir dir;
-    Sector s;
-    s.base = dir.file("crowd");
-    // A 6x6x6 block of systems, two worlds each; every third system holds a race of rising
-    // technology, so reaches overlap, races meet and compete for worlds.
-    int32_t planet = 0;
-    for (int16_t x = 0; x < 6; ++x)
-        for (int16_t y = 0; y < 6; ++y)
-            for (int16_t z = 0; z < 6; ++z) {
-                const int32_t system = static_cast<int32_t>(s.systems.size());
-                s.systems.push_back(Star(x * 2, y * 2, z * 2, 5, 2, 1.0f, 1.0f, planet, 2));
-                PlanetRecord garden = World(system, 10, 10, 12000, 10, 2, static_cast<int16_t>(5 + system % 30), 60);
-                PlanetRecord rock = World(system, 2, 20, 5000, 8, 1, -50, 0);
-                rock.resources = {static_cast<uint8_t>(system % 10), 5, 5, 5, 5};
-                rock.moon_count = 1;
-                rock.first_moon = static_cast<int32_t>(s.moons.size());
-                s.moons.push_back(Satellite(planet + 1, 2, 1500, 6, -60));
-                if (system % 3 == 0) {
-                    const auto race = static_cast<int32_t>(s.races.size());
-                    garden.alien_id = race;
-                    SetFlag(garden.characteristics, 19);
-                    if (system % 7 == 0) SetFlag(garden.characteristics, 20);
-                    AlienRecord a = Race(planet, static_cast<uint8_t>(5 + race % 6), static_cast<uint8_t>(race % 6 == 0 ? 0 : 5 + race * 3 % 90), "");
-                    a.militancy = static_cast<uint8_t>(3 + race * 7 % 18);
-                    a.racial_tolerance = static_cast<uint8_t>(3 + race * 5 % 18);
-                    a.individualism = static_cast<uint8_t>(1 + race % 20);
-                    s.races.push_back(a);
-                } else if (system % 5 == 0) {
-                    SetFlag(garden.characteristics, 20);  // natives to rule over
-                }
-                s.planets.push_back(garden);
-                s.planets.push_back(rock);
-                planet += 2;
-            }
-    s.write();
+    Sector s = Crowd(dir, "crowd");
     Totals t = RunColonies(s);
     for (auto* a : t.all()) EXPECT_EQ(a->size(), s.races.size());
     ExpectConsistent(s);
@@ -237,6 +244,25 @@ TEST(Colonies, ManyRacesKeepEveryLinkAndCodeInRange) {
     int64_t captiveTotal = 0;
     for (int32_t v : t.captive_planets) captiveTotal += v;
     EXPECT_EQ(captiveTotal, static_cast<int64_t>(captive));
+}
+
+// Marks left by another history (other owners, other crowded worlds, other worlds) give way to
+// those of the sector's own colonies, exactly as on a sector that had none.
+TEST(Colonies, MarksOfAnotherHistoryAreReplaced) {
+    TempDir dir;
+    const Sector clean = Crowd(dir, "clean");
+    RunColonies(clean);
+    const Sector other = Crowd(dir, "other");
+    HistoryOptions options;
+    options.seed = 99;
+    options.pace = 2.5;
+    options.turn_years = 30;
+    write_history(other.base, build_history(other.base, options));
+    ASSERT_NE(ReadText(other.base + ".pln"), ReadText(clean.base + ".pln"));
+    RunColonies(other);
+    for (const char* e : {".pln", ".mon", ".col", ".con"}) {
+        EXPECT_EQ(ReadText(other.base + e), ReadText(clean.base + e)) << e;
+    }
 }
 
 TEST(Colonies, MissingSectorIsAnErrorAndLeavesNothingBehind) {
