@@ -262,7 +262,6 @@ private:
         size_t used = 0;
         size_t placed = 0;  // systems with a place in the files: up to the first failure
         std::atomic<size_t> next{0};
-        std::atomic<size_t> nextPlaced{0};
         std::optional<std::barrier<PlaceBatch>> generated;
     };
 
@@ -333,7 +332,6 @@ private:
             for (int w = 0; w < threads_; ++w) workers_.emplace_back([this] { work(); });
         }
         b.next = 0;
-        b.nextPlaced = 0;
         b.generated.reset();
         b.generated.emplace(threads_, PlaceBatch{this, &b});
         {
@@ -348,6 +346,7 @@ private:
     // A worker's share of each batch handed out, until the generator goes.
     void work() {
         SystemUnit scratch;
+        std::vector<size_t> mine;  // the systems of the batch this worker generated
         uint64_t seen = 0;
         for (;;) {
             Batch* b = nullptr;
@@ -358,10 +357,17 @@ private:
                 seen = round_;
                 b = job_;
             }
-            for (size_t i = b->next++; i < b->used; i = b->next++) generateOne(b->systems[i], scratch);
+            mine.clear();
+            for (size_t i = b->next++; i < b->used; i = b->next++) {
+                generateOne(b->systems[i], scratch);
+                mine.push_back(i);
+            }
             b->generated->arrive_and_wait();
+            // Each worker moves the links of its own systems: their bytes are still in its cache.
             if (workersEncode()) {
-                for (size_t i = b->nextPlaced++; i < b->placed; i = b->nextPlaced++) moveOne(b->systems[i]);
+                for (const size_t i : mine) {
+                    if (i < b->placed) moveOne(b->systems[i]);
+                }
             }
             {
                 const std::lock_guard lock(mutex_);
