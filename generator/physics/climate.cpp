@@ -318,9 +318,8 @@ namespace {
 
 // The settling loop's own copies, inlined into it.
 inline uint8_t IceOf(uint8_t water, int16_t temperature) {
-    if (water <= kMaxWater && temperature >= kIceLow && temperature < kIceHigh) {
-        return kIcePercent[water][temperature - kIceLow];
-    }
+    if (temperature >= kIceHigh) return 0;  // the bare cover is 0 from 55 deg C up
+    if (water <= kMaxWater && temperature >= kIceLow) return kIcePercent[water][temperature - kIceLow];
     return IceFrom(IceCover(temperature), water);
 }
 
