@@ -69,9 +69,9 @@ const IceTable kIcePercent = [] {
 // Cloud cover (percent) from the span between the temperature and the world's cloud base:
 // e^(span * 0.0698) * water * 0.7 %, all clouds from x >= 40 on.
 double CloudGrowth(int span) { return std::exp(span * 0.0698); }
-uint8_t CloudsFrom(int span, uint8_t water) {
+uint8_t CloudsFrom(int span, double growth, uint8_t water) {
     if (span * 0.0698 >= 40) return 100;
-    const double c = CloudGrowth(span) * water * 0.01 * 0.7;
+    const double c = growth * water * 0.01 * 0.7;
     if (c >= 1) return 100;
     return checked_cast<uint8_t>(RoundInt(c * 100));
 }
@@ -82,7 +82,8 @@ using CloudTable = std::array<std::array<uint8_t, kCloudHigh - kCloudLow>, kMaxW
 const CloudTable kCloudPercent = [] {
     CloudTable table{};
     for (int d = kCloudLow; d < kCloudHigh; ++d) {
-        for (int w = 0; w <= kMaxWater; ++w) table[w][d - kCloudLow] = CloudsFrom(d, static_cast<uint8_t>(w));
+        const double growth = CloudGrowth(d);
+        for (int w = 0; w <= kMaxWater; ++w) table[w][d - kCloudLow] = CloudsFrom(d, growth, static_cast<uint8_t>(w));
     }
     return table;
 }();
@@ -132,7 +133,7 @@ int32_t WaterBeforeHeat(int32_t diameter, float A) {
 
 // Hot worlds boil their seas away: the highest band the temperature exceeds applies. Integer
 // division equals Trunc of w times 0.01, 0.05, 0.1, 0.2 and 2/7 for w >= 0.
-uint8_t WaterAfterHeat(int32_t w, int16_t temperature) {
+inline uint8_t WaterAfterHeat(int32_t w, int16_t temperature) {
     if (temperature > 60) w /= 100;
     else if (temperature > 50) w /= 20;
     else if (temperature > 40) w /= 10;
@@ -330,7 +331,7 @@ inline uint8_t CloudsOf(int16_t temperature, uint8_t water, uint8_t type, float 
     if (retained_weight > limit) return 0;
     const int span = temperature - base;
     if (water <= kMaxWater && span >= kCloudLow && span < kCloudHigh) return kCloudPercent[water][span - kCloudLow];
-    return CloudsFrom(span, water);
+    return CloudsFrom(span, CloudGrowth(span), water);
 }
 
 }  // namespace
