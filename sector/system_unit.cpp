@@ -5,6 +5,8 @@
 
 #include "common/bits.h"
 #include "common/checked.h"
+#include "sector/byte_io.h"
+#include "sector/record_layout.h"
 #include "sector/codes.h"
 
 namespace {
@@ -49,17 +51,61 @@ LinkShift EndsOf(SectorAppender& files) {
 
 namespace {
 
+// The encoded forms of ShiftLinks with LinkScope::Unit, applied to a record's bytes in place.
+void Shift32At(uint8_t* rec, size_t offset, int64_t by) {
+    byteio::Put(rec, offset, Shift32(byteio::Get<int32_t>(rec, offset), by));
+}
+
+void ShiftRaceAt(uint8_t* rec, size_t offset, int64_t by) {
+    const auto race = byteio::Get<int16_t>(rec, offset);
+    if (static_cast<uint16_t>(race) != kNoRace) byteio::Put(rec, offset, ShiftRace(race, by));
+}
+
+void ShiftSystemBytes(uint8_t* rec, const LinkShift& by) {
+    namespace f = at::system;
+    const int stars = std::clamp<int>(rec[f::star_count], 0, kMaxStars);
+    for (int i = 0; i < stars; ++i) Shift32At(rec, f::first_planet + i * sizeof(int32_t), by.planets);
+    ShiftRaceAt(rec, f::alien_id, by.aliens);
+}
+
+void ShiftPlanetBytes(uint8_t* rec, const LinkShift& by) {
+    namespace f = at::planet;
+    Shift32At(rec, f::system_id, by.systems);
+    Shift32At(rec, f::first_moon, by.moons);
+    Shift32At(rec, f::alien_id, by.aliens);
+    if (HasColony(rec[f::flags])) ShiftRaceAt(rec, f::colony_alien_id, by.aliens);
+}
+
+void ShiftMoonBytes(uint8_t* rec, const LinkShift& by) { Shift32At(rec, at::moon::planet_id, by.planets); }
+
+void ShiftAlienBytes(uint8_t* rec, const LinkShift& by) {
+    const auto home = byteio::Get<int32_t>(rec, at::alien::planet_id);
+    byteio::Put(rec, at::alien::planet_id, Shift32(home, home >= 0 ? by.planets : -by.planets));
+}
+
 template <typename R>
-void EncodeAll(const std::vector<R>& records, const LinkShift& at, uint8_t* to) {
-    for (R r : records) {
-        ShiftLinks(r, at, LinkScope::Unit);
+void EncodeAll(const std::vector<R>& records, uint8_t* to) {
+    for (const R& r : records) {
         Encode(r, to);
         to += R::kSize;
     }
 }
 
+template <typename Shift>
+void ShiftAll(uint8_t* records, int64_t count, size_t size, const LinkShift& by, Shift&& shift) {
+    for (int64_t i = 0; i < count; ++i) shift(records + static_cast<size_t>(i) * size, by);
+}
+
 bool operator==(const LinkShift& a, const LinkShift& b) {
     return a.systems == b.systems && a.planets == b.planets && a.moons == b.moons && a.aliens == b.aliens;
+}
+
+void ShiftUnitBytes(const EncodedUnit& unit, const LinkShift& by) {
+    if (by == LinkShift{}) return;
+    ShiftAll(unit.pln, unit.counts.planets, PlanetRecord::kSize, by, ShiftPlanetBytes);
+    ShiftAll(unit.mon, unit.counts.moons, MoonRecord::kSize, by, ShiftMoonBytes);
+    ShiftAll(unit.aln, unit.counts.races, AlienRecord::kSize, by, ShiftAlienBytes);
+    ShiftSystemBytes(unit.sun, by);
 }
 
 }  // namespace
@@ -82,13 +128,19 @@ EncodedUnit LayOut(const SystemCounts& counts, const LinkShift& at, uint8_t* byt
     return out;
 }
 
+// Encoded as the unit holds them, then moved: the links are shifted in one place only.
 void EncodeUnit(const SystemUnit& unit, const EncodedUnit& out) {
-    EncodeAll(unit.planets, out.at, out.pln);
-    EncodeAll(unit.moons, out.at, out.mon);
-    EncodeAll(unit.aliens, out.at, out.aln);
-    SystemRecord system = unit.system;
-    ShiftLinks(system, out.at, LinkScope::Unit);
-    Encode(system, out.sun);
+    EncodeAll(unit.planets, out.pln);
+    EncodeAll(unit.moons, out.mon);
+    EncodeAll(unit.aliens, out.aln);
+    Encode(unit.system, out.sun);
+    ShiftUnitBytes(out, out.at);
+}
+
+void MoveEncoded(EncodedUnit& unit, const LinkShift& to) {
+    ShiftUnitBytes(unit, LinkShift{to.systems - unit.at.systems, to.planets - unit.at.planets,
+                                   to.moons - unit.at.moons, to.aliens - unit.at.aliens});
+    unit.at = to;
 }
 
 SystemCounts AppendEncoded(SectorAppender& files, const EncodedUnit& unit) {

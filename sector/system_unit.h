@@ -79,6 +79,11 @@ EncodedUnit LayOut(const SystemCounts& counts, const LinkShift& at, uint8_t* byt
 // out.counts must be CountsOf(unit).
 void EncodeUnit(const SystemUnit& unit, const EncodedUnit& out);
 
+// Moves the links of an encoded unit to other file ends, as if it had been encoded for to
+// (RangeError as ShiftLinks). Lets a unit be encoded while its records are at hand and placed
+// in the files later.
+void MoveEncoded(EncodedUnit& unit, const LinkShift& to);
+
 // Appends an encoded unit as one whole system; std::logic_error when it was encoded for other
 // file ends than the files have. Planets, moons and races go first and the system last. On an
 // error every file is rolled back to where the system began and the error is rethrown.

@@ -90,7 +90,9 @@ int32_t MoonDiameter(int32_t planetDiameter, Dice& dice) {
         const int extra = dice.roll(999, 1);
         diameter += extra;
     }
-    while (static_cast<long double>(diameter) * 1.3L > planetDiameter) diameter = Round(diameter / 2.0L);
+    // Halved, halves to even, until 1.3 times it is at most the planet's diameter; in whole
+    // numbers, for a diameter of 0 or more: 13 d > 10 P is that test.
+    while (13 * diameter > int64_t{10} * planetDiameter) diameter = (diameter + ((diameter >> 1) & 1)) >> 1;
     return checked_cast<int32_t>(diameter);
 }
 

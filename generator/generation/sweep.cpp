@@ -189,9 +189,10 @@ void ClaimUnitNames(SystemUnit& unit, const names::NamingKey& key, names::UsedNa
 struct PendingSystem {
     int64_t cell = 0;
     int16_t x = 0, y = 0, z = 0;
-    SystemUnit unit;
-    EncodedUnit encoded;  // where the workers encode the unit's records
-    size_t offset = 0;    // of those bytes in the batch's buffer
+    SystemUnit unit;             // with names only: the writer encodes it once the names are claimed
+    std::vector<uint8_t> bytes;  // the records as the worker encoded them, kept between batches
+    EncodedUnit encoded;         // those bytes, links moved to place once it is known
+    LinkShift place;             // the files' ends when the system is appended
     RecordingDiagnostics messages;
     std::exception_ptr error;
 };
@@ -249,7 +250,7 @@ private:
     struct Batch;
 
     // Runs once every worker has generated its share: each system's place in the files follows
-    // from the systems before it, so the workers can then encode the records with their final links.
+    // from the systems before it, so the workers can then move the encoded links to it.
     struct PlaceBatch {
         BatchGenerator* generator;
         Batch* batch;
@@ -261,54 +262,58 @@ private:
         size_t used = 0;
         size_t placed = 0;  // systems with a place in the files: up to the first failure
         std::atomic<size_t> next{0};
-        std::atomic<size_t> nextEncode{0};
-        std::vector<uint8_t> bytes;  // the placed systems' records, encoded
         std::optional<std::barrier<PlaceBatch>> generated;
     };
-
-    void generateOne(PendingSystem& p) {
-        try {
-            RandomDice dice(CellSeed(seed_, p.cell));
-            const GenerationContext ctx{dice, p.messages, tables_.stellar, tables_.aliens, params_.gaia,
-                                        params_.tot_al_disable, params_.max_spatial_age};
-            GenerateSystem(p.unit, ctx, p.x, p.y, p.z);
-            if (params_.names) NameUnit(p.unit, NamingKeyOf(seed_, p.cell));
-        } catch (...) {
-            p.error = std::current_exception();
-        }
-    }
 
     // With names the writer claims them in cell order, which can change the records, so it
     // encodes them itself.
     bool workersEncode() const { return !params_.names; }
 
-    // One buffer a batch, grown to the largest batch and kept, so memory stays flat.
+    // Without names a system is generated into the worker's own unit and encoded at once, while
+    // its records are still in the cache, with links counted from the start of the files; they
+    // move to the system's place once the systems before it are known.
+    void generateOne(PendingSystem& p, SystemUnit& scratch) {
+        try {
+            RandomDice dice(CellSeed(seed_, p.cell));
+            const GenerationContext ctx{dice, p.messages, tables_.stellar, tables_.aliens, params_.gaia,
+                                        params_.tot_al_disable, params_.max_spatial_age};
+            SystemUnit& unit = workersEncode() ? scratch : p.unit;
+            GenerateSystem(unit, ctx, p.x, p.y, p.z);
+            if (params_.names) NameUnit(unit, NamingKeyOf(seed_, p.cell));
+            if (workersEncode()) {
+                const SystemCounts counts = CountsOf(unit);
+                const size_t size = EncodedSize(counts);
+                if (p.bytes.size() < size) p.bytes.resize(size);
+                p.encoded = LayOut(counts, LinkShift{}, p.bytes.data());
+                EncodeUnit(unit, p.encoded);
+            }
+        } catch (...) {
+            p.error = std::current_exception();
+        }
+    }
+
+    SystemCounts CountsOfPending(const PendingSystem& p) const {
+        return workersEncode() ? p.encoded.counts : CountsOf(p.unit);
+    }
+
+    // Each system's place in the files, up to the first failure.
     void place(Batch& b) {
         size_t i = 0;
-        size_t total = 0;
         for (; i < b.used && !b.systems[i].error; ++i) {
             PendingSystem& p = b.systems[i];
-            const SystemCounts counts = CountsOf(p.unit);
-            p.encoded.at = ends_;
-            p.encoded.counts = counts;
-            p.offset = total;
-            total += EncodedSize(counts);
+            const SystemCounts counts = CountsOfPending(p);
+            p.place = ends_;
             ends_.systems += 1;
             ends_.planets += counts.planets;
             ends_.moons += counts.moons;
             ends_.aliens += counts.races;
         }
         b.placed = i;
-        if (b.bytes.size() < total) b.bytes.resize(total);
-        for (size_t j = 0; j < i; ++j) {
-            PendingSystem& p = b.systems[j];
-            p.encoded = LayOut(p.encoded.counts, p.encoded.at, b.bytes.data() + p.offset);
-        }
     }
 
-    void encodeOne(PendingSystem& p) {
+    void moveOne(PendingSystem& p) {
         try {
-            EncodeUnit(p.unit, p.encoded);
+            MoveEncoded(p.encoded, p.place);
         } catch (...) {
             p.error = std::current_exception();
         }
@@ -327,7 +332,6 @@ private:
             for (int w = 0; w < threads_; ++w) workers_.emplace_back([this] { work(); });
         }
         b.next = 0;
-        b.nextEncode = 0;
         b.generated.reset();
         b.generated.emplace(threads_, PlaceBatch{this, &b});
         {
@@ -341,6 +345,8 @@ private:
 
     // A worker's share of each batch handed out, until the generator goes.
     void work() {
+        SystemUnit scratch;
+        std::vector<size_t> mine;  // the systems of the batch this worker generated
         uint64_t seen = 0;
         for (;;) {
             Batch* b = nullptr;
@@ -351,10 +357,17 @@ private:
                 seen = round_;
                 b = job_;
             }
-            for (size_t i = b->next++; i < b->used; i = b->next++) generateOne(b->systems[i]);
+            mine.clear();
+            for (size_t i = b->next++; i < b->used; i = b->next++) {
+                generateOne(b->systems[i], scratch);
+                mine.push_back(i);
+            }
             b->generated->arrive_and_wait();
+            // Each worker moves the links of its own systems: their bytes are still in its cache.
             if (workersEncode()) {
-                for (size_t i = b->nextEncode++; i < b->placed; i = b->nextEncode++) encodeOne(b->systems[i]);
+                for (const size_t i : mine) {
+                    if (i < b->placed) moveOne(b->systems[i]);
+                }
             }
             {
                 const std::lock_guard lock(mutex_);

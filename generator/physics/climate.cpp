@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -36,25 +38,53 @@ const std::array<float, 256> kAlbedoFactor = [] {
     return table;
 }();
 
-// Ice cover Power((55 - T) / 90, 5) * 100 for the temperatures a world can have below 55 deg C.
-constexpr int kIceLow = -273;
-constexpr int kIceHigh = 55;
+// The settling loop works out ice and clouds for every new temperature it reaches, on the
+// path from one pass to the next; for the water a world can hold they are looked up, water
+// first, so the few temperatures of one world share cache lines.
+constexpr int kMaxWater = 100;  // percent
+
+// Ice cover (percent) of a world with water percent of water at a temperature whose bare
+// cover, Power((55 - T) / 90, 5) * 100, is cover.
 float IceCover(int temperature) {
     return Power(static_cast<float>((55.0 - temperature) / 90), 5.0f) * 100;
 }
-const std::array<float, kIceHigh - kIceLow> kIceCover = [] {
-    std::array<float, kIceHigh - kIceLow> table{};
-    for (int t = kIceLow; t < kIceHigh; ++t) table[t - kIceLow] = IceCover(t);
+uint8_t IceFrom(float cover, uint8_t water) {
+    const double p = std::min(static_cast<double>(cover), 1.5 * water);
+    if (p >= 100) return 100;
+    return checked_cast<uint8_t>(RoundInt(p));
+}
+// For the temperatures a world can have below 55 deg C.
+constexpr int kIceLow = -273;
+constexpr int kIceHigh = 55;
+using IceTable = std::array<std::array<uint8_t, kIceHigh - kIceLow>, kMaxWater + 1>;
+const IceTable kIcePercent = [] {
+    IceTable table{};
+    for (int t = kIceLow; t < kIceHigh; ++t) {
+        const float cover = IceCover(t);
+        for (int w = 0; w <= kMaxWater; ++w) table[w][t - kIceLow] = IceFrom(cover, static_cast<uint8_t>(w));
+    }
     return table;
 }();
 
-// e^((T - base) * 0.0698) for the integer spans below the 100 % cut-off (x >= 40).
+// Cloud cover (percent) from the span between the temperature and the world's cloud base:
+// e^(span * 0.0698) * water * 0.7 %, all clouds from x >= 40 on.
+double CloudGrowth(int span) { return std::exp(span * 0.0698); }
+uint8_t CloudsFrom(int span, double growth, uint8_t water) {
+    if (span * 0.0698 >= 40) return 100;
+    const double c = growth * water * 0.01 * 0.7;
+    if (c >= 1) return 100;
+    return checked_cast<uint8_t>(RoundInt(c * 100));
+}
+// For the spans below that cut-off.
 constexpr int kCloudLow = -400;
 constexpr int kCloudHigh = 574;
-double CloudGrowth(int span) { return std::exp(span * 0.0698); }
-const std::array<double, kCloudHigh - kCloudLow> kCloudGrowth = [] {
-    std::array<double, kCloudHigh - kCloudLow> table{};
-    for (int d = kCloudLow; d < kCloudHigh; ++d) table[d - kCloudLow] = CloudGrowth(d);
+using CloudTable = std::array<std::array<uint8_t, kCloudHigh - kCloudLow>, kMaxWater + 1>;
+const CloudTable kCloudPercent = [] {
+    CloudTable table{};
+    for (int d = kCloudLow; d < kCloudHigh; ++d) {
+        const double growth = CloudGrowth(d);
+        for (int w = 0; w <= kMaxWater; ++w) table[w][d - kCloudLow] = CloudsFrom(d, growth, static_cast<uint8_t>(w));
+    }
     return table;
 }();
 
@@ -62,6 +92,27 @@ const std::array<double, kCloudHigh - kCloudLow> kCloudGrowth = [] {
 // climate settles.
 double Insolation(int16_t orbit, float l_eff) {
     return std::sqrt(std::sqrt(static_cast<double>(l_eff)) / (orbit * 0.1)) * 263;
+}
+
+// The light at a world's orbit: sqrt(L) and the insolation. A planet's moons share its orbit
+// and light, so the last world's are kept, one set a thread.
+struct Light {
+    int16_t orbit = 0;
+    uint32_t l_eff_bits = 0;
+    double root_l = 0;
+    double insolation = 0;
+};
+
+const Light& LightAt(int16_t orbit, float l_eff) {
+    thread_local Light last{0, std::bit_cast<uint32_t>(std::numeric_limits<float>::quiet_NaN()), 0, 0};
+    const auto bits = std::bit_cast<uint32_t>(l_eff);
+    if (last.orbit != orbit || last.l_eff_bits != bits) {
+        last.orbit = orbit;
+        last.l_eff_bits = bits;
+        last.root_l = std::sqrt(static_cast<double>(l_eff));
+        last.insolation = std::sqrt(last.root_l / (orbit * 0.1)) * 263;
+    }
+    return last;
 }
 
 int16_t TemperatureFrom(double insolation, double greenhouse, uint8_t albedo) {
@@ -82,7 +133,7 @@ int32_t WaterBeforeHeat(int32_t diameter, float A) {
 
 // Hot worlds boil their seas away: the highest band the temperature exceeds applies. Integer
 // division equals Trunc of w times 0.01, 0.05, 0.1, 0.2 and 2/7 for w >= 0.
-uint8_t WaterAfterHeat(int32_t w, int16_t temperature) {
+inline uint8_t WaterAfterHeat(int32_t w, int16_t temperature) {
     if (temperature > 60) w /= 100;
     else if (temperature > 50) w /= 20;
     else if (temperature > 40) w /= 10;
@@ -268,11 +319,9 @@ namespace {
 
 // The settling loop's own copies, inlined into it.
 inline uint8_t IceOf(uint8_t water, int16_t temperature) {
-    double p = (temperature >= kIceLow && temperature < kIceHigh) ? kIceCover[temperature - kIceLow]
-                                                                   : IceCover(temperature);
-    p = std::min(p, 1.5 * water);
-    if (p >= 100) return 100;
-    return checked_cast<uint8_t>(RoundInt(p));
+    if (temperature >= kIceHigh) return 0;  // the bare cover is 0 from 55 deg C up
+    if (water <= kMaxWater && temperature >= kIceLow) return kIcePercent[water][temperature - kIceLow];
+    return IceFrom(IceCover(temperature), water);
 }
 
 inline uint8_t CloudsOf(int16_t temperature, uint8_t water, uint8_t type, float retained_weight) {
@@ -281,11 +330,8 @@ inline uint8_t CloudsOf(int16_t temperature, uint8_t water, uint8_t type, float 
     const int base = cold_world ? -150 : 15;
     if (retained_weight > limit) return 0;
     const int span = temperature - base;
-    if (span * 0.0698 >= 40) return 100;
-    const double growth = span >= kCloudLow ? kCloudGrowth[span - kCloudLow] : CloudGrowth(span);
-    const double c = growth * water * 0.01 * 0.7;
-    if (c >= 1) return 100;
-    return checked_cast<uint8_t>(RoundInt(c * 100));
+    if (water <= kMaxWater && span >= kCloudLow && span < kCloudHigh) return kCloudPercent[water][span - kCloudLow];
+    return CloudsFrom(span, CloudGrowth(span), water);
 }
 
 }  // namespace
@@ -320,13 +366,14 @@ ClimateResult Climate(const ClimateInputs& in, Dice& dice, Diagnostics& diag) {
     const StartingSurface start = StartOf(type, orbit, in.hz.inner, in.hz.outer);
     const uint8_t W = start.water_type;
     c.water_type = W;
-    const double insolation = Insolation(orbit, l_eff);
+    const Light& light = LightAt(orbit, l_eff);
+    const double insolation = light.insolation;
     const double greenhouse = Greenhouse(atmosphere, type);
     c.temperature = TemperatureFrom(insolation, greenhouse, start.albedo);
 
     const bool gas_body = IsGasBody(type);
     if (!gas_body && !IsRing(type) && gravity > 0) {
-        const auto zone = checked_cast<int16_t>(TruncInt(std::sqrt(static_cast<double>(l_eff)) * 10));
+        const auto zone = checked_cast<int16_t>(TruncInt(light.root_l * 10));
         const float retained = MinMolecularWeight(zone, orbit, in.escape_velocity, diag);
         const int32_t cool_water = diameter < 100 ? 0 : WaterBeforeHeat(diameter, in.A);
         const bool airless = in.pressure == 0;

@@ -40,6 +40,28 @@ const std::array<float, 101>& InclinationFactors() {
     return factors;
 }
 
+// Powers of an orbit that every planet needs, worked out once for the orbits of nearly every
+// planet (tenths of an A.U. below 204.8 A.U.) from the very expressions used beyond them.
+constexpr int kTabledOrbits = 2048;
+
+double TidalSlowing(int16_t orbit) { return std::pow(10.0 / orbit, 0.27); }
+float InclinationReach(int16_t orbit) { return Power(static_cast<float>(orbit * 0.1), 0.2f); }
+
+template <typename T, T (*Of)(int16_t)>
+std::array<T, kTabledOrbits> OrbitTable() {
+    std::array<T, kTabledOrbits> table{};
+    for (int orbit = 1; orbit < kTabledOrbits; ++orbit) table[orbit] = Of(static_cast<int16_t>(orbit));
+    return table;
+}
+
+const std::array<double, kTabledOrbits> kTidalSlowing = OrbitTable<double, TidalSlowing>();
+const std::array<float, kTabledOrbits> kInclinationReach = OrbitTable<float, InclinationReach>();
+
+template <typename T, T (*Of)(int16_t)>
+T ByOrbit(const std::array<T, kTabledOrbits>& table, int16_t orbit) {
+    return orbit >= 1 && orbit < kTabledOrbits ? table[orbit] : Of(orbit);
+}
+
 }  // namespace
 
 int32_t OrbitalPeriod(int16_t orbit, float starMass) {
@@ -68,7 +90,7 @@ int32_t Rotation(const RotationInputs& in, uint8_t& flags) {
     if (orbit < 5.0f * starMass) {
         day = 0;
     } else {
-        const double slowing = std::pow(10.0 / orbit, 0.27);
+        const double slowing = ByOrbit<double, TidalSlowing>(kTidalSlowing, orbit);
         day = Trunc(static_cast<double>(day) * slowing / starMass);
     }
 
@@ -105,8 +127,7 @@ uint16_t Eccentricity(Dice& dice) {
 uint8_t Inclination(int16_t orbit, Dice& dice) {
     const int roll = dice.roll(50, 2);
     const double spread = InclinationFactors()[roll];
-    const float distance = static_cast<float>(orbit * 0.1);
-    double degrees = static_cast<double>(Power(distance, 0.2f)) * 28.65 * spread;
+    double degrees = static_cast<double>(ByOrbit<float, InclinationReach>(kInclinationReach, orbit)) * 28.65 * spread;
     degrees = std::min(degrees, 180.0);
     return checked_cast<uint8_t>(Round(degrees));
 }

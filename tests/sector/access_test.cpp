@@ -193,3 +193,48 @@ TEST(SystemUnit, EncodedUnitLandsAsAppendSystemAndStaleOneIsRefused) {
     out.close();
     for (const char* e : {".sun", ".pln", ".mon", ".aln"}) EXPECT_EQ(Bytes(encoded + e), Bytes(direct + e)) << e;
 }
+
+// Links are shifted in the encoded bytes: every kind of link must move as ShiftLinks moves it
+// in a record, whether the unit is encoded for its place or encoded first and moved there.
+TEST(SystemUnit, EncodedLinksMoveAsShiftLinksMovesRecords) {
+    SystemUnit unit = SmallUnit();
+    unit.system.star_count = 2;
+    unit.system.first_planet = {0, 1, 7};  // the third star is absent: its link stays
+    SetBit(unit.planets[0].flags, 4);      // a colony ...
+    unit.planets[0].colony_alien_id = 0;   // ... of race 0
+    unit.planets[1].colony_alien_id = 3;   // no colony flag: stays
+    unit.aliens.push_back(unit.aliens[0]);
+    unit.aliens[1].planet_id = -1;         // a negative home grows in magnitude
+    const LinkShift to{10, 20, 30, 40};
+
+    const SystemCounts counts = CountsOf(unit);
+    std::vector<uint8_t> want(EncodedSize(counts));
+    const EncodedUnit expected = LayOut(counts, to, want.data());
+    SystemRecord system = unit.system;
+    ShiftLinks(system, to, LinkScope::Unit);
+    Encode(system, expected.sun);
+    const auto encodeShifted = [&](auto records, uint8_t* out) {
+        for (auto& r : records) {
+            ShiftLinks(r, to, LinkScope::Unit);
+            Encode(r, out);
+            out += r.kSize;
+        }
+    };
+    encodeShifted(unit.planets, expected.pln);
+    encodeShifted(unit.moons, expected.mon);
+    encodeShifted(unit.aliens, expected.aln);
+
+    std::vector<uint8_t> placed(want.size()), moved(want.size());
+    EncodeUnit(unit, LayOut(counts, to, placed.data()));
+    EXPECT_EQ(placed, want);
+    EncodedUnit later = LayOut(counts, LinkShift{}, moved.data());
+    EncodeUnit(unit, later);
+    MoveEncoded(later, to);
+    EXPECT_EQ(moved, want);
+    EXPECT_EQ(later.at.aliens, 40);
+
+    // A race number past the 16-bit field is refused, not wrapped.
+    EncodedUnit far = LayOut(counts, LinkShift{}, moved.data());
+    EncodeUnit(unit, far);
+    EXPECT_THROW(MoveEncoded(far, LinkShift{0, 0, 0, 40000}), RangeError);
+}
