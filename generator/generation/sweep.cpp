@@ -32,7 +32,7 @@ namespace {
 // Occupied cells gathered before their systems are generated side by side: large enough to
 // keep the threads busy, small enough to keep memory flat, cancel prompt and a system's
 // records still in the cache when the workers encode them.
-constexpr size_t kBatchSystems = 256;
+constexpr size_t kBatchSystems = 128;
 constexpr int kMaxThreads = 16;
 
 // Brackets the monitor so end() runs on every way out.
@@ -197,9 +197,10 @@ struct PendingSystem {
     std::exception_ptr error;
 };
 
-// Generates the systems of one batch of occupied cells on worker threads while the caller's
-// thread gathers the next batch and writes the previous one, always in cell order. The workers
-// are started once and wait between batches.
+// Generates the systems of batches of occupied cells on worker threads while the caller's
+// thread gathers the next batches and writes the finished ones, always in cell order. The
+// workers are started once; a few batches wait in line for them, so they go from one batch to
+// the next without waiting for the caller's thread to wake.
 class BatchGenerator {
 public:
     BatchGenerator(const Tables& tables, const SweepParams& params, uint64_t seed, int threads)
@@ -207,9 +208,9 @@ public:
         if (params.names && !params.new_file) names::AddSectorNames(params.base_name, used_);
     }
     ~BatchGenerator() {
-        join();
         {
-            const std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            done_.wait(lock, [&] { return finished_ == submitted_; });
             stop_ = true;
         }
         wake_.notify_all();
@@ -219,7 +220,7 @@ public:
     BatchGenerator& operator=(const BatchGenerator&) = delete;
 
     void add(int64_t cell, int16_t x, int16_t y, int16_t z) {
-        Batch& b = batches_[gathering_];
+        Batch& b = gathering();
         if (b.used == b.systems.size()) b.systems.emplace_back();
         PendingSystem& p = b.systems[b.used++];
         p.cell = cell;
@@ -227,26 +228,26 @@ public:
         p.y = y;
         p.z = z;
     }
-    bool full() const { return batches_[gathering_].used >= kBatchSystems; }
+    bool full() const { return batches_[submitted_ % kLine].used >= kBatchSystems; }
 
-    // Sends the gathered batch to the workers and writes the one they finished before.
+    // Hands the gathered batch to the workers and writes the batches they have finished; waits
+    // only when every batch of the line is in use.
     void pass(LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
-        join();
-        const int finished = generating_;
-        start(gathering_, sector);
-        if (finished >= 0) write(batches_[finished], sector, diagnostics, result);
-        gathering_ = 1 - gathering_;
+        submit(sector);
+        while (written_ < submitted_ && (submitted_ - written_ >= kLine || isFinished(written_)))
+            writeOldest(sector, diagnostics, result);
     }
 
     // Writes everything still in hand.
     void finish(LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
-        pass(sector, diagnostics, result);
-        join();
-        write(batches_[generating_], sector, diagnostics, result);
-        generating_ = -1;
+        submit(sector);
+        while (written_ < submitted_) writeOldest(sector, diagnostics, result);
     }
 
 private:
+    // Batches in line: one being gathered or written while the workers have the next in hand.
+    static constexpr uint64_t kLine = 3;
+
     struct Batch;
 
     // Runs once every worker has generated its share: each system's place in the files follows
@@ -262,8 +263,11 @@ private:
         size_t used = 0;
         size_t placed = 0;  // systems with a place in the files: up to the first failure
         std::atomic<size_t> next{0};
+        int busy = 0;  // workers still on it
         std::optional<std::barrier<PlaceBatch>> generated;
     };
+
+    Batch& gathering() { return batches_[submitted_ % kLine]; }
 
     // With names the writer claims them in cell order, which can change the records, so it
     // encodes them itself.
@@ -296,7 +300,8 @@ private:
         return workersEncode() ? p.encoded.counts : CountsOf(p.unit);
     }
 
-    // Each system's place in the files, up to the first failure.
+    // Each system's place in the files, up to the first failure. Batches are placed in turn:
+    // a worker reaches a batch's barrier only after the one before it.
     void place(Batch& b) {
         size_t i = 0;
         for (; i < b.used && !b.systems[i].error; ++i) {
@@ -319,9 +324,8 @@ private:
         }
     }
 
-    void start(int index, LazySector& sector) {
-        generating_ = index;
-        Batch& b = batches_[index];
+    void submit(LazySector& sector) {
+        Batch& b = gathering();
         if (b.used == 0) return;
         // The files open before the first system is generated, so its place in them is known.
         if (!opened_) {
@@ -336,54 +340,59 @@ private:
         b.generated.emplace(threads_, PlaceBatch{this, &b});
         {
             const std::lock_guard lock(mutex_);
-            job_ = &b;
-            ++round_;
-            busy_ = threads_;
+            b.busy = threads_;
+            ++submitted_;
         }
         wake_.notify_all();
     }
 
-    // A worker's share of each batch handed out, until the generator goes.
+    bool isFinished(uint64_t k) {
+        const std::lock_guard lock(mutex_);
+        return finished_ > k;
+    }
+
+    // Each batch handed out, in turn, until the generator goes; every worker takes a share of each.
     void work() {
         SystemUnit scratch;
         std::vector<size_t> mine;  // the systems of the batch this worker generated
-        uint64_t seen = 0;
-        for (;;) {
-            Batch* b = nullptr;
+        for (uint64_t k = 0;; ++k) {
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stop_ || round_ != seen; });
-                if (stop_) return;
-                seen = round_;
-                b = job_;
+                wake_.wait(lock, [&] { return stop_ || submitted_ > k; });
+                if (submitted_ <= k) return;
             }
+            Batch& b = batches_[k % kLine];
             mine.clear();
-            for (size_t i = b->next++; i < b->used; i = b->next++) {
-                generateOne(b->systems[i], scratch);
+            for (size_t i = b.next++; i < b.used; i = b.next++) {
+                generateOne(b.systems[i], scratch);
                 mine.push_back(i);
             }
-            b->generated->arrive_and_wait();
+            b.generated->arrive_and_wait();
             // Each worker moves the links of its own systems: their bytes are still in its cache.
             if (workersEncode()) {
                 for (const size_t i : mine) {
-                    if (i < b->placed) moveOne(b->systems[i]);
+                    if (i < b.placed) moveOne(b.systems[i]);
                 }
             }
             {
                 const std::lock_guard lock(mutex_);
-                if (--busy_ == 0) done_.notify_one();
+                if (--b.busy == 0) {
+                    ++finished_;
+                    done_.notify_all();
+                }
             }
         }
     }
 
-    // Waits until the workers are done with the batch in their hands.
-    void join() {
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return busy_ == 0; });
-    }
-
-    // The first failure is rethrown once every system before it is written.
-    void write(Batch& b, LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
+    // Waits for the oldest batch not yet written and writes it. The first failure is rethrown
+    // once every system before it is written.
+    void writeOldest(LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
+        {
+            std::unique_lock lock(mutex_);
+            done_.wait(lock, [&] { return finished_ > written_; });
+        }
+        Batch& b = batches_[written_ % kLine];
+        ++written_;
         const size_t n = std::exchange(b.used, 0);
         for (size_t i = 0; i < n; ++i) {
             PendingSystem& p = b.systems[i];
@@ -405,17 +414,15 @@ private:
     uint64_t seed_;
     int threads_;
     names::UsedNames used_;
-    Batch batches_[2];
-    int gathering_ = 0;    // batch receiving cells
-    int generating_ = -1;  // batch in the workers' hands, or -1
+    Batch batches_[kLine];
+    uint64_t submitted_ = 0;  // batches handed to the workers; the next one gathers in batches_[submitted_ % kLine]
+    uint64_t finished_ = 0;   // batches the workers are done with (guarded by mutex_)
+    uint64_t written_ = 0;    // batches written (the caller's thread only)
     bool opened_ = false;
-    LinkShift ends_;       // where the next system generated will land in the files
+    LinkShift ends_;  // where the next system generated will land in the files
     std::mutex mutex_;
     std::condition_variable wake_;  // a batch for the workers, or the end
-    std::condition_variable done_;  // the workers finished theirs
-    Batch* job_ = nullptr;
-    uint64_t round_ = 0;  // batches handed out
-    int busy_ = 0;        // workers still on the current one
+    std::condition_variable done_;  // the workers finished one
     bool stop_ = false;
     std::vector<std::thread> workers_;
 };
