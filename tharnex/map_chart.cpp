@@ -1,6 +1,5 @@
 #include "tharnex/map_chart.h"
 
-#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <map>
 
 #include "tharnex/document.h"
+#include "tharnex/map_text.h"
 #include "tharnex/sector_access.h"
 
 namespace tharnex {
@@ -22,6 +22,7 @@ constexpr double kLabelFont = 0.6;  // parsecs: one cell row
 constexpr double kCharWidth = 0.6 * kLabelFont;  // generous: a label must not cross its frame
 constexpr size_t kLabelChars = 14;
 constexpr size_t kEmpiresInLegend = 12;
+constexpr size_t kFlushBytes = 1 << 20;  // drawn systems handed to the file at a time
 
 // Lengths are kept to half parsecs so that every coordinate prints short and exact.
 double Halves(double v) { return std::ceil(v * 2.0) / 2.0; }
@@ -38,20 +39,19 @@ bool NeedsEscape(std::string_view text) {
     return false;
 }
 
-void PutEscaped(fmt::memory_buffer& out, std::string_view text) {
+void PutEscaped(std::string& out, std::string_view text) {
     if (!NeedsEscape(text)) {
-        out.append(text);
+        out += text;
         return;
     }
-    const std::string escaped = HtmlEscape(text);
-    out.append(std::string_view(escaped));
+    out += HtmlEscape(text);
 }
 
 // A chart coordinate: always a whole number of half parsecs, so written exactly and short.
-void PutCoord(fmt::memory_buffer& out, double value) {
+void PutCoord(std::string& out, double value) {
     const long long halves = std::llround(value * 2.0);
-    fmt::format_to(std::back_inserter(out), FMT_COMPILE("{}"), halves / 2);
-    if (halves % 2) out.append(std::string_view(".5"));
+    AppendInt(out, halves / 2);
+    if (halves % 2) out += ".5";
 }
 
 // Characters of a UTF-8 text, for the width of a label.
@@ -158,16 +158,16 @@ bool StarChart::Occupied(int x, int y, int z) const {
     return (occupied_[static_cast<size_t>(cell / 64)] >> (cell % 64)) & 1;
 }
 
-std::string StarChart::Label(int64_t index, const SystemRecord& s) const {
-    std::string name = s.name;
+std::string StarChart::Label(const ChartSystem& s) const {
+    std::string name(s.name);
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (name.empty()) return std::to_string(index);
+    if (name.empty()) return std::to_string(s.index);
     if (name.size() > kLabelChars) name = name.substr(0, kLabelChars - 1) + "\x85";  // an ellipsis
     return Utf8(name);
 }
 
 // A label runs right from the star over empty cells only and stays inside its panel.
-bool StarChart::RoomForLabel(const SystemRecord& s, size_t characters) const {
+bool StarChart::RoomForLabel(const ChartSystem& s, size_t characters) const {
     const double reach = kHomeRing + 0.05 + kCharWidth * static_cast<double>(characters);
     if (s.x + reach > f_.maxX + kPad) return false;
     for (int k = 1; k < reach + kDot + 0.05; ++k) {
@@ -176,51 +176,67 @@ bool StarChart::RoomForLabel(const SystemRecord& s, size_t characters) const {
     return true;
 }
 
-void StarChart::system(int64_t index, const SystemRecord& s, bool home, std::string_view details,
-                       const std::vector<uint16_t>& owners) {
+const std::string& StarChart::Colour(uint16_t race) {
+    if (race >= colours_.size()) colours_.resize(size_t{race} + 1);
+    std::string& colour = colours_[race];
+    if (colour.empty()) colour = RaceColourHex(race);
+    return colour;
+}
+
+void StarChart::system(const ChartSystem& s, bool home, std::string_view details, const std::vector<uint16_t>& owners) {
     const Panel& p = PanelOf(s.z);
     const double x = X(p, s.x), y = Y(p, s.y);
-    auto out = std::back_inserter(buffer_);
     if (!owners.empty()) {
-        std::string held;
-        for (uint16_t r : owners) held += (held.empty() ? "" : ", ") + RaceLabel(f_, r);
-        buffer_.append(std::string_view("<rect x=\""));
+        held_.clear();
+        for (uint16_t r : owners) {
+            if (!held_.empty()) held_ += ", ";
+            AppendRaceLabel(held_, f_, r);
+        }
+        buffer_ += "<rect x=\"";
         PutCoord(buffer_, x - 0.5);
-        buffer_.append(std::string_view("\" y=\""));
+        buffer_ += "\" y=\"";
         PutCoord(buffer_, y - 0.5);
-        fmt::format_to(out, FMT_COMPILE("\" width=\"1\" height=\"1\" class=\"land\" fill=\"{}\"><title>Colonies of "),
-                       RaceColourHex(owners.front()));
-        PutEscaped(buffer_, held);
-        buffer_.append(std::string_view("</title></rect>\n"));
+        buffer_ += "\" width=\"1\" height=\"1\" class=\"land\" fill=\"";
+        buffer_ += Colour(owners.front());
+        buffer_ += "\"><title>Colonies of ";
+        PutEscaped(buffer_, held_);
+        buffer_ += "</title></rect>\n";
     }
-    const int t = s.star_type[0];
-    buffer_.append(std::string_view("<circle cx=\""));
+    const int t = s.type;
+    buffer_ += "<circle cx=\"";
     PutCoord(buffer_, x);
-    buffer_.append(std::string_view("\" cy=\""));
+    buffer_ += "\" cy=\"";
     PutCoord(buffer_, y);
-    fmt::format_to(out, FMT_COMPILE("\" r=\"{}\" class=\"s{}\"><title>"), kDotText, t >= 1 && t <= kChartStarTypes ? t : 0);
+    buffer_ += "\" r=\"";
+    buffer_ += kDotText;
+    buffer_ += "\" class=\"s";
+    AppendInt(buffer_, t >= 1 && t <= kChartStarTypes ? t : 0);
+    buffer_ += "\"><title>";
     PutEscaped(buffer_, details);
-    buffer_.append(std::string_view("</title></circle>\n"));
+    buffer_ += "</title></circle>\n";
     if (home) {
-        buffer_.append(std::string_view("<circle cx=\""));
+        buffer_ += "<circle cx=\"";
         PutCoord(buffer_, x);
-        buffer_.append(std::string_view("\" cy=\""));
+        buffer_ += "\" cy=\"";
         PutCoord(buffer_, y);
-        fmt::format_to(out, FMT_COMPILE("\" r=\"{}\" class=\"home\"/>\n"), kHomeRingText);
+        buffer_ += "\" r=\"";
+        buffer_ += kHomeRingText;
+        buffer_ += "\" class=\"home\"/>\n";
     }
     if (labels_) {
-        const std::string label = Label(index, s);
+        const std::string label = Label(s);
         if (RoomForLabel(s, Characters(label))) {
-            fmt::format_to(out, "<text x=\"{}\" y=\"{}\" class=\"lb\">", x + kHomeRing + 0.05, y + 0.2);
+            fmt::format_to(std::back_inserter(buffer_), "<text x=\"{}\" y=\"{}\" class=\"lb\">", x + kHomeRing + 0.05,
+                           y + 0.2);
             PutEscaped(buffer_, label);
-            buffer_.append(std::string_view("</text>\n"));
+            buffer_ += "</text>\n";
         }
     }
-    if (buffer_.size() > (1u << 20)) Flush();
+    if (buffer_.size() > kFlushBytes) Flush();
 }
 
 void StarChart::Flush() {
-    file_ << std::string_view(buffer_.data(), buffer_.size());
+    file_ << buffer_;
     buffer_.clear();
 }
 

@@ -18,13 +18,20 @@ namespace tharnex {
 // Labels cost room and bytes: only charts of up to this many systems get them.
 inline constexpr int64_t kLabelledSystems = 20000;
 
+// The fields of a system the chart draws from.
+struct ChartSystem {
+    int64_t index = 0;
+    int16_t x = 0, y = 0, z = 0;
+    int type = 0;               // of the primary star
+    std::string_view name;      // as stored (Windows-1252, blanks included)
+};
+
 class StarChart {
 public:
     StarChart(const std::string& path, const SectorFacts& facts, const std::string& title);
     // One system, in .sun order. `details` goes into its tooltip; `owners` are the races
     // holding colonies there (the first one colours the cell).
-    void system(int64_t index, const SystemRecord& s, bool home, std::string_view details,
-                const std::vector<uint16_t>& owners);
+    void system(const ChartSystem& s, bool home, std::string_view details, const std::vector<uint16_t>& owners);
     void finish();
 
 private:
@@ -36,8 +43,9 @@ private:
     double X(const Panel& p, int16_t x) const { return p.x + (x - f_.minX) + kPad; }
     double Y(const Panel& p, int16_t y) const { return p.y + (f_.maxY - y) + kPad; }
     bool Occupied(int x, int y, int z) const;
-    std::string Label(int64_t index, const SystemRecord& s) const;
-    bool RoomForLabel(const SystemRecord& s, size_t characters) const;
+    std::string Label(const ChartSystem& s) const;
+    bool RoomForLabel(const ChartSystem& s, size_t characters) const;
+    const std::string& Colour(uint16_t race);
     void DrawPanels();
     double LayOutLegend();  // returns its height
 
@@ -50,7 +58,9 @@ private:
     std::vector<uint64_t> occupied_;   // cells of the bounding box, when labels are drawn
     bool labels_ = false;
     std::vector<size_t> panelOfLayer_;  // by z - minZ
-    fmt::memory_buffer buffer_;        // systems not yet handed to the file
+    std::string buffer_;               // systems not yet handed to the file
+    std::vector<std::string> colours_;  // by race, made when first drawn
+    std::string held_;                  // owners of the system being drawn
     double plotW_ = 0, plotH_ = 0, titleH_ = 0, gap_ = 0, font_ = 1, width_ = 0, legendTop_ = 0;
     int columns_ = 1;
 };

@@ -24,6 +24,7 @@ using SystemRaces = std::vector<std::pair<int64_t, uint32_t>>;
 
 struct SectorFacts {
     std::vector<AlienRecord> races;
+    std::vector<std::string> labels;  // of every race, as RaceLabel gives them
     std::vector<RaceHome> homes;
     SystemRaces homeSystems;    // native races by home system
     SystemRaces heldSystems;    // owners of the colonies in each system (independent ones left out)
@@ -55,5 +56,6 @@ private:
 
 // "Name [12]", or "[12]" for a race without a name.
 std::string RaceLabel(const SectorFacts& f, size_t race);
+void AppendRaceLabel(std::string& out, const SectorFacts& f, size_t race);
 
 }  // namespace tharnex
