@@ -22,7 +22,6 @@ constexpr double kLabelFont = 0.6;  // parsecs: one cell row
 constexpr double kCharWidth = 0.6 * kLabelFont;  // generous: a label must not cross its frame
 constexpr size_t kLabelChars = 14;
 constexpr size_t kEmpiresInLegend = 12;
-constexpr size_t kFlushBytes = 1 << 20;  // drawn systems handed to the file at a time
 
 // Lengths are kept to half parsecs so that every coordinate prints short and exact.
 double Halves(double v) { return std::ceil(v * 2.0) / 2.0; }
@@ -121,6 +120,11 @@ StarChart::StarChart(const std::string& path, const SectorFacts& facts, const st
         labels_ = false;
     }
 
+    for (const auto& [system, race] : f_.heldSystems) {
+        if (race >= colours_.size()) colours_.resize(size_t{race} + 1);
+        if (colours_[race].empty()) colours_[race] = RaceColourHex(race);
+    }
+
     const double height = legendTop_ + LayOutLegend();
 
     file_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -176,69 +180,59 @@ bool StarChart::RoomForLabel(const ChartSystem& s, size_t characters) const {
     return true;
 }
 
-const std::string& StarChart::Colour(uint16_t race) {
-    if (race >= colours_.size()) colours_.resize(size_t{race} + 1);
-    std::string& colour = colours_[race];
-    if (colour.empty()) colour = RaceColourHex(race);
-    return colour;
-}
-
-void StarChart::system(const ChartSystem& s, bool home, std::string_view details, const std::vector<uint16_t>& owners) {
+void StarChart::draw(std::string& out, const ChartSystem& s, bool home, std::string_view details,
+                     const std::vector<uint16_t>& owners) const {
     const Panel& p = PanelOf(s.z);
     const double x = X(p, s.x), y = Y(p, s.y);
     if (!owners.empty()) {
-        held_.clear();
+        std::string held;
         for (uint16_t r : owners) {
-            if (!held_.empty()) held_ += ", ";
-            AppendRaceLabel(held_, f_, r);
+            if (!held.empty()) held += ", ";
+            AppendRaceLabel(held, f_, r);
         }
-        buffer_ += "<rect x=\"";
-        PutCoord(buffer_, x - 0.5);
-        buffer_ += "\" y=\"";
-        PutCoord(buffer_, y - 0.5);
-        buffer_ += "\" width=\"1\" height=\"1\" class=\"land\" fill=\"";
-        buffer_ += Colour(owners.front());
-        buffer_ += "\"><title>Colonies of ";
-        PutEscaped(buffer_, held_);
-        buffer_ += "</title></rect>\n";
+        out += "<rect x=\"";
+        PutCoord(out, x - 0.5);
+        out += "\" y=\"";
+        PutCoord(out, y - 0.5);
+        out += "\" width=\"1\" height=\"1\" class=\"land\" fill=\"";
+        out += owners.front() < colours_.size() ? colours_[owners.front()] : RaceColourHex(owners.front());
+        out += "\"><title>Colonies of ";
+        PutEscaped(out, held);
+        out += "</title></rect>\n";
     }
     const int t = s.type;
-    buffer_ += "<circle cx=\"";
-    PutCoord(buffer_, x);
-    buffer_ += "\" cy=\"";
-    PutCoord(buffer_, y);
-    buffer_ += "\" r=\"";
-    buffer_ += kDotText;
-    buffer_ += "\" class=\"s";
-    AppendInt(buffer_, t >= 1 && t <= kChartStarTypes ? t : 0);
-    buffer_ += "\"><title>";
-    PutEscaped(buffer_, details);
-    buffer_ += "</title></circle>\n";
+    out += "<circle cx=\"";
+    PutCoord(out, x);
+    out += "\" cy=\"";
+    PutCoord(out, y);
+    out += "\" r=\"";
+    out += kDotText;
+    out += "\" class=\"s";
+    AppendInt(out, t >= 1 && t <= kChartStarTypes ? t : 0);
+    out += "\"><title>";
+    PutEscaped(out, details);
+    out += "</title></circle>\n";
     if (home) {
-        buffer_ += "<circle cx=\"";
-        PutCoord(buffer_, x);
-        buffer_ += "\" cy=\"";
-        PutCoord(buffer_, y);
-        buffer_ += "\" r=\"";
-        buffer_ += kHomeRingText;
-        buffer_ += "\" class=\"home\"/>\n";
+        out += "<circle cx=\"";
+        PutCoord(out, x);
+        out += "\" cy=\"";
+        PutCoord(out, y);
+        out += "\" r=\"";
+        out += kHomeRingText;
+        out += "\" class=\"home\"/>\n";
     }
     if (labels_) {
         const std::string label = Label(s);
         if (RoomForLabel(s, Characters(label))) {
-            fmt::format_to(std::back_inserter(buffer_), "<text x=\"{}\" y=\"{}\" class=\"lb\">", x + kHomeRing + 0.05,
+            fmt::format_to(std::back_inserter(out), "<text x=\"{}\" y=\"{}\" class=\"lb\">", x + kHomeRing + 0.05,
                            y + 0.2);
-            PutEscaped(buffer_, label);
-            buffer_ += "</text>\n";
+            PutEscaped(out, label);
+            out += "</text>\n";
         }
     }
-    if (buffer_.size() > kFlushBytes) Flush();
 }
 
-void StarChart::Flush() {
-    file_ << buffer_;
-    buffer_.clear();
-}
+void StarChart::write(std::string_view drawn) { file_ << drawn; }
 
 void StarChart::DrawPanels() {
     const int step = TickStep(std::max(f_.maxX - f_.minX, f_.maxY - f_.minY));
@@ -341,7 +335,6 @@ double StarChart::LayOutLegend() {
 }
 
 void StarChart::finish() {
-    Flush();
     file_ << "</g>\n" << legend_;
     file_ << "</svg>\n";
     file_.close();

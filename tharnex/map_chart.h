@@ -29,9 +29,12 @@ struct ChartSystem {
 class StarChart {
 public:
     StarChart(const std::string& path, const SectorFacts& facts, const std::string& title);
-    // One system, in .sun order. `details` goes into its tooltip; `owners` are the races
-    // holding colonies there (the first one colours the cell).
-    void system(const ChartSystem& s, bool home, std::string_view details, const std::vector<uint16_t>& owners);
+    // Appends one system's drawing to `out`. `details` goes into its tooltip; `owners` are the
+    // races holding colonies there (the first one colours the cell). Safe on several threads.
+    void draw(std::string& out, const ChartSystem& s, bool home, std::string_view details,
+              const std::vector<uint16_t>& owners) const;
+    // Hands drawn systems to the file; all of them, in .sun order, before finish().
+    void write(std::string_view drawn);
     void finish();
 
 private:
@@ -39,13 +42,11 @@ private:
         double x, y;  // top left corner of the layer's plot area
     };
     const Panel& PanelOf(int16_t z) const;
-    void Flush();
     double X(const Panel& p, int16_t x) const { return p.x + (x - f_.minX) + kPad; }
     double Y(const Panel& p, int16_t y) const { return p.y + (f_.maxY - y) + kPad; }
     bool Occupied(int x, int y, int z) const;
     std::string Label(const ChartSystem& s) const;
     bool RoomForLabel(const ChartSystem& s, size_t characters) const;
-    const std::string& Colour(uint16_t race);
     void DrawPanels();
     double LayOutLegend();  // returns its height
 
@@ -58,9 +59,7 @@ private:
     std::vector<uint64_t> occupied_;   // cells of the bounding box, when labels are drawn
     bool labels_ = false;
     std::vector<size_t> panelOfLayer_;  // by z - minZ
-    std::string buffer_;               // systems not yet handed to the file
-    std::vector<std::string> colours_;  // by race, made when first drawn
-    std::string held_;                  // owners of the system being drawn
+    std::vector<std::string> colours_;  // of every race that holds a colony
     double plotW_ = 0, plotH_ = 0, titleH_ = 0, gap_ = 0, font_ = 1, width_ = 0, legendTop_ = 0;
     int columns_ = 1;
 };

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
@@ -324,76 +326,124 @@ private:
     const StarTexts starTexts_;
 };
 
-// The report's table of systems, handed to the file a large block at a time.
-void WriteSystemLines(TextFile& map, const std::string& base, const SectorFacts& f) {
-    map << "\nSystems\n-------\n";
-    map << fmt::format("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n", "Id", "Name", "X", "Y", "Z", "Stars",
-                       "Planets", "Native races");
-    SystemTexts t(f);
-    std::string lines;
-    lines.reserve(kFlushBytes + 4096);
-    VisitAll<SystemRecord>(base + ext::Sun, [&](int64_t index, const uint8_t* bytes) {
-        t.describe(index, bytes);
-        AppendRight(lines, index, 7);
-        lines += "  ";
-        AppendLeft(lines, t.name, 22);
-        lines += ' ';
-        AppendRight(lines, t.row.x, 5);
-        lines += ' ';
-        AppendRight(lines, t.row.y, 5);
-        lines += ' ';
-        AppendRight(lines, t.row.z, 5);
-        lines += "  ";
-        AppendLeft(lines, t.stars, 26);
-        lines += ' ';
-        AppendRight(lines, t.planets, 7);
-        lines += "  ";
-        lines += t.natives;
-        lines += '\n';
-        if (lines.size() > kFlushBytes) {
-            map << lines;
-            lines.clear();
+// Blocks of systems taken in turn by two threads: a block's texts are made in parallel with
+// the other thread's, then handed to the files in .sun order.
+class Turns {
+public:
+    // Waits until every block before `block` is written; false when the other thread failed.
+    bool wait(int64_t block) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return failed_ || next_ == block; });
+        return !failed_;
+    }
+    void done() {
+        {
+            std::lock_guard lock(mutex_);
+            ++next_;
         }
-    });
-    map << lines;
-}
+        changed_.notify_all();
+    }
+    void fail() {
+        {
+            std::lock_guard lock(mutex_);
+            failed_ = true;
+        }
+        changed_.notify_all();
+    }
 
-void DrawSystems(const std::string& base, const SectorFacts& f, const std::string& chartPath, const std::string& title) {
-    StarChart chart(chartPath, f, title);
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int64_t next_ = 0;
+    bool failed_ = false;
+};
+
+constexpr int64_t kBlockSystems = 4096;
+
+// One thread's share of the systems: blocks part, part + 2, ... of the table and the chart.
+void SystemsPart(int part, int64_t count, TextFile& map, StarChart& chart, const std::string& base,
+                 const SectorFacts& f, Turns& turns) {
     SystemTexts t(f);
     SystemRacesCursor held(f.heldSystems);
     std::vector<uint16_t> owners;
-    std::string details;
-    VisitAll<SystemRecord>(base + ext::Sun, [&](int64_t index, const uint8_t* bytes) {
-        t.describe(index, bytes);
-        owners.clear();
-        const auto [heldBegin, heldEnd] = held.at(index);
-        for (auto it = heldBegin; it != heldEnd; ++it) owners.push_back(static_cast<uint16_t>(it->second));
-        details.clear();
-        AppendInt(details, index);
-        if (!t.name.empty()) details += ' ';
-        details += t.name;
-        details += ": ";
-        details += t.stars;
-        details += " at ";
-        AppendInt(details, t.row.x);
-        details += ", ";
-        AppendInt(details, t.row.y);
-        details += ", ";
-        AppendInt(details, t.row.z);
-        details += "; ";
-        AppendInt(details, t.planets);
-        details += t.planets == 1 ? " planet" : " planets";
-        if (!t.natives.empty()) details += "; native races: " + t.natives;
-        chart.system(t.row, t.home, details, owners);
-    });
-    chart.finish();
+    std::string lines, drawn, details;
+    BlockReader<SystemRecord> sun(base + ext::Sun, 1024);
+    for (int64_t block = part; block * kBlockSystems < count; block += 2) {
+        lines.clear();
+        drawn.clear();
+        const int64_t end = std::min(count, (block + 1) * kBlockSystems);
+        for (int64_t index = block * kBlockSystems; index < end; ++index) {
+            const uint8_t* bytes = sun.bytesAt(index);
+            if (!bytes) throw IoError("read", base + ext::Sun, "file shorter than its record count");
+            t.describe(index, bytes);
+
+            AppendRight(lines, index, 7);
+            lines += "  ";
+            AppendLeft(lines, t.name, 22);
+            lines += ' ';
+            AppendRight(lines, t.row.x, 5);
+            lines += ' ';
+            AppendRight(lines, t.row.y, 5);
+            lines += ' ';
+            AppendRight(lines, t.row.z, 5);
+            lines += "  ";
+            AppendLeft(lines, t.stars, 26);
+            lines += ' ';
+            AppendRight(lines, t.planets, 7);
+            lines += "  ";
+            lines += t.natives;
+            lines += '\n';
+
+            owners.clear();
+            const auto [heldBegin, heldEnd] = held.at(index);
+            for (auto it = heldBegin; it != heldEnd; ++it) owners.push_back(static_cast<uint16_t>(it->second));
+            details.clear();
+            AppendInt(details, index);
+            if (!t.name.empty()) details += ' ';
+            details += t.name;
+            details += ": ";
+            details += t.stars;
+            details += " at ";
+            AppendInt(details, t.row.x);
+            details += ", ";
+            AppendInt(details, t.row.y);
+            details += ", ";
+            AppendInt(details, t.row.z);
+            details += "; ";
+            AppendInt(details, t.planets);
+            details += t.planets == 1 ? " planet" : " planets";
+            if (!t.natives.empty()) {
+                details += "; native races: ";
+                details += t.natives;
+            }
+            chart.draw(drawn, t.row, t.home, details, owners);
+        }
+        if (!turns.wait(block)) return;
+        map << lines;
+        chart.write(drawn);
+        turns.done();
+    }
 }
 
-// The table and the chart are written side by side, each from its own pass over the systems.
+// The report's table of systems and the chart, each system read once.
 void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, const std::string& chartPath,
                   const std::string& title) {
-    SideBySide([&] { DrawSystems(base, f, chartPath, title); }, [&] { WriteSystemLines(map, base, f); });
+    map << "\nSystems\n-------\n";
+    map << fmt::format("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n", "Id", "Name", "X", "Y", "Z", "Stars",
+                       "Planets", "Native races");
+    StarChart chart(chartPath, f, title);
+    const int64_t count = RecordCount(base + ext::Sun, SystemRecord::kSize);
+    Turns turns;
+    auto part = [&](int which) {
+        try {
+            SystemsPart(which, count, map, chart, base, f, turns);
+        } catch (...) {
+            turns.fail();
+            throw;
+        }
+    };
+    SideBySide([&] { part(1); }, [&] { part(0); });
+    chart.finish();
 }
 
 void WriteRaces(TextFile& map, const SectorFacts& f) {
