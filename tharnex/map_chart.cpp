@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -13,6 +14,8 @@
 
 namespace tharnex {
 namespace {
+
+using namespace std::literals;
 
 constexpr double kDot = 0.3;        // star radius: neighbouring cells never touch
 constexpr double kHomeRing = 0.42;  // inside the cell, around the dot, never over it
@@ -31,11 +34,17 @@ int TickStep(int extent) {
 }
 
 // Most texts need no escaping; the check is far cheaper than the escape.
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (size_t c = 0; c < 0x20; ++c) escaped[c] = true;
+    for (const char c : std::string_view("&<>\"'")) escaped[static_cast<unsigned char>(c)] = true;
+    return escaped;
+}();
+
 bool NeedsEscape(std::string_view text) {
-    for (const char c : text) {
-        if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || static_cast<unsigned char>(c) < 0x20) return true;
-    }
-    return false;
+    bool any = false;
+    for (const char c : text) any |= kEscaped[static_cast<unsigned char>(c)];
+    return any;
 }
 
 void PutEscaped(std::string& out, std::string_view text) {
@@ -50,7 +59,7 @@ void PutEscaped(std::string& out, std::string_view text) {
 void PutCoord(std::string& out, double value) {
     const long long halves = std::llround(value * 2.0);
     AppendInt(out, halves / 2);
-    if (halves % 2) out += ".5";
+    if (halves % 2) out += ".5"sv;
 }
 
 // Characters of a UTF-8 text, for the width of a label.
@@ -187,39 +196,39 @@ void StarChart::draw(std::string& out, const ChartSystem& s, bool home, std::str
     if (!owners.empty()) {
         std::string held;
         for (uint16_t r : owners) {
-            if (!held.empty()) held += ", ";
+            if (!held.empty()) held += ", "sv;
             AppendRaceLabel(held, f_, r);
         }
-        out += "<rect x=\"";
+        out += "<rect x=\""sv;
         PutCoord(out, x - 0.5);
-        out += "\" y=\"";
+        out += "\" y=\""sv;
         PutCoord(out, y - 0.5);
-        out += "\" width=\"1\" height=\"1\" class=\"land\" fill=\"";
+        out += "\" width=\"1\" height=\"1\" class=\"land\" fill=\""sv;
         out += owners.front() < colours_.size() ? colours_[owners.front()] : RaceColourHex(owners.front());
-        out += "\"><title>Colonies of ";
+        out += "\"><title>Colonies of "sv;
         PutEscaped(out, held);
-        out += "</title></rect>\n";
+        out += "</title></rect>\n"sv;
     }
     const int t = s.type;
-    out += "<circle cx=\"";
+    out += "<circle cx=\""sv;
     PutCoord(out, x);
-    out += "\" cy=\"";
+    out += "\" cy=\""sv;
     PutCoord(out, y);
-    out += "\" r=\"";
+    out += "\" r=\""sv;
     out += kDotText;
-    out += "\" class=\"s";
+    out += "\" class=\"s"sv;
     AppendInt(out, t >= 1 && t <= kChartStarTypes ? t : 0);
-    out += "\"><title>";
+    out += "\"><title>"sv;
     PutEscaped(out, details);
-    out += "</title></circle>\n";
+    out += "</title></circle>\n"sv;
     if (home) {
-        out += "<circle cx=\"";
+        out += "<circle cx=\""sv;
         PutCoord(out, x);
-        out += "\" cy=\"";
+        out += "\" cy=\""sv;
         PutCoord(out, y);
-        out += "\" r=\"";
+        out += "\" r=\""sv;
         out += kHomeRingText;
-        out += "\" class=\"home\"/>\n";
+        out += "\" class=\"home\"/>\n"sv;
     }
     if (labels_) {
         const std::string label = Label(s);
@@ -227,7 +236,7 @@ void StarChart::draw(std::string& out, const ChartSystem& s, bool home, std::str
             fmt::format_to(std::back_inserter(out), "<text x=\"{}\" y=\"{}\" class=\"lb\">", x + kHomeRing + 0.05,
                            y + 0.2);
             PutEscaped(out, label);
-            out += "</text>\n";
+            out += "</text>\n"sv;
         }
     }
 }

@@ -32,6 +32,8 @@
 
 namespace tharnex {
 
+using namespace std::literals;
+
 std::string RaceLabel(const SectorFacts& f, size_t r) {
     if (r < f.labels.size()) return f.labels[r];
     return fmt::format("[{}]", r);
@@ -301,7 +303,7 @@ public:
         home = nativeBegin != nativeEnd;
         natives.clear();
         for (auto it = nativeBegin; it != nativeEnd; ++it) {
-            if (!natives.empty()) natives += ", ";
+            if (!natives.empty()) natives += ", "sv;
             AppendRaceLabel(natives, f_, it->second);
         }
 
@@ -309,7 +311,7 @@ public:
         planets = 0;
         const int count = std::clamp<int>(bytes[at::system::star_count], 1, kMaxStars);
         for (int i = 0; i < count; ++i) {
-            if (i) stars += " + ";
+            if (i) stars += " + "sv;
             starTexts_.append(stars, bytes[at::system::star_type + static_cast<size_t>(i)],
                               bytes[at::system::star_subclass + static_cast<size_t>(i)]);
             planets += bytes[at::system::planet_count + static_cast<size_t>(i)];
@@ -378,7 +380,7 @@ void SystemsPart(int part, int64_t count, TextFile& map, StarChart& chart, const
             t.describe(index, bytes);
 
             AppendRight(lines, index, 7);
-            lines += "  ";
+            lines += "  "sv;
             AppendLeft(lines, t.name, 22);
             lines += ' ';
             AppendRight(lines, t.row.x, 5);
@@ -386,11 +388,11 @@ void SystemsPart(int part, int64_t count, TextFile& map, StarChart& chart, const
             AppendRight(lines, t.row.y, 5);
             lines += ' ';
             AppendRight(lines, t.row.z, 5);
-            lines += "  ";
+            lines += "  "sv;
             AppendLeft(lines, t.stars, 26);
             lines += ' ';
             AppendRight(lines, t.planets, 7);
-            lines += "  ";
+            lines += "  "sv;
             lines += t.natives;
             lines += '\n';
 
@@ -401,19 +403,19 @@ void SystemsPart(int part, int64_t count, TextFile& map, StarChart& chart, const
             AppendInt(details, index);
             if (!t.name.empty()) details += ' ';
             details += t.name;
-            details += ": ";
+            details += ": "sv;
             details += t.stars;
-            details += " at ";
+            details += " at "sv;
             AppendInt(details, t.row.x);
-            details += ", ";
+            details += ", "sv;
             AppendInt(details, t.row.y);
-            details += ", ";
+            details += ", "sv;
             AppendInt(details, t.row.z);
-            details += "; ";
+            details += "; "sv;
             AppendInt(details, t.planets);
-            details += t.planets == 1 ? " planet" : " planets";
+            details += t.planets == 1 ? " planet"sv : " planets"sv;
             if (!t.natives.empty()) {
-                details += "; native races: ";
+                details += "; native races: "sv;
                 details += t.natives;
             }
             chart.draw(drawn, t.row, t.home, details, owners);
@@ -452,16 +454,17 @@ void WriteRaces(TextFile& map, const SectorFacts& f) {
         map << "No alien races.\n";
         return;
     }
-    map << fmt::format("{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", "Id", "Name", "Planet", "System",
-                       "Appearance", "Tech", "Space", "Government");
+    std::string text = fmt::format("{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", "Id", "Name", "Planet",
+                                   "System", "Appearance", "Tech", "Space", "Government");
     for (size_t r = 0; r < f.races.size(); ++r) {
         const AlienRecord& a = f.races[r];
         const std::string system = f.homes[r].system < 0 ? "-" : std::to_string(f.homes[r].system);
-        map << fmt::format("{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", r, Utf8(a.name), f.homes[r].planet,
-                           system, Name(AppearanceNames, a.appearance), a.tech_level,
-                           a.spatial_age == 0 ? std::string("NA") : std::to_string(a.spatial_age),
-                           Name(GovernmentNames, a.government));
+        fmt::format_to(std::back_inserter(text), "{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", r, Utf8(a.name),
+                       f.homes[r].planet, system, Name(AppearanceNames, a.appearance), a.tech_level,
+                       a.spatial_age == 0 ? std::string("NA") : std::to_string(a.spatial_age),
+                       Name(GovernmentNames, a.government));
     }
+    map << text;
 }
 
 void WriteSummary(TextFile& map, const SectorFacts& f) {
@@ -497,28 +500,33 @@ void WriteEmpires(TextFile& map, const std::string& base, const SectorFacts& f) 
         relations[c.race_a].push_back({c.race_b, c.relation});
         relations[c.race_b].push_back({c.race_a, c.relation});
     }
+    std::string text;
+    auto out = std::back_inserter(text);
     const size_t count = std::max(empires.size(), f.races.size());
     for (size_t r = 0; r < count; ++r) {
         const auto rel = relations.find(r);
         if (r >= empires.size() && rel == relations.end()) continue;
-        map << fmt::format("\nRace {}{}\n", r, r < f.races.size() && !f.races[r].name.empty() ? " " + Utf8(f.races[r].name) : "");
+        fmt::format_to(out, "\nRace {}{}\n", r,
+                       r < f.races.size() && !f.races[r].name.empty() ? " " + Utf8(f.races[r].name) : "");
         if (r < empires.size()) {
             const EmpireRecord& e = empires[r];
-            map << fmt::format("  Economic power: {} MCr   Trade bonus: {} MCr   Military power: {}\n", e.economic_power,
-                               e.trade_bonus, e.military_power);
-            map << fmt::format("  Planets: {}   Moons: {}   Captive planets: {}   Subjugated planets: {}   Indep. colonies: {}\n",
-                               e.planets, e.moons, e.captive_planets, e.subjugated_planets, e.independent_colonies);
-            map << fmt::format("  Population (millions): native {}, captive {}, subjects {}, independent {}\n",
-                               e.native_population, e.captive_population, e.subjects_population, e.independent_population);
+            fmt::format_to(out, "  Economic power: {} MCr   Trade bonus: {} MCr   Military power: {}\n",
+                           e.economic_power, e.trade_bonus, e.military_power);
+            fmt::format_to(
+                out, "  Planets: {}   Moons: {}   Captive planets: {}   Subjugated planets: {}   Indep. colonies: {}\n",
+                e.planets, e.moons, e.captive_planets, e.subjugated_planets, e.independent_colonies);
+            fmt::format_to(out, "  Population (millions): native {}, captive {}, subjects {}, independent {}\n",
+                           e.native_population, e.captive_population, e.subjects_population, e.independent_population);
         }
         if (rel != relations.end()) {
             for (const auto& [other, relation] : rel->second) {
                 const std::string partner = other < f.races.size() ? Utf8(f.races[other].name) : std::string();
-                map << fmt::format("  Contact with {}race {}{}: {}\n", partner.empty() ? "" : partner + " (",
-                                   other, partner.empty() ? "" : ")", Name(RelationNames, relation));
+                fmt::format_to(out, "  Contact with {}race {}{}: {}\n", partner.empty() ? "" : partner + " (", other,
+                               partner.empty() ? "" : ")", Name(RelationNames, relation));
             }
         }
     }
+    map << text;
 }
 
 }  // namespace
