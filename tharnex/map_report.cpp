@@ -232,7 +232,8 @@ std::vector<Held> LoadColonies(const std::string& base) {
 }
 
 // Everything the sections need before the systems stream by, read on two threads: the systems
-// and one half of the moons beside the colonies and the other half, then the planets in halves.
+// and two fifths of the moons beside the races, the colonies and the rest of the moons, then
+// the planets in halves.
 void GatherFacts(const std::string& base, SectorFacts& f, bool systems, bool summary) {
     std::vector<Held> held;
     BodyCounts counts[2];
@@ -240,12 +241,12 @@ void GatherFacts(const std::string& base, SectorFacts& f, bool systems, bool sum
     SideBySide(
         [&] {
             if (systems || summary) ScanSystems(base, f);
-            CountMoons(base, moons / 2, moons, counts[1]);
+            CountMoons(base, moons * 3 / 5, moons, counts[1]);
         },
         [&] {
             LoadRaces(base, f);
             if (systems) held = LoadColonies(base);
-            CountMoons(base, 0, moons / 2, counts[0]);
+            CountMoons(base, 0, moons * 3 / 5, counts[0]);
         });
 
     std::vector<int64_t> planets;
@@ -448,14 +449,14 @@ void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, 
     chart.finish();
 }
 
-void WriteRaces(TextFile& map, const SectorFacts& f) {
-    map << "\nAlien races\n-----------\n";
+void WriteRaces(std::string& text, const SectorFacts& f) {
+    text += "\nAlien races\n-----------\n";
     if (f.races.empty()) {
-        map << "No alien races.\n";
+        text += "No alien races.\n";
         return;
     }
-    std::string text = fmt::format("{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", "Id", "Name", "Planet",
-                                   "System", "Appearance", "Tech", "Space", "Government");
+    text += fmt::format("{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", "Id", "Name", "Planet", "System",
+                       "Appearance", "Tech", "Space", "Government");
     for (size_t r = 0; r < f.races.size(); ++r) {
         const AlienRecord& a = f.races[r];
         const std::string system = f.homes[r].system < 0 ? "-" : std::to_string(f.homes[r].system);
@@ -464,35 +465,34 @@ void WriteRaces(TextFile& map, const SectorFacts& f) {
                        a.spatial_age == 0 ? std::string("NA") : std::to_string(a.spatial_age),
                        Name(GovernmentNames, a.government));
     }
-    map << text;
 }
 
-void WriteSummary(TextFile& map, const SectorFacts& f) {
-    map << "\nSummary\n-------\n";
-    map << fmt::format("Systems: {}\nStars: {}\n", f.systems, f.stars);
-    map << "Systems by primary star type:\n";
+void WriteSummary(std::string& text, const SectorFacts& f) {
+    text += "\nSummary\n-------\n";
+    text += fmt::format("Systems: {}\nStars: {}\n", f.systems, f.stars);
+    text += "Systems by primary star type:\n";
     for (size_t t = 1; t <= kStarTypes; ++t) {
         if (f.primaries[t] == 0) continue;
-        map << fmt::format("  {:<14} {:>9}\n", StarTypeLegendName(static_cast<int>(t)), f.primaries[t]);
+        text += fmt::format("  {:<14} {:>9}\n", StarTypeLegendName(static_cast<int>(t)), f.primaries[t]);
     }
-    if (f.primaries[0]) map << fmt::format("  {:<14} {:>9}\n", "unknown", f.primaries[0]);
-    map << fmt::format("Planets and belts: {}\n", f.planets);
-    map << "Planets by type:\n";
+    if (f.primaries[0]) text += fmt::format("  {:<14} {:>9}\n", "unknown", f.primaries[0]);
+    text += fmt::format("Planets and belts: {}\n", f.planets);
+    text += "Planets by type:\n";
     for (size_t t = 1; t <= static_cast<size_t>(planet::kTypeCount); ++t) {
         if (f.planetTypes[t] == 0) continue;
-        map << fmt::format("  {:<14} {:>9}\n", Trimmed(NameOf(PlanetTypeNames, static_cast<int>(t))), f.planetTypes[t]);
+        text += fmt::format("  {:<14} {:>9}\n", Trimmed(NameOf(PlanetTypeNames, static_cast<int>(t))), f.planetTypes[t]);
     }
-    if (f.planetTypes[0]) map << fmt::format("  {:<14} {:>9}\n", "unknown", f.planetTypes[0]);
-    map << fmt::format("Moons: {}\nBelts: {}\nRings: {}\nAlien races: {}\nColonies: {}\n", f.moons, f.belts, f.rings,
+    if (f.planetTypes[0]) text += fmt::format("  {:<14} {:>9}\n", "unknown", f.planetTypes[0]);
+    text += fmt::format("Moons: {}\nBelts: {}\nRings: {}\nAlien races: {}\nColonies: {}\n", f.moons, f.belts, f.rings,
                        f.races.size(), f.colonies);
 }
 
-void WriteEmpires(TextFile& map, const std::string& base, const SectorFacts& f) {
-    map << "\nEmpires\n-------\n";
+void WriteEmpires(std::string& text, const std::string& base, const SectorFacts& f) {
+    text += "\nEmpires\n-------\n";
     const std::vector<EmpireRecord> empires = ReadAll<EmpireRecord>(base + ext::Emp);
     const std::vector<ContactRecord> contacts = ReadAll<ContactRecord>(base + ext::Con);
     if (empires.empty() && contacts.empty()) {
-        map << "No empire data: the sector's colonies have not been generated yet.\n";
+        text += "No empire data: the sector's colonies have not been generated yet.\n";
         return;
     }
     std::unordered_map<size_t, std::vector<std::pair<size_t, uint8_t>>> relations;
@@ -500,7 +500,6 @@ void WriteEmpires(TextFile& map, const std::string& base, const SectorFacts& f) 
         relations[c.race_a].push_back({c.race_b, c.relation});
         relations[c.race_b].push_back({c.race_a, c.relation});
     }
-    std::string text;
     auto out = std::back_inserter(text);
     const size_t count = std::max(empires.size(), f.races.size());
     for (size_t r = 0; r < count; ++r) {
@@ -526,7 +525,6 @@ void WriteEmpires(TextFile& map, const std::string& base, const SectorFacts& f) 
             }
         }
     }
-    map << text;
 }
 
 }  // namespace
@@ -545,10 +543,16 @@ void main_map(const std::string& base, const std::string& map_base, bool systems
     map << fmt::format("Systems: {}   Alien races: {}\n",
                        RecordCount(base + ext::Sun, SystemRecord::kSize), RecordCount(base + ext::Aln, AlienRecord::kSize));
     if (!systems && !alien_races && !summary && !empires) map << "\nNo section was chosen.\n";
+    // The sections after the systems need nothing the systems' pass makes: they are made beside it.
+    auto rest = std::async(std::launch::async, [&] {
+        std::string text;
+        if (alien_races) WriteRaces(text, facts);
+        if (summary) WriteSummary(text, facts);
+        if (empires) WriteEmpires(text, base, facts);
+        return text;
+    });
     if (systems) WriteSystems(map, base, facts, map_base + ".svg", title);
-    if (alien_races) WriteRaces(map, facts);
-    if (summary) WriteSummary(map, facts);
-    if (empires) WriteEmpires(map, base, facts);
+    map << rest.get();
     map.close();
 }
 
