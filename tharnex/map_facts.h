@@ -24,6 +24,7 @@ using SystemRaces = std::vector<std::pair<int64_t, uint32_t>>;
 
 struct SectorFacts {
     std::vector<AlienRecord> races;
+    std::vector<std::string> names;   // of every race, UTF-8
     std::vector<std::string> labels;  // of every race, as RaceLabel gives them
     std::vector<RaceHome> homes;
     SystemRaces homeSystems;    // native races by home system

@@ -10,7 +10,6 @@
 #include <future>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
 
 #include "common/errors.h"
 #include "display/text_file.h"
@@ -182,11 +181,16 @@ size_t IndexIn(const std::vector<int64_t>& sorted, int64_t n) {
 void LoadRaces(const std::string& base, SectorFacts& f) {
     f.races = ReadAll<AlienRecord>(base + ext::Aln);
     f.homes.resize(f.races.size());
+    f.names.reserve(f.races.size());
     f.labels.reserve(f.races.size());
     for (size_t r = 0; r < f.races.size(); ++r) {
         f.homes[r].planet = HomePlanet(f.races[r]);
-        const std::string name = Utf8(f.races[r].name);
-        f.labels.push_back(name.empty() ? fmt::format("[{}]", r) : fmt::format("{} [{}]", name, r));
+        const std::string& name = f.names.emplace_back(Utf8(f.races[r].name));
+        std::string label = name.empty() ? std::string() : name + " ";
+        label += '[';
+        AppendInt(label, static_cast<int64_t>(r));
+        label += ']';
+        f.labels.push_back(std::move(label));
     }
 }
 
@@ -449,64 +453,79 @@ void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, 
     chart.finish();
 }
 
-void WriteRaces(std::string& text, const SectorFacts& f) {
-    text += "\nAlien races\n-----------\n";
+using Text = fmt::memory_buffer;
+
+void Put(Text& text, std::string_view part) { text.append(part); }
+
+void WriteRaces(Text& text, const SectorFacts& f) {
+    Put(text, "\nAlien races\n-----------\n");
     if (f.races.empty()) {
-        text += "No alien races.\n";
+        Put(text, "No alien races.\n");
         return;
     }
-    text += fmt::format("{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", "Id", "Name", "Planet", "System",
-                       "Appearance", "Tech", "Space", "Government");
+    auto out = fmt::appender(text);
+    fmt::format_to(out, "{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", "Id", "Name", "Planet", "System",
+                   "Appearance", "Tech", "Space", "Government");
     for (size_t r = 0; r < f.races.size(); ++r) {
         const AlienRecord& a = f.races[r];
         const std::string system = f.homes[r].system < 0 ? "-" : std::to_string(f.homes[r].system);
-        fmt::format_to(std::back_inserter(text), "{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", r, Utf8(a.name),
-                       f.homes[r].planet, system, Name(AppearanceNames, a.appearance), a.tech_level,
+        fmt::format_to(out, "{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", r, f.names[r], f.homes[r].planet,
+                       system, Name(AppearanceNames, a.appearance), a.tech_level,
                        a.spatial_age == 0 ? std::string("NA") : std::to_string(a.spatial_age),
                        Name(GovernmentNames, a.government));
     }
 }
 
-void WriteSummary(std::string& text, const SectorFacts& f) {
-    text += "\nSummary\n-------\n";
-    text += fmt::format("Systems: {}\nStars: {}\n", f.systems, f.stars);
-    text += "Systems by primary star type:\n";
+void WriteSummary(Text& text, const SectorFacts& f) {
+    auto out = fmt::appender(text);
+    Put(text, "\nSummary\n-------\n");
+    fmt::format_to(out, "Systems: {}\nStars: {}\n", f.systems, f.stars);
+    Put(text, "Systems by primary star type:\n");
     for (size_t t = 1; t <= kStarTypes; ++t) {
         if (f.primaries[t] == 0) continue;
-        text += fmt::format("  {:<14} {:>9}\n", StarTypeLegendName(static_cast<int>(t)), f.primaries[t]);
+        fmt::format_to(out, "  {:<14} {:>9}\n", StarTypeLegendName(static_cast<int>(t)), f.primaries[t]);
     }
-    if (f.primaries[0]) text += fmt::format("  {:<14} {:>9}\n", "unknown", f.primaries[0]);
-    text += fmt::format("Planets and belts: {}\n", f.planets);
-    text += "Planets by type:\n";
+    if (f.primaries[0]) fmt::format_to(out, "  {:<14} {:>9}\n", "unknown", f.primaries[0]);
+    fmt::format_to(out, "Planets and belts: {}\n", f.planets);
+    Put(text, "Planets by type:\n");
     for (size_t t = 1; t <= static_cast<size_t>(planet::kTypeCount); ++t) {
         if (f.planetTypes[t] == 0) continue;
-        text += fmt::format("  {:<14} {:>9}\n", Trimmed(NameOf(PlanetTypeNames, static_cast<int>(t))), f.planetTypes[t]);
+        fmt::format_to(out, "  {:<14} {:>9}\n", Trimmed(NameOf(PlanetTypeNames, static_cast<int>(t))), f.planetTypes[t]);
     }
-    if (f.planetTypes[0]) text += fmt::format("  {:<14} {:>9}\n", "unknown", f.planetTypes[0]);
-    text += fmt::format("Moons: {}\nBelts: {}\nRings: {}\nAlien races: {}\nColonies: {}\n", f.moons, f.belts, f.rings,
-                       f.races.size(), f.colonies);
+    if (f.planetTypes[0]) fmt::format_to(out, "  {:<14} {:>9}\n", "unknown", f.planetTypes[0]);
+    fmt::format_to(out, "Moons: {}\nBelts: {}\nRings: {}\nAlien races: {}\nColonies: {}\n", f.moons, f.belts, f.rings,
+                   f.races.size(), f.colonies);
 }
 
-void WriteEmpires(std::string& text, const std::string& base, const SectorFacts& f) {
-    text += "\nEmpires\n-------\n";
+void WriteEmpires(Text& text, const std::string& base, const SectorFacts& f) {
+    Put(text, "\nEmpires\n-------\n");
     const std::vector<EmpireRecord> empires = ReadAll<EmpireRecord>(base + ext::Emp);
     const std::vector<ContactRecord> contacts = ReadAll<ContactRecord>(base + ext::Con);
     if (empires.empty() && contacts.empty()) {
-        text += "No empire data: the sector's colonies have not been generated yet.\n";
+        Put(text, "No empire data: the sector's colonies have not been generated yet.\n");
         return;
     }
-    std::unordered_map<size_t, std::vector<std::pair<size_t, uint8_t>>> relations;
+    // Each race's contacts in file order, as (race, partner, relation).
+    struct Relation {
+        size_t race, other;
+        uint8_t relation;
+    };
+    std::vector<Relation> relations;
+    relations.reserve(contacts.size() * 2);
     for (const ContactRecord& c : contacts) {
-        relations[c.race_a].push_back({c.race_b, c.relation});
-        relations[c.race_b].push_back({c.race_a, c.relation});
+        relations.push_back({c.race_a, c.race_b, c.relation});
+        relations.push_back({c.race_b, c.race_a, c.relation});
     }
-    auto out = std::back_inserter(text);
+    std::stable_sort(relations.begin(), relations.end(),
+                     [](const Relation& a, const Relation& b) { return a.race < b.race; });
+    auto out = fmt::appender(text);
+    auto rel = relations.begin();
     const size_t count = std::max(empires.size(), f.races.size());
     for (size_t r = 0; r < count; ++r) {
-        const auto rel = relations.find(r);
-        if (r >= empires.size() && rel == relations.end()) continue;
-        fmt::format_to(out, "\nRace {}{}\n", r,
-                       r < f.races.size() && !f.races[r].name.empty() ? " " + Utf8(f.races[r].name) : "");
+        while (rel != relations.end() && rel->race < r) ++rel;
+        const auto relEnd = std::find_if(rel, relations.end(), [r](const Relation& x) { return x.race != r; });
+        if (r >= empires.size() && rel == relEnd) continue;
+        fmt::format_to(out, "\nRace {}{}\n", r, r < f.names.size() && !f.names[r].empty() ? " " + f.names[r] : "");
         if (r < empires.size()) {
             const EmpireRecord& e = empires[r];
             fmt::format_to(out, "  Economic power: {} MCr   Trade bonus: {} MCr   Military power: {}\n",
@@ -517,12 +536,10 @@ void WriteEmpires(std::string& text, const std::string& base, const SectorFacts&
             fmt::format_to(out, "  Population (millions): native {}, captive {}, subjects {}, independent {}\n",
                            e.native_population, e.captive_population, e.subjects_population, e.independent_population);
         }
-        if (rel != relations.end()) {
-            for (const auto& [other, relation] : rel->second) {
-                const std::string partner = other < f.races.size() ? Utf8(f.races[other].name) : std::string();
-                fmt::format_to(out, "  Contact with {}race {}{}: {}\n", partner.empty() ? "" : partner + " (", other,
-                               partner.empty() ? "" : ")", Name(RelationNames, relation));
-            }
+        for (; rel != relEnd; ++rel) {
+            const std::string& partner = rel->other < f.names.size() ? f.names[rel->other] : std::string();
+            fmt::format_to(out, "  Contact with {}race {}{}: {}\n", partner.empty() ? "" : partner + " (", rel->other,
+                           partner.empty() ? "" : ")", Name(RelationNames, rel->relation));
         }
     }
 }
@@ -545,14 +562,15 @@ void main_map(const std::string& base, const std::string& map_base, bool systems
     if (!systems && !alien_races && !summary && !empires) map << "\nNo section was chosen.\n";
     // The sections after the systems need nothing the systems' pass makes: they are made beside it.
     auto rest = std::async(std::launch::async, [&] {
-        std::string text;
+        Text text;
         if (alien_races) WriteRaces(text, facts);
         if (summary) WriteSummary(text, facts);
         if (empires) WriteEmpires(text, base, facts);
         return text;
     });
     if (systems) WriteSystems(map, base, facts, map_base + ".svg", title);
-    map << rest.get();
+    const Text text = rest.get();
+    map << std::string_view(text.data(), text.size());
     map.close();
 }
 
