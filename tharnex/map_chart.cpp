@@ -47,19 +47,14 @@ bool NeedsEscape(std::string_view text) {
     return any;
 }
 
-void PutEscaped(std::string& out, std::string_view text) {
-    if (!NeedsEscape(text)) {
-        out += text;
-        return;
-    }
-    out += HtmlEscape(text);
-}
+// The escape makes a text at most six times as long.
+char* PutEscaped(char* at, std::string_view text) { return NeedsEscape(text) ? Put(at, HtmlEscape(text)) : Put(at, text); }
 
 // A chart coordinate: always a whole number of half parsecs, so written exactly and short.
-void PutCoord(std::string& out, double value) {
+char* PutCoord(char* at, double value) {
     const long long halves = std::llround(value * 2.0);
-    AppendInt(out, halves / 2);
-    if (halves % 2) out += ".5"sv;
+    at = PutInt(at, halves / 2);
+    return halves % 2 ? Put(at, ".5") : at;
 }
 
 // Characters of a UTF-8 text, for the width of a label.
@@ -172,7 +167,7 @@ bool StarChart::Occupied(int x, int y, int z) const {
 }
 
 std::string StarChart::Label(const ChartSystem& s) const {
-    std::string name(s.name);
+    std::string name(s.stored);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) return std::to_string(s.index);
     if (name.size() > kLabelChars) name = name.substr(0, kLabelChars - 1) + "\x85";  // an ellipsis
@@ -189,54 +184,74 @@ bool StarChart::RoomForLabel(const ChartSystem& s, size_t characters) const {
     return true;
 }
 
-void StarChart::draw(std::string& out, const ChartSystem& s, bool home, std::string_view details,
-                     const std::vector<uint16_t>& owners) const {
+void StarChart::draw(TextBuffer& out, const ChartSystem& s, const std::vector<uint16_t>& owners) const {
     const Panel& p = PanelOf(s.z);
     const double x = X(p, s.x), y = Y(p, s.y);
+    std::string held;
+    for (uint16_t r : owners) {
+        if (!held.empty()) held += ", "sv;
+        AppendRaceLabel(held, f_, r);
+    }
+    // Markup, numbers and colours take well under 1000 bytes; the texts may grow by escaping.
+    char* at = out.room(1000 + 6 * (held.size() + s.name.size() + s.stars.size() + s.natives.size()));
     if (!owners.empty()) {
-        std::string held;
-        for (uint16_t r : owners) {
-            if (!held.empty()) held += ", "sv;
-            AppendRaceLabel(held, f_, r);
-        }
-        out += "<rect x=\""sv;
-        PutCoord(out, x - 0.5);
-        out += "\" y=\""sv;
-        PutCoord(out, y - 0.5);
-        out += "\" width=\"1\" height=\"1\" class=\"land\" fill=\""sv;
-        out += owners.front() < colours_.size() ? colours_[owners.front()] : RaceColourHex(owners.front());
-        out += "\"><title>Colonies of "sv;
-        PutEscaped(out, held);
-        out += "</title></rect>\n"sv;
+        at = Put(at, "<rect x=\"");
+        at = PutCoord(at, x - 0.5);
+        at = Put(at, "\" y=\"");
+        at = PutCoord(at, y - 0.5);
+        at = Put(at, "\" width=\"1\" height=\"1\" class=\"land\" fill=\"");
+        at = Put(at, owners.front() < colours_.size() ? std::string_view(colours_[owners.front()])
+                                                       : std::string_view(RaceColourHex(owners.front())));
+        at = Put(at, "\"><title>Colonies of ");
+        at = PutEscaped(at, held);
+        at = Put(at, "</title></rect>\n");
     }
-    const int t = s.type;
-    out += "<circle cx=\""sv;
-    PutCoord(out, x);
-    out += "\" cy=\""sv;
-    PutCoord(out, y);
-    out += "\" r=\""sv;
-    out += kDotText;
-    out += "\" class=\"s"sv;
-    AppendInt(out, t >= 1 && t <= kChartStarTypes ? t : 0);
-    out += "\"><title>"sv;
-    PutEscaped(out, details);
-    out += "</title></circle>\n"sv;
-    if (home) {
-        out += "<circle cx=\""sv;
-        PutCoord(out, x);
-        out += "\" cy=\""sv;
-        PutCoord(out, y);
-        out += "\" r=\""sv;
-        out += kHomeRingText;
-        out += "\" class=\"home\"/>\n"sv;
+    at = Put(at, "<circle cx=\"");
+    at = PutCoord(at, x);
+    at = Put(at, "\" cy=\"");
+    at = PutCoord(at, y);
+    at = Put(at, "\" r=\"");
+    at = Put(at, kDotText);
+    at = Put(at, "\" class=\"s");
+    at = PutInt(at, s.type >= 1 && s.type <= kChartStarTypes ? s.type : 0);
+    // The tooltip: "12 Name: G2 V at 1, 2, 3; 4 planets; native races: ..."
+    at = Put(at, "\"><title>");
+    at = PutInt(at, s.index);
+    if (!s.name.empty()) *at++ = ' ';
+    at = PutEscaped(at, s.name);
+    at = Put(at, ": ");
+    at = PutEscaped(at, s.stars);
+    at = Put(at, " at ");
+    at = PutInt(at, s.x);
+    at = Put(at, ", ");
+    at = PutInt(at, s.y);
+    at = Put(at, ", ");
+    at = PutInt(at, s.z);
+    at = Put(at, "; ");
+    at = PutInt(at, s.planets);
+    at = s.planets == 1 ? Put(at, " planet") : Put(at, " planets");
+    if (!s.natives.empty()) {
+        at = Put(at, "; native races: ");
+        at = PutEscaped(at, s.natives);
     }
+    at = Put(at, "</title></circle>\n");
+    if (s.home) {
+        at = Put(at, "<circle cx=\"");
+        at = PutCoord(at, x);
+        at = Put(at, "\" cy=\"");
+        at = PutCoord(at, y);
+        at = Put(at, "\" r=\"");
+        at = Put(at, kHomeRingText);
+        at = Put(at, "\" class=\"home\"/>\n");
+    }
+    out.end(at);
     if (labels_) {
         const std::string label = Label(s);
         if (RoomForLabel(s, Characters(label))) {
-            fmt::format_to(std::back_inserter(out), "<text x=\"{}\" y=\"{}\" class=\"lb\">", x + kHomeRing + 0.05,
-                           y + 0.2);
-            PutEscaped(out, label);
-            out += "</text>\n"sv;
+            std::string text = fmt::format("<text x=\"{}\" y=\"{}\" class=\"lb\">", x + kHomeRing + 0.05, y + 0.2);
+            text += NeedsEscape(label) ? HtmlEscape(label) : label;
+            text += "</text>\n"sv;
+            out.append(text);
         }
     }
 }

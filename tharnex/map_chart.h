@@ -12,27 +12,32 @@
 #include "display/text_file.h"
 #include "sector/records.h"
 #include "tharnex/map_facts.h"
+#include "tharnex/map_text.h"
 
 namespace tharnex {
 
 // Labels cost room and bytes: only charts of up to this many systems get them.
 inline constexpr int64_t kLabelledSystems = 20000;
 
-// The fields of a system the chart draws from.
+// What the chart shows of a system: its place, its primary's colour and its tooltip.
 struct ChartSystem {
     int64_t index = 0;
     int16_t x = 0, y = 0, z = 0;
     int type = 0;               // of the primary star
-    std::string_view name;      // as stored (Windows-1252, blanks included)
+    std::string_view stored;    // the name as stored (Windows-1252, blanks included)
+    std::string_view name;      // UTF-8
+    std::string_view stars;     // "G2 V + M5 V"
+    std::string_view natives;   // labels of the races at home there, or ""
+    int planets = 0;
+    bool home = false;
 };
 
 class StarChart {
 public:
     StarChart(const std::string& path, const SectorFacts& facts, const std::string& title);
-    // Appends one system's drawing to `out`. `details` goes into its tooltip; `owners` are the
-    // races holding colonies there (the first one colours the cell). Safe on several threads.
-    void draw(std::string& out, const ChartSystem& s, bool home, std::string_view details,
-              const std::vector<uint16_t>& owners) const;
+    // Appends one system's drawing to `out`; `owners` are the races holding colonies there
+    // (the first one colours the cell). Safe on several threads.
+    void draw(TextBuffer& out, const ChartSystem& s, const std::vector<uint16_t>& owners) const;
     // Hands drawn systems to the file; all of them, in .sun order, before finish().
     void write(std::string_view drawn);
     void finish();

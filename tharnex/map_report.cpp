@@ -296,38 +296,39 @@ public:
         row.z = byteio::Get<int16_t>(bytes, at::system::z);
         row.type = bytes[at::system::star_type];
         const size_t chars = std::min<size_t>(bytes[at::system::name], at::system::name_chars);
-        row.name = std::string_view(reinterpret_cast<const char*>(bytes + at::system::name + 1), chars);
-        name.clear();
-        if (std::any_of(row.name.begin(), row.name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-            name = Utf8(std::string(row.name));
+        row.stored = std::string_view(reinterpret_cast<const char*>(bytes + at::system::name + 1), chars);
+        name_.clear();
+        if (std::any_of(row.stored.begin(), row.stored.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            name_ = Utf8(std::string(row.stored));
         } else {
-            name.assign(row.name);
+            name_.assign(row.stored);
         }
 
         const auto [nativeBegin, nativeEnd] = natives_.at(index);
-        home = nativeBegin != nativeEnd;
-        natives.clear();
+        row.home = nativeBegin != nativeEnd;
+        races_.clear();
         for (auto it = nativeBegin; it != nativeEnd; ++it) {
-            if (!natives.empty()) natives += ", "sv;
-            AppendRaceLabel(natives, f_, it->second);
+            if (!races_.empty()) races_ += ", "sv;
+            AppendRaceLabel(races_, f_, it->second);
         }
 
-        stars.clear();
-        planets = 0;
+        stars_.clear();
+        row.planets = 0;
         const int count = std::clamp<int>(bytes[at::system::star_count], 1, kMaxStars);
         for (int i = 0; i < count; ++i) {
-            if (i) stars += " + "sv;
-            starTexts_.append(stars, bytes[at::system::star_type + static_cast<size_t>(i)],
+            if (i) stars_ += " + "sv;
+            starTexts_.append(stars_, bytes[at::system::star_type + static_cast<size_t>(i)],
                               bytes[at::system::star_subclass + static_cast<size_t>(i)]);
-            planets += bytes[at::system::planet_count + static_cast<size_t>(i)];
+            row.planets += bytes[at::system::planet_count + static_cast<size_t>(i)];
         }
+        row.name = name_;
+        row.stars = stars_;
+        row.natives = races_;
     }
-    ChartSystem row;
-    std::string name, stars, natives;
-    int planets = 0;
-    bool home = false;
+    ChartSystem row;  // views into the texts below
 
 private:
+    std::string name_, stars_, races_;
     const SectorFacts& f_;
     SystemRacesCursor natives_;
     const StarTexts starTexts_;
@@ -373,7 +374,7 @@ void SystemsPart(int part, int64_t count, TextFile& map, StarChart& chart, const
     SystemTexts t(f);
     SystemRacesCursor held(f.heldSystems);
     std::vector<uint16_t> owners;
-    std::string lines, drawn, details;
+    TextBuffer lines, drawn;
     BlockReader<SystemRecord> sun(base + ext::Sun, 1024);
     for (int64_t block = part; block * kBlockSystems < count; block += 2) {
         lines.clear();
@@ -383,51 +384,36 @@ void SystemsPart(int part, int64_t count, TextFile& map, StarChart& chart, const
             const uint8_t* bytes = sun.bytesAt(index);
             if (!bytes) throw IoError("read", base + ext::Sun, "file shorter than its record count");
             t.describe(index, bytes);
+            const ChartSystem& s = t.row;
 
-            AppendRight(lines, index, 7);
-            lines += "  "sv;
-            AppendLeft(lines, t.name, 22);
-            lines += ' ';
-            AppendRight(lines, t.row.x, 5);
-            lines += ' ';
-            AppendRight(lines, t.row.y, 5);
-            lines += ' ';
-            AppendRight(lines, t.row.z, 5);
-            lines += "  "sv;
-            AppendLeft(lines, t.stars, 26);
-            lines += ' ';
-            AppendRight(lines, t.planets, 7);
-            lines += "  "sv;
-            lines += t.natives;
-            lines += '\n';
+            // Padding and numbers take well under 200 bytes.
+            char* at = lines.room(200 + s.name.size() + s.stars.size() + s.natives.size());
+            at = PutRight(at, index, 7);
+            at = Put(at, "  ");
+            at = PutLeft(at, s.name, 22);
+            at = Put(at, " ");
+            at = PutRight(at, s.x, 5);
+            at = Put(at, " ");
+            at = PutRight(at, s.y, 5);
+            at = Put(at, " ");
+            at = PutRight(at, s.z, 5);
+            at = Put(at, "  ");
+            at = PutLeft(at, s.stars, 26);
+            at = Put(at, " ");
+            at = PutRight(at, s.planets, 7);
+            at = Put(at, "  ");
+            at = Put(at, s.natives);
+            at = Put(at, "\n");
+            lines.end(at);
 
             owners.clear();
             const auto [heldBegin, heldEnd] = held.at(index);
             for (auto it = heldBegin; it != heldEnd; ++it) owners.push_back(static_cast<uint16_t>(it->second));
-            details.clear();
-            AppendInt(details, index);
-            if (!t.name.empty()) details += ' ';
-            details += t.name;
-            details += ": "sv;
-            details += t.stars;
-            details += " at "sv;
-            AppendInt(details, t.row.x);
-            details += ", "sv;
-            AppendInt(details, t.row.y);
-            details += ", "sv;
-            AppendInt(details, t.row.z);
-            details += "; "sv;
-            AppendInt(details, t.planets);
-            details += t.planets == 1 ? " planet"sv : " planets"sv;
-            if (!t.natives.empty()) {
-                details += "; native races: "sv;
-                details += t.natives;
-            }
-            chart.draw(drawn, t.row, t.home, details, owners);
+            chart.draw(drawn, s, owners);
         }
         if (!turns.wait(block)) return;
-        map << lines;
-        chart.write(drawn);
+        map << lines.view();
+        chart.write(drawn.view());
         turns.done();
     }
 }
