@@ -449,6 +449,7 @@ void WriteRaces(Text& text, const SectorFacts& f) {
         Put(text, "No alien races.\n");
         return;
     }
+    text.reserve(text.size() + 128 * (f.races.size() + 1));  // a row is about 90 bytes
     auto out = fmt::appender(text);
     fmt::format_to(out, "{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", "Id", "Name", "Planet", "System",
                    "Appearance", "Tech", "Space", "Government");
@@ -504,6 +505,8 @@ void WriteEmpires(Text& text, const std::string& base, const SectorFacts& f) {
     }
     std::stable_sort(relations.begin(), relations.end(),
                      [](const Relation& a, const Relation& b) { return a.race < b.race; });
+    // About 300 bytes for a race with an empire, 60 for a contact line.
+    text.reserve(text.size() + 300 * empires.size() + 64 * relations.size() + 32 * f.races.size());
     auto out = fmt::appender(text);
     auto rel = relations.begin();
     const size_t count = std::max(empires.size(), f.races.size());

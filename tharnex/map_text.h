@@ -61,11 +61,13 @@ inline char* PutInt(char* at, int64_t value) { return std::to_chars(at, at + kIn
 
 // Right-aligned in `width` columns; a longer number is written whole.
 inline char* PutRight(char* at, int64_t value, size_t width) {
-    char digits[kIntChars];
-    const auto n = static_cast<size_t>(std::to_chars(digits, digits + kIntChars, value).ptr - digits);
-    for (; n < width; --width) *at++ = ' ';
-    std::memcpy(at, digits, n);
-    return at + n;
+    char* end = std::to_chars(at, at + kIntChars, value).ptr;
+    const auto n = static_cast<size_t>(end - at);
+    if (n >= width) return end;
+    const size_t pad = width - n;
+    for (size_t i = n; i-- > 0;) at[i + pad] = at[i];  // a few bytes: cheaper than a call
+    for (size_t i = 0; i < pad; ++i) at[i] = ' ';
+    return at + width;
 }
 
 // Characters of a UTF-8 text: one column each for the texts the report writes (Latin script
