@@ -51,7 +51,6 @@ void AppendRaceLabel(std::string& out, const SectorFacts& f, size_t r) {
 namespace {
 
 constexpr int kStarTypes = kChartStarTypes;
-constexpr size_t kFlushBytes = 1 << 20;  // text handed to the file at a time
 
 using display::TextFile;
 
