@@ -177,19 +177,26 @@ size_t IndexIn(const std::vector<int64_t>& sorted, int64_t n) {
     return static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), n) - sorted.begin());
 }
 
+// The races' names and the few fields the report shows, read from the records' bytes; an
+// unreadable file has no races, as a missing one.
 void LoadRaces(const std::string& base, SectorFacts& f) {
-    f.races = ReadAll<AlienRecord>(base + ext::Aln);
-    f.homes.resize(f.races.size());
-    f.names.reserve(f.races.size());
-    f.labels.reserve(f.races.size());
-    for (size_t r = 0; r < f.races.size(); ++r) {
-        f.homes[r].planet = HomePlanet(f.races[r]);
-        const std::string& name = f.names.emplace_back(Utf8(f.races[r].name));
-        std::string label = name.empty() ? std::string() : name + " ";
-        label += '[';
-        AppendInt(label, static_cast<int64_t>(r));
-        label += ']';
-        f.labels.push_back(std::move(label));
+    AlienRecord home;  // its planet_id alone, for HomePlanet
+    try {
+        VisitAll<AlienRecord>(base + ext::Aln, [&](int64_t r, const uint8_t* bytes) {
+            f.races.push_back({bytes[at::alien::appearance], bytes[at::alien::tech_level],
+                               bytes[at::alien::spatial_age], bytes[at::alien::government]});
+            home.planet_id = byteio::Get<int32_t>(bytes, at::alien::planet_id);
+            f.homes.push_back({HomePlanet(home), -1});
+            const std::string& name =
+                f.names.emplace_back(Utf8(byteio::GetString(bytes, at::alien::name, at::alien::name_chars)));
+            std::string label = name.empty() ? std::string() : name + " ";
+            label += '[';
+            AppendInt(label, r);
+            label += ']';
+            f.labels.push_back(std::move(label));
+        });
+    } catch (const IoError&) {
+        f.races.clear(), f.homes.clear(), f.names.clear(), f.labels.clear();
     }
 }
 
@@ -453,7 +460,7 @@ void WriteRaces(Text& text, const SectorFacts& f) {
     fmt::format_to(out, "{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", "Id", "Name", "Planet", "System",
                    "Appearance", "Tech", "Space", "Government");
     for (size_t r = 0; r < f.races.size(); ++r) {
-        const AlienRecord& a = f.races[r];
+        const RaceFacts& a = f.races[r];
         const std::string system = f.homes[r].system < 0 ? "-" : std::to_string(f.homes[r].system);
         fmt::format_to(out, "{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", r, f.names[r], f.homes[r].planet,
                        system, Name(AppearanceNames, a.appearance), a.tech_level,
