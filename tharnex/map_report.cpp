@@ -181,6 +181,8 @@ size_t IndexIn(const std::vector<int64_t>& sorted, int64_t n) {
 // unreadable file has no races, as a missing one.
 void LoadRaces(const std::string& base, SectorFacts& f) {
     AlienRecord home;  // its planet_id alone, for HomePlanet
+    const auto count = static_cast<size_t>(RecordCount(base + ext::Aln, AlienRecord::kSize));
+    f.races.reserve(count), f.homes.reserve(count), f.names.reserve(count), f.labels.reserve(count);
     try {
         VisitAll<AlienRecord>(base + ext::Aln, [&](int64_t r, const uint8_t* bytes) {
             f.races.push_back({bytes[at::alien::appearance], bytes[at::alien::tech_level],
