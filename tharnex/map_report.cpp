@@ -244,8 +244,8 @@ std::vector<Held> LoadColonies(const std::string& base) {
 }
 
 // Everything the sections need before the systems stream by, read on two threads: the systems
-// and two fifths of the moons beside the races, the colonies and the rest of the moons, then
-// the planets in halves.
+// and half the moons beside the races, the colonies and the other half, then the planets in
+// halves.
 void GatherFacts(const std::string& base, SectorFacts& f, bool systems, bool summary) {
     std::vector<Held> held;
     BodyCounts counts[2];
@@ -253,12 +253,12 @@ void GatherFacts(const std::string& base, SectorFacts& f, bool systems, bool sum
     SideBySide(
         [&] {
             if (systems || summary) ScanSystems(base, f);
-            CountMoons(base, moons * 3 / 5, moons, counts[1]);
+            CountMoons(base, moons / 2, moons, counts[1]);
         },
         [&] {
             LoadRaces(base, f);
             if (systems) held = LoadColonies(base);
-            CountMoons(base, 0, moons * 3 / 5, counts[0]);
+            CountMoons(base, 0, moons / 2, counts[0]);
         });
 
     std::vector<int64_t> planets;
