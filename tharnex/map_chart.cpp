@@ -1,18 +1,21 @@
 #include "tharnex/map_chart.h"
 
-#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
 #include "tharnex/document.h"
+#include "tharnex/map_text.h"
 #include "tharnex/sector_access.h"
 
 namespace tharnex {
 namespace {
+
+using namespace std::literals;
 
 constexpr double kDot = 0.3;        // star radius: neighbouring cells never touch
 constexpr double kHomeRing = 0.42;  // inside the cell, around the dot, never over it
@@ -31,27 +34,27 @@ int TickStep(int extent) {
 }
 
 // Most texts need no escaping; the check is far cheaper than the escape.
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (size_t c = 0; c < 0x20; ++c) escaped[c] = true;
+    for (const char c : std::string_view("&<>\"'")) escaped[static_cast<unsigned char>(c)] = true;
+    return escaped;
+}();
+
 bool NeedsEscape(std::string_view text) {
-    for (const char c : text) {
-        if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || static_cast<unsigned char>(c) < 0x20) return true;
-    }
-    return false;
+    bool any = false;
+    for (const char c : text) any |= kEscaped[static_cast<unsigned char>(c)];
+    return any;
 }
 
-void PutEscaped(fmt::memory_buffer& out, std::string_view text) {
-    if (!NeedsEscape(text)) {
-        out.append(text);
-        return;
-    }
-    const std::string escaped = HtmlEscape(text);
-    out.append(std::string_view(escaped));
-}
+// The escape makes a text at most six times as long.
+char* PutEscaped(char* at, std::string_view text) { return NeedsEscape(text) ? Put(at, HtmlEscape(text)) : Put(at, text); }
 
 // A chart coordinate: always a whole number of half parsecs, so written exactly and short.
-void PutCoord(fmt::memory_buffer& out, double value) {
+char* PutCoord(char* at, double value) {
     const long long halves = std::llround(value * 2.0);
-    fmt::format_to(std::back_inserter(out), FMT_COMPILE("{}"), halves / 2);
-    if (halves % 2) out.append(std::string_view(".5"));
+    at = PutInt(at, halves / 2);
+    return halves % 2 ? Put(at, ".5") : at;
 }
 
 // Characters of a UTF-8 text, for the width of a label.
@@ -121,6 +124,11 @@ StarChart::StarChart(const std::string& path, const SectorFacts& facts, const st
         labels_ = false;
     }
 
+    for (const auto& [system, race] : f_.heldSystems) {
+        if (race >= colours_.size()) colours_.resize(size_t{race} + 1);
+        if (colours_[race].empty()) colours_[race] = RaceColourHex(race);
+    }
+
     const double height = legendTop_ + LayOutLegend();
 
     file_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -158,16 +166,16 @@ bool StarChart::Occupied(int x, int y, int z) const {
     return (occupied_[static_cast<size_t>(cell / 64)] >> (cell % 64)) & 1;
 }
 
-std::string StarChart::Label(int64_t index, const SystemRecord& s) const {
-    std::string name = s.name;
+std::string StarChart::Label(const ChartSystem& s) const {
+    std::string name(s.stored);
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    if (name.empty()) return std::to_string(index);
+    if (name.empty()) return std::to_string(s.index);
     if (name.size() > kLabelChars) name = name.substr(0, kLabelChars - 1) + "\x85";  // an ellipsis
     return Utf8(name);
 }
 
 // A label runs right from the star over empty cells only and stays inside its panel.
-bool StarChart::RoomForLabel(const SystemRecord& s, size_t characters) const {
+bool StarChart::RoomForLabel(const ChartSystem& s, size_t characters) const {
     const double reach = kHomeRing + 0.05 + kCharWidth * static_cast<double>(characters);
     if (s.x + reach > f_.maxX + kPad) return false;
     for (int k = 1; k < reach + kDot + 0.05; ++k) {
@@ -176,53 +184,79 @@ bool StarChart::RoomForLabel(const SystemRecord& s, size_t characters) const {
     return true;
 }
 
-void StarChart::system(int64_t index, const SystemRecord& s, bool home, std::string_view details,
-                       const std::vector<uint16_t>& owners) {
+void StarChart::draw(TextBuffer& out, const ChartSystem& s, const std::vector<uint16_t>& owners) const {
     const Panel& p = PanelOf(s.z);
     const double x = X(p, s.x), y = Y(p, s.y);
-    auto out = std::back_inserter(buffer_);
+    std::string held;
+    for (uint16_t r : owners) {
+        if (!held.empty()) held += ", "sv;
+        AppendRaceLabel(held, f_, r);
+    }
+    // Markup, numbers and colours take well under 1000 bytes; the texts may grow by escaping.
+    char* at = out.room(1000 + 6 * (held.size() + s.name.size() + s.stars.size() + s.natives.size()));
     if (!owners.empty()) {
-        std::string held;
-        for (uint16_t r : owners) held += (held.empty() ? "" : ", ") + RaceLabel(f_, r);
-        buffer_.append(std::string_view("<rect x=\""));
-        PutCoord(buffer_, x - 0.5);
-        buffer_.append(std::string_view("\" y=\""));
-        PutCoord(buffer_, y - 0.5);
-        fmt::format_to(out, FMT_COMPILE("\" width=\"1\" height=\"1\" class=\"land\" fill=\"{}\"><title>Colonies of "),
-                       RaceColourHex(owners.front()));
-        PutEscaped(buffer_, held);
-        buffer_.append(std::string_view("</title></rect>\n"));
+        at = Put(at, "<rect x=\"");
+        at = PutCoord(at, x - 0.5);
+        at = Put(at, "\" y=\"");
+        at = PutCoord(at, y - 0.5);
+        at = Put(at, "\" width=\"1\" height=\"1\" class=\"land\" fill=\"");
+        at = Put(at, owners.front() < colours_.size() ? std::string_view(colours_[owners.front()])
+                                                       : std::string_view(RaceColourHex(owners.front())));
+        at = Put(at, "\"><title>Colonies of ");
+        at = PutEscaped(at, held);
+        at = Put(at, "</title></rect>\n");
     }
-    const int t = s.star_type[0];
-    buffer_.append(std::string_view("<circle cx=\""));
-    PutCoord(buffer_, x);
-    buffer_.append(std::string_view("\" cy=\""));
-    PutCoord(buffer_, y);
-    fmt::format_to(out, FMT_COMPILE("\" r=\"{}\" class=\"s{}\"><title>"), kDotText, t >= 1 && t <= kChartStarTypes ? t : 0);
-    PutEscaped(buffer_, details);
-    buffer_.append(std::string_view("</title></circle>\n"));
-    if (home) {
-        buffer_.append(std::string_view("<circle cx=\""));
-        PutCoord(buffer_, x);
-        buffer_.append(std::string_view("\" cy=\""));
-        PutCoord(buffer_, y);
-        fmt::format_to(out, FMT_COMPILE("\" r=\"{}\" class=\"home\"/>\n"), kHomeRingText);
+    at = Put(at, "<circle cx=\"");
+    at = PutCoord(at, x);
+    at = Put(at, "\" cy=\"");
+    at = PutCoord(at, y);
+    at = Put(at, "\" r=\"");
+    at = Put(at, kDotText);
+    at = Put(at, "\" class=\"s");
+    at = PutInt(at, s.type >= 1 && s.type <= kChartStarTypes ? s.type : 0);
+    // The tooltip: "12 Name: G2 V at 1, 2, 3; 4 planets; native races: ..."
+    at = Put(at, "\"><title>");
+    at = PutInt(at, s.index);
+    if (!s.name.empty()) *at++ = ' ';
+    at = PutEscaped(at, s.name);
+    at = Put(at, ": ");
+    at = PutEscaped(at, s.stars);
+    at = Put(at, " at ");
+    at = PutInt(at, s.x);
+    at = Put(at, ", ");
+    at = PutInt(at, s.y);
+    at = Put(at, ", ");
+    at = PutInt(at, s.z);
+    at = Put(at, "; ");
+    at = PutInt(at, s.planets);
+    at = s.planets == 1 ? Put(at, " planet") : Put(at, " planets");
+    if (!s.natives.empty()) {
+        at = Put(at, "; native races: ");
+        at = PutEscaped(at, s.natives);
     }
+    at = Put(at, "</title></circle>\n");
+    if (s.home) {
+        at = Put(at, "<circle cx=\"");
+        at = PutCoord(at, x);
+        at = Put(at, "\" cy=\"");
+        at = PutCoord(at, y);
+        at = Put(at, "\" r=\"");
+        at = Put(at, kHomeRingText);
+        at = Put(at, "\" class=\"home\"/>\n");
+    }
+    out.end(at);
     if (labels_) {
-        const std::string label = Label(index, s);
+        const std::string label = Label(s);
         if (RoomForLabel(s, Characters(label))) {
-            fmt::format_to(out, "<text x=\"{}\" y=\"{}\" class=\"lb\">", x + kHomeRing + 0.05, y + 0.2);
-            PutEscaped(buffer_, label);
-            buffer_.append(std::string_view("</text>\n"));
+            std::string text = fmt::format("<text x=\"{}\" y=\"{}\" class=\"lb\">", x + kHomeRing + 0.05, y + 0.2);
+            text += NeedsEscape(label) ? HtmlEscape(label) : label;
+            text += "</text>\n"sv;
+            out.append(text);
         }
     }
-    if (buffer_.size() > (1u << 20)) Flush();
 }
 
-void StarChart::Flush() {
-    file_ << std::string_view(buffer_.data(), buffer_.size());
-    buffer_.clear();
-}
+void StarChart::write(std::string_view drawn) { file_ << drawn; }
 
 void StarChart::DrawPanels() {
     const int step = TickStep(std::max(f_.maxX - f_.minX, f_.maxY - f_.minY));
@@ -325,7 +359,6 @@ double StarChart::LayOutLegend() {
 }
 
 void StarChart::finish() {
-    Flush();
     file_ << "</g>\n" << legend_;
     file_ << "</svg>\n";
     file_.close();

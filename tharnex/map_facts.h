@@ -14,6 +14,11 @@
 
 namespace tharnex {
 
+// What the report shows of a race besides its name and home.
+struct RaceFacts {
+    uint8_t appearance = 0, tech_level = 0, spatial_age = 0, government = 0;
+};
+
 struct RaceHome {
     int64_t planet = -1;
     int64_t system = -1;
@@ -23,7 +28,9 @@ struct RaceHome {
 using SystemRaces = std::vector<std::pair<int64_t, uint32_t>>;
 
 struct SectorFacts {
-    std::vector<AlienRecord> races;
+    std::vector<RaceFacts> races;
+    std::vector<std::string> names;   // of every race, UTF-8
+    std::vector<std::string> labels;  // of every race, as RaceLabel gives them
     std::vector<RaceHome> homes;
     SystemRaces homeSystems;    // native races by home system
     SystemRaces heldSystems;    // owners of the colonies in each system (independent ones left out)
@@ -55,5 +62,6 @@ private:
 
 // "Name [12]", or "[12]" for a race without a name.
 std::string RaceLabel(const SectorFacts& f, size_t race);
+void AppendRaceLabel(std::string& out, const SectorFacts& f, size_t race);
 
 }  // namespace tharnex

@@ -1,22 +1,21 @@
 // main_map: the sector report (<map base>.map) and, with the systems section, a star chart
 // (<map base>.svg). Both are written while the sector is streamed, so their cost grows with
 // the sector but the memory does not.
-#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <fstream>
+#include <condition_variable>
 #include <future>
-#include <map>
+#include <mutex>
 #include <optional>
-#include <unordered_map>
 
 #include "common/errors.h"
 #include "display/text_file.h"
 #include "display/texts.h"
 #include "sector/block_file.h"
+#include "sector/block_reader.h"
 #include "sector/byte_io.h"
 #include "sector/codes.h"
 #include "sector/record_layout.h"
@@ -26,14 +25,27 @@
 #include "tharnex/document.h"
 #include "tharnex/map_chart.h"
 #include "tharnex/map_facts.h"
+#include "tharnex/map_text.h"
 #include "tharnex/sector_access.h"
 #include "tharnex/tharnex.h"
 
 namespace tharnex {
 
+using namespace std::literals;
+
 std::string RaceLabel(const SectorFacts& f, size_t r) {
-    const std::string name = r < f.races.size() ? Utf8(f.races[r].name) : std::string();
-    return name.empty() ? fmt::format("[{}]", r) : fmt::format("{} [{}]", name, r);
+    if (r < f.labels.size()) return f.labels[r];
+    return fmt::format("[{}]", r);
+}
+
+void AppendRaceLabel(std::string& out, const SectorFacts& f, size_t r) {
+    if (r < f.labels.size()) {
+        out += f.labels[r];
+        return;
+    }
+    out += '[';
+    AppendInt(out, static_cast<int64_t>(r));
+    out += ']';
 }
 
 namespace {
@@ -52,15 +64,9 @@ public:
             for (int c = 0; c < kSubclasses; ++c) texts_[static_cast<size_t>(t * kSubclasses + c)] = Make(t, c);
         }
     }
-    std::string of(const SystemRecord& s) const {
-        std::string out;
-        const int stars = std::clamp<int>(s.star_count, 1, kMaxStars);
-        for (int i = 0; i < stars; ++i) {
-            if (i) out += " + ";
-            const int t = s.star_type[static_cast<size_t>(i)], c = s.star_subclass[static_cast<size_t>(i)];
-            out += t < kTypes && c < kSubclasses ? texts_[static_cast<size_t>(t * kSubclasses + c)] : Make(t, c);
-        }
-        return out;
+    void append(std::string& out, int type, int subclass) const {
+        if (type < kTypes && subclass < kSubclasses) out += texts_[static_cast<size_t>(type * kSubclasses + subclass)];
+        else out += Make(type, subclass);
     }
 
 private:
@@ -72,163 +78,19 @@ private:
     std::array<std::string, kTypes * kSubclasses> texts_;
 };
 
-int PlanetsOf(const SystemRecord& s) {
-    int total = 0;
-    const int stars = std::clamp<int>(s.star_count, 1, kMaxStars);
-    for (int i = 0; i < stars; ++i) total += s.planet_count[static_cast<size_t>(i)];
-    return total;
+// Records [from, to) of a file in order, through a window that stays in the processor's cache.
+template <typename R, typename Visit>
+void VisitRecords(const std::string& path, int64_t from, int64_t to, Visit&& visit) {
+    constexpr size_t kWindowBytes = 128 << 10;
+    if (from >= to) return;
+    BlockReader<R> file(path, std::max<size_t>(1, kWindowBytes / R::kSize));
+    to = std::min(to, file.count());
+    for (int64_t n = from; n < to; ++n) visit(n, file.bytesAt(n));
 }
 
-void ScanSystems(const std::string& base, SectorFacts& f) {
-    RawRecordStream sun(base + ext::Sun, SystemRecord::kSize);
-    std::vector<bool> layers(65536);
-    bool first = true;
-    while (const uint8_t* bytes = sun.next()) {
-        // Only the fields the scan needs: this pass reads the whole file.
-        const int16_t x = byteio::Get<int16_t>(bytes, at::system::x), y = byteio::Get<int16_t>(bytes, at::system::y),
-                      z = byteio::Get<int16_t>(bytes, at::system::z);
-        if (first) f.minX = f.maxX = x, f.minY = f.maxY = y, f.minZ = f.maxZ = z, first = false;
-        f.minX = std::min(f.minX, x), f.maxX = std::max(f.maxX, x);
-        f.minY = std::min(f.minY, y), f.maxY = std::max(f.maxY, y);
-        f.minZ = std::min(f.minZ, z), f.maxZ = std::max(f.maxZ, z);
-        layers[static_cast<size_t>(z + 32768)] = true;
-        if (f.systems <= kLabelledSystems) f.positions.push_back({x, y, z});
-        ++f.systems;
-        f.stars += std::clamp<int>(bytes[at::system::star_count], 1, kMaxStars);
-        const int t = bytes[at::system::star_type];
-        ++f.primaries[t >= 1 && t <= kStarTypes ? static_cast<size_t>(t) : 0];
-    }
-    for (size_t z = 0; z < layers.size(); ++z) {
-        if (layers[z]) f.layers.push_back(static_cast<int16_t>(static_cast<int>(z) - 32768));
-    }
-}
-
-// The home planets' systems are learnt here too when the planets stream by anyway.
-void ScanBodies(const std::string& base, SectorFacts& f, bool findHomes) {
-    std::vector<std::pair<int64_t, size_t>> wanted;  // (home planet, race) in planet order
-    if (findHomes) {
-        for (size_t r = 0; r < f.homes.size(); ++r) wanted.push_back({f.homes[r].planet, r});
-        std::sort(wanted.begin(), wanted.end());
-    }
-    size_t next = 0;
-    RawRecordStream pln(base + ext::Pln, PlanetRecord::kSize);
-    while (const uint8_t* bytes = pln.next()) {
-        const uint8_t type = bytes[at::planet::planet_type];
-        ++f.planets;
-        ++f.planetTypes[IsPlanetType(type) ? type : 0];
-        if (IsBelt(type)) ++f.belts;
-        if (IsRing(type)) ++f.rings;
-        while (next < wanted.size() && wanted[next].first < pln.index()) ++next;
-        for (; next < wanted.size() && wanted[next].first == pln.index(); ++next) {
-            f.homes[wanted[next].second].system = byteio::Get<int32_t>(bytes, at::planet::system_id);
-        }
-    }
-    RawRecordStream mon(base + ext::Mon, MoonRecord::kSize);
-    while (const uint8_t* bytes = mon.next()) {
-        ++f.moons;
-        if (IsRing(bytes[at::moon::moon_type])) ++f.rings;
-    }
-    f.colonies = RecordCount(base + ext::Col, ColonyRecord::kSize);
-}
-
-// The .sun record of each of `planets` (ascending, unique); nothing where it cannot be read.
-std::vector<std::optional<int32_t>> SystemsOf(const std::string& base, const std::vector<int64_t>& planets) {
-    std::vector<std::optional<int32_t>> systems(planets.size());
-    try {
-        const BlockFile pln(base + ext::Pln, false);
-        size_t at = 0;
-        SortedRecordReads(pln, PlanetRecord::kSize).visit(planets, [&](int64_t n, const uint8_t* bytes) {
-            while (planets[at] < n) ++at;
-            systems[at] = byteio::Get<int32_t>(bytes, at::planet::system_id);
-        });
-    } catch (const IoError&) {
-        // A missing or shortened file: the rest stay unknown.
-    }
-    return systems;
-}
-
-template <typename T>
-std::vector<T> SortedUnique(std::vector<T> v) {
-    std::sort(v.begin(), v.end());
-    v.erase(std::unique(v.begin(), v.end()), v.end());
-    return v;
-}
-
-size_t IndexIn(const std::vector<int64_t>& sorted, int64_t n) {
-    return static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), n) - sorted.begin());
-}
-
-// The races and their home planets; their home systems are read here unless the planets are
-// streamed anyway.
-void LoadRaces(const std::string& base, SectorFacts& f, bool findHomes) {
-    f.races = ReadAll<AlienRecord>(base + ext::Aln);
-    f.homes.resize(f.races.size());
-    std::vector<int64_t> planets;
-    for (size_t r = 0; r < f.races.size(); ++r) {
-        f.homes[r].planet = HomePlanet(f.races[r]);
-        planets.push_back(f.homes[r].planet);
-    }
-    if (!findHomes) return;
-    planets = SortedUnique(std::move(planets));
-    const std::vector<std::optional<int32_t>> systems = SystemsOf(base, planets);
-    for (RaceHome& h : f.homes) {
-        if (const auto system = systems[IndexIn(planets, h.planet)]) h.system = *system;
-    }
-}
-
-void IndexHomes(SectorFacts& f) {
-    for (size_t r = 0; r < f.homes.size(); ++r) {
-        if (f.homes[r].system >= 0) f.homeSystems.push_back({f.homes[r].system, static_cast<uint32_t>(r)});
-    }
-    std::sort(f.homeSystems.begin(), f.homeSystems.end());
-}
-
-// The systems that colonies hold, with their owners; independent colonies belong to no empire.
-// The worlds are looked up in file order, moons first for their planets.
-void LoadColonies(const std::string& base, SectorFacts& f) {
-    struct Held {
-        int64_t planet;
-        uint16_t owner;
-    };
-    std::vector<Held> held;
-    std::vector<std::pair<int64_t, uint16_t>> onMoons;
-    {
-        RecordStream<ColonyRecord> col(base + ext::Col);
-        ColonyRecord c;
-        while (col.next(c)) {
-            if (c.allegiance_id == ColonyRecord::kIndependent) continue;
-            if (c.world_kind == world_kind::kMoon) onMoons.push_back({c.world_id, c.allegiance_id});
-            else if (c.world_kind == world_kind::kPlanet) held.push_back({c.world_id, c.allegiance_id});
-        }
-    }
-    if (!onMoons.empty()) {
-        std::vector<int64_t> moons;
-        for (const auto& m : onMoons) moons.push_back(m.first);
-        moons = SortedUnique(std::move(moons));
-        std::vector<std::optional<int32_t>> hosts(moons.size());
-        try {
-            const BlockFile mon(base + ext::Mon, false);
-            size_t at = 0;
-            SortedRecordReads(mon, MoonRecord::kSize).visit(moons, [&](int64_t n, const uint8_t* bytes) {
-                while (moons[at] < n) ++at;
-                hosts[at] = byteio::Get<int32_t>(bytes, at::moon::planet_id);
-            });
-        } catch (const IoError&) {
-            // A missing or shortened file: the rest stay unknown.
-        }
-        for (const auto& [moon, owner] : onMoons) {
-            if (const auto host = hosts[IndexIn(moons, moon)]) held.push_back({*host, owner});
-        }
-    }
-    std::vector<int64_t> planets;
-    for (const Held& h : held) planets.push_back(h.planet);
-    planets = SortedUnique(std::move(planets));
-    const std::vector<std::optional<int32_t>> systems = SystemsOf(base, planets);
-    for (const Held& h : held) {
-        if (const auto system = systems[IndexIn(planets, h.planet)]) f.heldSystems.push_back({*system, h.owner});
-    }
-    std::sort(f.heldSystems.begin(), f.heldSystems.end());
-    f.heldSystems.erase(std::unique(f.heldSystems.begin(), f.heldSystems.end()), f.heldSystems.end());
+template <typename R, typename Visit>
+void VisitAll(const std::string& path, Visit&& visit) {
+    VisitRecords<R>(path, 0, INT64_MAX, std::forward<Visit>(visit));
 }
 
 // Runs `side` on another thread while `main` runs on this one; the first failure is thrown
@@ -245,151 +107,436 @@ void SideBySide(Side&& side, Main&& main) {
     job.get();
 }
 
-// What a system's report line and its tooltip on the chart say.
+void ScanSystems(const std::string& base, SectorFacts& f) {
+    std::vector<bool> layers(65536);
+    bool first = true;
+    VisitAll<SystemRecord>(base + ext::Sun, [&](int64_t, const uint8_t* bytes) {
+        // Only the fields the scan needs: this pass reads the whole file.
+        const int16_t x = byteio::Get<int16_t>(bytes, at::system::x), y = byteio::Get<int16_t>(bytes, at::system::y),
+                      z = byteio::Get<int16_t>(bytes, at::system::z);
+        if (first) f.minX = f.maxX = x, f.minY = f.maxY = y, f.minZ = f.maxZ = z, first = false;
+        f.minX = std::min(f.minX, x), f.maxX = std::max(f.maxX, x);
+        f.minY = std::min(f.minY, y), f.maxY = std::max(f.maxY, y);
+        f.minZ = std::min(f.minZ, z), f.maxZ = std::max(f.maxZ, z);
+        layers[static_cast<size_t>(z + 32768)] = true;
+        if (f.systems <= kLabelledSystems) f.positions.push_back({x, y, z});
+        ++f.systems;
+        f.stars += std::clamp<int>(bytes[at::system::star_count], 1, kMaxStars);
+        const int t = bytes[at::system::star_type];
+        ++f.primaries[t >= 1 && t <= kStarTypes ? static_cast<size_t>(t) : 0];
+    });
+    for (size_t z = 0; z < layers.size(); ++z) {
+        if (layers[z]) f.layers.push_back(static_cast<int16_t>(static_cast<int>(z) - 32768));
+    }
+}
+
+// The summary's counts of bodies; each half of a file counts its own, added up afterwards.
+struct BodyCounts {
+    std::array<int64_t, planet::kTypeCount + 1> planetTypes{};
+    int64_t planets = 0, moons = 0, belts = 0, rings = 0;
+
+    void addTo(SectorFacts& f) const {
+        for (size_t t = 0; t < planetTypes.size(); ++t) f.planetTypes[t] += planetTypes[t];
+        f.planets += planets, f.moons += moons, f.belts += belts, f.rings += rings;
+    }
+};
+
+void CountMoons(const std::string& base, int64_t from, int64_t to, BodyCounts& c) {
+    VisitRecords<MoonRecord>(base + ext::Mon, from, to, [&](int64_t, const uint8_t* bytes) {
+        ++c.moons;
+        if (IsRing(bytes[at::moon::moon_type])) ++c.rings;
+    });
+}
+
+// Planets [from, to): their counts when `c` is given, and the system of every wanted planet
+// (ascending, unique) that lies there.
+void ScanPlanets(const std::string& base, int64_t from, int64_t to, const std::vector<int64_t>& wanted,
+                 std::vector<std::optional<int32_t>>& systems, BodyCounts* c) {
+    size_t next = static_cast<size_t>(std::lower_bound(wanted.begin(), wanted.end(), from) - wanted.begin());
+    if (!c && (next == wanted.size() || wanted[next] >= to)) return;
+    VisitRecords<PlanetRecord>(base + ext::Pln, from, to, [&](int64_t n, const uint8_t* bytes) {
+        if (c) {
+            const uint8_t type = bytes[at::planet::planet_type];
+            ++c->planets;
+            ++c->planetTypes[IsPlanetType(type) ? type : 0];
+            if (IsBelt(type)) ++c->belts;
+            if (IsRing(type)) ++c->rings;
+        }
+        if (next < wanted.size() && wanted[next] == n) systems[next++] = byteio::Get<int32_t>(bytes, at::planet::system_id);
+    });
+}
+
+template <typename T>
+std::vector<T> SortedUnique(std::vector<T> v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+}
+
+size_t IndexIn(const std::vector<int64_t>& sorted, int64_t n) {
+    return static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), n) - sorted.begin());
+}
+
+// The races' names and the few fields the report shows, read from the records' bytes; an
+// unreadable file has no races, as a missing one.
+void LoadRaces(const std::string& base, SectorFacts& f) {
+    AlienRecord home;  // its planet_id alone, for HomePlanet
+    const auto count = static_cast<size_t>(RecordCount(base + ext::Aln, AlienRecord::kSize));
+    f.races.reserve(count), f.homes.reserve(count), f.names.reserve(count), f.labels.reserve(count);
+    try {
+        VisitAll<AlienRecord>(base + ext::Aln, [&](int64_t r, const uint8_t* bytes) {
+            f.races.push_back({bytes[at::alien::appearance], bytes[at::alien::tech_level],
+                               bytes[at::alien::spatial_age], bytes[at::alien::government]});
+            home.planet_id = byteio::Get<int32_t>(bytes, at::alien::planet_id);
+            f.homes.push_back({HomePlanet(home), -1});
+            const std::string& name =
+                f.names.emplace_back(Utf8(byteio::GetString(bytes, at::alien::name, at::alien::name_chars)));
+            std::string label = name.empty() ? std::string() : name + " ";
+            label += '[';
+            AppendInt(label, r);
+            label += ']';
+            f.labels.push_back(std::move(label));
+        });
+    } catch (const IoError&) {
+        f.races.clear(), f.homes.clear(), f.names.clear(), f.labels.clear();
+    }
+}
+
+// A colony's world as the planet it is on or circles, with its owner.
+struct Held {
+    int64_t planet;
+    uint16_t owner;
+};
+
+// The colonies that belong to an empire; a colony on a moon is taken to its planet, looked up
+// in file order.
+std::vector<Held> LoadColonies(const std::string& base) {
+    std::vector<Held> held;
+    std::vector<std::pair<int64_t, uint16_t>> onMoons;
+    {
+        RecordStream<ColonyRecord> col(base + ext::Col);
+        ColonyRecord c;
+        while (col.next(c)) {
+            if (c.allegiance_id == ColonyRecord::kIndependent) continue;
+            if (c.world_kind == world_kind::kMoon) onMoons.push_back({c.world_id, c.allegiance_id});
+            else if (c.world_kind == world_kind::kPlanet) held.push_back({c.world_id, c.allegiance_id});
+        }
+    }
+    if (onMoons.empty()) return held;
+    std::vector<int64_t> moons;
+    for (const auto& m : onMoons) moons.push_back(m.first);
+    moons = SortedUnique(std::move(moons));
+    std::vector<std::optional<int32_t>> hosts(moons.size());
+    try {
+        const BlockFile mon(base + ext::Mon, false);
+        size_t at = 0;
+        SortedRecordReads(mon, MoonRecord::kSize).visit(moons, [&](int64_t n, const uint8_t* bytes) {
+            while (moons[at] < n) ++at;
+            hosts[at] = byteio::Get<int32_t>(bytes, at::moon::planet_id);
+        });
+    } catch (const IoError&) {
+        // A missing or shortened file: the rest stay unknown.
+    }
+    for (const auto& [moon, owner] : onMoons) {
+        if (const auto host = hosts[IndexIn(moons, moon)]) held.push_back({*host, owner});
+    }
+    return held;
+}
+
+// Everything the sections need before the systems stream by, read on two threads: the systems
+// and half the moons beside the races, the colonies and the other half, then the planets in
+// halves.
+void GatherFacts(const std::string& base, SectorFacts& f, bool systems, bool summary) {
+    std::vector<Held> held;
+    BodyCounts counts[2];
+    const int64_t moons = summary ? RecordCount(base + ext::Mon, MoonRecord::kSize) : 0;
+    SideBySide(
+        [&] {
+            if (systems || summary) ScanSystems(base, f);
+            CountMoons(base, moons / 2, moons, counts[1]);
+        },
+        [&] {
+            LoadRaces(base, f);
+            if (systems) held = LoadColonies(base);
+            CountMoons(base, 0, moons / 2, counts[0]);
+        });
+
+    std::vector<int64_t> planets;
+    for (const RaceHome& h : f.homes) planets.push_back(h.planet);
+    for (const Held& h : held) planets.push_back(h.planet);
+    planets = SortedUnique(std::move(planets));
+    std::vector<std::optional<int32_t>> systemOf(planets.size());
+    const int64_t count = RecordCount(base + ext::Pln, PlanetRecord::kSize);
+    SideBySide([&] { ScanPlanets(base, count / 2, count, planets, systemOf, summary ? &counts[1] : nullptr); },
+               [&] { ScanPlanets(base, 0, count / 2, planets, systemOf, summary ? &counts[0] : nullptr); });
+
+    if (summary) {
+        counts[0].addTo(f);
+        counts[1].addTo(f);
+        f.colonies = RecordCount(base + ext::Col, ColonyRecord::kSize);
+    }
+    for (RaceHome& h : f.homes) {
+        if (const auto system = systemOf[IndexIn(planets, h.planet)]) h.system = *system;
+    }
+    for (const Held& h : held) {
+        if (const auto system = systemOf[IndexIn(planets, h.planet)]) f.heldSystems.push_back({*system, h.owner});
+    }
+    std::sort(f.heldSystems.begin(), f.heldSystems.end());
+    f.heldSystems.erase(std::unique(f.heldSystems.begin(), f.heldSystems.end()), f.heldSystems.end());
+}
+
+void IndexHomes(SectorFacts& f) {
+    for (size_t r = 0; r < f.homes.size(); ++r) {
+        if (f.homes[r].system >= 0) f.homeSystems.push_back({f.homes[r].system, static_cast<uint32_t>(r)});
+    }
+    std::sort(f.homeSystems.begin(), f.homeSystems.end());
+}
+
+// What a system's report line and its tooltip on the chart say, read from the few fields of
+// its record that they show.
 class SystemTexts {
 public:
     explicit SystemTexts(const SectorFacts& f) : f_(f), natives_(f.homeSystems) {}
-    void describe(int64_t index, const SystemRecord& s) {
+    void describe(int64_t index, const uint8_t* bytes) {
+        row.index = index;
+        row.x = byteio::Get<int16_t>(bytes, at::system::x);
+        row.y = byteio::Get<int16_t>(bytes, at::system::y);
+        row.z = byteio::Get<int16_t>(bytes, at::system::z);
+        row.type = bytes[at::system::star_type];
+        const size_t chars = std::min<size_t>(bytes[at::system::name], at::system::name_chars);
+        row.stored = std::string_view(reinterpret_cast<const char*>(bytes + at::system::name + 1), chars);
+        name_.clear();
+        if (std::any_of(row.stored.begin(), row.stored.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            name_ = Utf8(std::string(row.stored));
+        } else {
+            name_.assign(row.stored);
+        }
+
         const auto [nativeBegin, nativeEnd] = natives_.at(index);
-        home = nativeBegin != nativeEnd;
-        natives.clear();
-        for (auto it = nativeBegin; it != nativeEnd; ++it) natives += (natives.empty() ? "" : ", ") + RaceLabel(f_, it->second);
-        name = s.name.empty() ? std::string() : Utf8(s.name);
-        stars = starTexts_.of(s);
-        planets = PlanetsOf(s);
+        row.home = nativeBegin != nativeEnd;
+        races_.clear();
+        for (auto it = nativeBegin; it != nativeEnd; ++it) {
+            if (!races_.empty()) races_ += ", "sv;
+            AppendRaceLabel(races_, f_, it->second);
+        }
+
+        stars_.clear();
+        row.planets = 0;
+        const int count = std::clamp<int>(bytes[at::system::star_count], 1, kMaxStars);
+        for (int i = 0; i < count; ++i) {
+            if (i) stars_ += " + "sv;
+            starTexts_.append(stars_, bytes[at::system::star_type + static_cast<size_t>(i)],
+                              bytes[at::system::star_subclass + static_cast<size_t>(i)]);
+            row.planets += bytes[at::system::planet_count + static_cast<size_t>(i)];
+        }
+        row.name = name_;
+        row.stars = stars_;
+        row.natives = races_;
     }
-    std::string name, stars, natives;
-    int planets = 0;
-    bool home = false;
+    ChartSystem row;  // views into the texts below
 
 private:
+    std::string name_, stars_, races_;
     const SectorFacts& f_;
     SystemRacesCursor natives_;
     const StarTexts starTexts_;
 };
 
-// The report's table of systems, handed to the file a large block at a time.
-void WriteSystemLines(TextFile& map, const std::string& base, const SectorFacts& f) {
-    map << "\nSystems\n-------\n";
-    map << fmt::format("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n", "Id", "Name", "X", "Y", "Z", "Stars",
-                       "Planets", "Native races");
-    SystemTexts t(f);
-    fmt::memory_buffer lines;
-    RawRecordStream sun(base + ext::Sun, SystemRecord::kSize);
-    while (const uint8_t* bytes = sun.next()) {
-        SystemRecord s;
-        Decode(bytes, s);
-        t.describe(sun.index(), s);
-        fmt::format_to(std::back_inserter(lines), FMT_COMPILE("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n"),
-                       sun.index(), t.name, s.x, s.y, s.z, t.stars, t.planets, t.natives);
-        if (lines.size() > (1u << 20)) {
-            map << std::string_view(lines.data(), lines.size());
-            lines.clear();
-        }
+// Blocks of systems taken in turn by two threads: a block's texts are made in parallel with
+// the other thread's, then handed to the files in .sun order.
+class Turns {
+public:
+    // Waits until every block before `block` is written; false when the other thread failed.
+    bool wait(int64_t block) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return failed_ || next_ == block; });
+        return !failed_;
     }
-    map << std::string_view(lines.data(), lines.size());
-}
+    void done() {
+        {
+            std::lock_guard lock(mutex_);
+            ++next_;
+        }
+        changed_.notify_all();
+    }
+    void fail() {
+        {
+            std::lock_guard lock(mutex_);
+            failed_ = true;
+        }
+        changed_.notify_all();
+    }
 
-void DrawSystems(const std::string& base, const SectorFacts& f, const std::string& chartPath, const std::string& title) {
-    StarChart chart(chartPath, f, title);
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int64_t next_ = 0;
+    bool failed_ = false;
+};
+
+constexpr int64_t kBlockSystems = 4096;
+
+// One thread's share of the systems: blocks part, part + 2, ... of the table and the chart.
+void SystemsPart(int part, int64_t count, TextFile& map, StarChart& chart, const std::string& base,
+                 const SectorFacts& f, Turns& turns) {
     SystemTexts t(f);
     SystemRacesCursor held(f.heldSystems);
     std::vector<uint16_t> owners;
-    std::string details;
-    RawRecordStream sun(base + ext::Sun, SystemRecord::kSize);
-    while (const uint8_t* bytes = sun.next()) {
-        SystemRecord s;
-        Decode(bytes, s);
-        t.describe(sun.index(), s);
-        owners.clear();
-        const auto [heldBegin, heldEnd] = held.at(sun.index());
-        for (auto it = heldBegin; it != heldEnd; ++it) owners.push_back(static_cast<uint16_t>(it->second));
-        details.clear();
-        fmt::format_to(std::back_inserter(details), FMT_COMPILE("{}{}{}: {} at {}, {}, {}; {} planet{}"), sun.index(),
-                       t.name.empty() ? "" : " ", t.name, t.stars, s.x, s.y, s.z, t.planets, t.planets == 1 ? "" : "s");
-        if (!t.natives.empty()) details += "; native races: " + t.natives;
-        chart.system(sun.index(), s, t.home, details, owners);
+    TextBuffer lines, drawn;
+    BlockReader<SystemRecord> sun(base + ext::Sun, 1024);
+    for (int64_t block = part; block * kBlockSystems < count; block += 2) {
+        lines.clear();
+        drawn.clear();
+        const int64_t end = std::min(count, (block + 1) * kBlockSystems);
+        for (int64_t index = block * kBlockSystems; index < end; ++index) {
+            const uint8_t* bytes = sun.bytesAt(index);
+            if (!bytes) throw IoError("read", base + ext::Sun, "file shorter than its record count");
+            t.describe(index, bytes);
+            const ChartSystem& s = t.row;
+
+            // Padding and numbers take well under 200 bytes.
+            char* at = lines.room(200 + s.name.size() + s.stars.size() + s.natives.size());
+            at = PutRight(at, index, 7);
+            at = Put(at, "  ");
+            at = PutLeft(at, s.name, 22);
+            at = Put(at, " ");
+            at = PutRight(at, s.x, 5);
+            at = Put(at, " ");
+            at = PutRight(at, s.y, 5);
+            at = Put(at, " ");
+            at = PutRight(at, s.z, 5);
+            at = Put(at, "  ");
+            at = PutLeft(at, s.stars, 26);
+            at = Put(at, " ");
+            at = PutRight(at, s.planets, 7);
+            at = Put(at, "  ");
+            at = Put(at, s.natives);
+            at = Put(at, "\n");
+            lines.end(at);
+
+            owners.clear();
+            const auto [heldBegin, heldEnd] = held.at(index);
+            for (auto it = heldBegin; it != heldEnd; ++it) owners.push_back(static_cast<uint16_t>(it->second));
+            chart.draw(drawn, s, owners);
+        }
+        if (!turns.wait(block)) return;
+        map << lines.view();
+        chart.write(drawn.view());
+        turns.done();
     }
+}
+
+// The report's table of systems and the chart, each system read once.
+void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, const std::string& chartPath,
+                  const std::string& title) {
+    map << "\nSystems\n-------\n";
+    map << fmt::format("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n", "Id", "Name", "X", "Y", "Z", "Stars",
+                       "Planets", "Native races");
+    StarChart chart(chartPath, f, title);
+    const int64_t count = RecordCount(base + ext::Sun, SystemRecord::kSize);
+    Turns turns;
+    auto part = [&](int which) {
+        try {
+            SystemsPart(which, count, map, chart, base, f, turns);
+        } catch (...) {
+            turns.fail();
+            throw;
+        }
+    };
+    SideBySide([&] { part(1); }, [&] { part(0); });
     chart.finish();
 }
 
-// The table and the chart are written side by side, each from its own pass over the systems.
-void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, const std::string& chartPath,
-                  const std::string& title) {
-    SideBySide([&] { DrawSystems(base, f, chartPath, title); }, [&] { WriteSystemLines(map, base, f); });
-}
+using Text = fmt::memory_buffer;
 
-void WriteRaces(TextFile& map, const SectorFacts& f) {
-    map << "\nAlien races\n-----------\n";
+void Put(Text& text, std::string_view part) { text.append(part); }
+
+void WriteRaces(Text& text, const SectorFacts& f) {
+    Put(text, "\nAlien races\n-----------\n");
     if (f.races.empty()) {
-        map << "No alien races.\n";
+        Put(text, "No alien races.\n");
         return;
     }
-    map << fmt::format("{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", "Id", "Name", "Planet", "System",
-                       "Appearance", "Tech", "Space", "Government");
+    text.reserve(text.size() + 128 * (f.races.size() + 1));  // a row is about 90 bytes
+    auto out = fmt::appender(text);
+    fmt::format_to(out, "{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", "Id", "Name", "Planet", "System",
+                   "Appearance", "Tech", "Space", "Government");
     for (size_t r = 0; r < f.races.size(); ++r) {
-        const AlienRecord& a = f.races[r];
+        const RaceFacts& a = f.races[r];
         const std::string system = f.homes[r].system < 0 ? "-" : std::to_string(f.homes[r].system);
-        map << fmt::format("{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", r, Utf8(a.name), f.homes[r].planet,
-                           system, Name(AppearanceNames, a.appearance), a.tech_level,
-                           a.spatial_age == 0 ? std::string("NA") : std::to_string(a.spatial_age),
-                           Name(GovernmentNames, a.government));
+        fmt::format_to(out, "{:>6}  {:<21} {:>9} {:>8}  {:<14} {:>4} {:>6}  {}\n", r, f.names[r], f.homes[r].planet,
+                       system, Name(AppearanceNames, a.appearance), a.tech_level,
+                       a.spatial_age == 0 ? std::string("NA") : std::to_string(a.spatial_age),
+                       Name(GovernmentNames, a.government));
     }
 }
 
-void WriteSummary(TextFile& map, const SectorFacts& f) {
-    map << "\nSummary\n-------\n";
-    map << fmt::format("Systems: {}\nStars: {}\n", f.systems, f.stars);
-    map << "Systems by primary star type:\n";
+void WriteSummary(Text& text, const SectorFacts& f) {
+    auto out = fmt::appender(text);
+    Put(text, "\nSummary\n-------\n");
+    fmt::format_to(out, "Systems: {}\nStars: {}\n", f.systems, f.stars);
+    Put(text, "Systems by primary star type:\n");
     for (size_t t = 1; t <= kStarTypes; ++t) {
         if (f.primaries[t] == 0) continue;
-        map << fmt::format("  {:<14} {:>9}\n", StarTypeLegendName(static_cast<int>(t)), f.primaries[t]);
+        fmt::format_to(out, "  {:<14} {:>9}\n", StarTypeLegendName(static_cast<int>(t)), f.primaries[t]);
     }
-    if (f.primaries[0]) map << fmt::format("  {:<14} {:>9}\n", "unknown", f.primaries[0]);
-    map << fmt::format("Planets and belts: {}\n", f.planets);
-    map << "Planets by type:\n";
+    if (f.primaries[0]) fmt::format_to(out, "  {:<14} {:>9}\n", "unknown", f.primaries[0]);
+    fmt::format_to(out, "Planets and belts: {}\n", f.planets);
+    Put(text, "Planets by type:\n");
     for (size_t t = 1; t <= static_cast<size_t>(planet::kTypeCount); ++t) {
         if (f.planetTypes[t] == 0) continue;
-        map << fmt::format("  {:<14} {:>9}\n", Trimmed(NameOf(PlanetTypeNames, static_cast<int>(t))), f.planetTypes[t]);
+        fmt::format_to(out, "  {:<14} {:>9}\n", Trimmed(NameOf(PlanetTypeNames, static_cast<int>(t))), f.planetTypes[t]);
     }
-    if (f.planetTypes[0]) map << fmt::format("  {:<14} {:>9}\n", "unknown", f.planetTypes[0]);
-    map << fmt::format("Moons: {}\nBelts: {}\nRings: {}\nAlien races: {}\nColonies: {}\n", f.moons, f.belts, f.rings,
-                       f.races.size(), f.colonies);
+    if (f.planetTypes[0]) fmt::format_to(out, "  {:<14} {:>9}\n", "unknown", f.planetTypes[0]);
+    fmt::format_to(out, "Moons: {}\nBelts: {}\nRings: {}\nAlien races: {}\nColonies: {}\n", f.moons, f.belts, f.rings,
+                   f.races.size(), f.colonies);
 }
 
-void WriteEmpires(TextFile& map, const std::string& base, const SectorFacts& f) {
-    map << "\nEmpires\n-------\n";
+void WriteEmpires(Text& text, const std::string& base, const SectorFacts& f) {
+    Put(text, "\nEmpires\n-------\n");
     const std::vector<EmpireRecord> empires = ReadAll<EmpireRecord>(base + ext::Emp);
     const std::vector<ContactRecord> contacts = ReadAll<ContactRecord>(base + ext::Con);
     if (empires.empty() && contacts.empty()) {
-        map << "No empire data: the sector's colonies have not been generated yet.\n";
+        Put(text, "No empire data: the sector's colonies have not been generated yet.\n");
         return;
     }
-    std::unordered_map<size_t, std::vector<std::pair<size_t, uint8_t>>> relations;
+    // Each race's contacts in file order, as (race, partner, relation).
+    struct Relation {
+        size_t race, other;
+        uint8_t relation;
+    };
+    std::vector<Relation> relations;
+    relations.reserve(contacts.size() * 2);
     for (const ContactRecord& c : contacts) {
-        relations[c.race_a].push_back({c.race_b, c.relation});
-        relations[c.race_b].push_back({c.race_a, c.relation});
+        relations.push_back({c.race_a, c.race_b, c.relation});
+        relations.push_back({c.race_b, c.race_a, c.relation});
     }
+    std::stable_sort(relations.begin(), relations.end(),
+                     [](const Relation& a, const Relation& b) { return a.race < b.race; });
+    // About 300 bytes for a race with an empire, 60 for a contact line.
+    text.reserve(text.size() + 300 * empires.size() + 64 * relations.size() + 32 * f.races.size());
+    auto out = fmt::appender(text);
+    auto rel = relations.begin();
     const size_t count = std::max(empires.size(), f.races.size());
     for (size_t r = 0; r < count; ++r) {
-        const auto rel = relations.find(r);
-        if (r >= empires.size() && rel == relations.end()) continue;
-        map << fmt::format("\nRace {}{}\n", r, r < f.races.size() && !f.races[r].name.empty() ? " " + Utf8(f.races[r].name) : "");
+        while (rel != relations.end() && rel->race < r) ++rel;
+        const auto relEnd = std::find_if(rel, relations.end(), [r](const Relation& x) { return x.race != r; });
+        if (r >= empires.size() && rel == relEnd) continue;
+        fmt::format_to(out, "\nRace {}{}\n", r, r < f.names.size() && !f.names[r].empty() ? " " + f.names[r] : "");
         if (r < empires.size()) {
             const EmpireRecord& e = empires[r];
-            map << fmt::format("  Economic power: {} MCr   Trade bonus: {} MCr   Military power: {}\n", e.economic_power,
-                               e.trade_bonus, e.military_power);
-            map << fmt::format("  Planets: {}   Moons: {}   Captive planets: {}   Subjugated planets: {}   Indep. colonies: {}\n",
-                               e.planets, e.moons, e.captive_planets, e.subjugated_planets, e.independent_colonies);
-            map << fmt::format("  Population (millions): native {}, captive {}, subjects {}, independent {}\n",
-                               e.native_population, e.captive_population, e.subjects_population, e.independent_population);
+            fmt::format_to(out, "  Economic power: {} MCr   Trade bonus: {} MCr   Military power: {}\n",
+                           e.economic_power, e.trade_bonus, e.military_power);
+            fmt::format_to(
+                out, "  Planets: {}   Moons: {}   Captive planets: {}   Subjugated planets: {}   Indep. colonies: {}\n",
+                e.planets, e.moons, e.captive_planets, e.subjugated_planets, e.independent_colonies);
+            fmt::format_to(out, "  Population (millions): native {}, captive {}, subjects {}, independent {}\n",
+                           e.native_population, e.captive_population, e.subjects_population, e.independent_population);
         }
-        if (rel != relations.end()) {
-            for (const auto& [other, relation] : rel->second) {
-                const std::string partner = other < f.races.size() ? Utf8(f.races[other].name) : std::string();
-                map << fmt::format("  Contact with {}race {}{}: {}\n", partner.empty() ? "" : partner + " (",
-                                   other, partner.empty() ? "" : ")", Name(RelationNames, relation));
-            }
+        for (; rel != relEnd; ++rel) {
+            const std::string& partner = rel->other < f.names.size() ? f.names[rel->other] : std::string();
+            fmt::format_to(out, "  Contact with {}race {}{}: {}\n", partner.empty() ? "" : partner + " (", rel->other,
+                           partner.empty() ? "" : ")", Name(RelationNames, rel->relation));
         }
     }
 }
@@ -400,16 +547,7 @@ void main_map(const std::string& base, const std::string& map_base, bool systems
               bool empires) {
     if (map_base.empty()) throw Error("No report file name was given");
     SectorFacts facts;
-    if (systems || alien_races || summary || empires) LoadRaces(base, facts, !summary);
-    // The bodies' pass fills other fields of the facts than the systems' and colonies' passes.
-    SideBySide(
-        [&] {
-            if (summary) ScanBodies(base, facts, true);
-        },
-        [&] {
-            if (systems || summary) ScanSystems(base, facts);
-            if (systems) LoadColonies(base, facts);
-        });
+    if (systems || alien_races || summary || empires) GatherFacts(base, facts, systems, summary);
     IndexHomes(facts);
 
     const std::string sector = SectorName(base);
@@ -419,10 +557,17 @@ void main_map(const std::string& base, const std::string& map_base, bool systems
     map << fmt::format("Systems: {}   Alien races: {}\n",
                        RecordCount(base + ext::Sun, SystemRecord::kSize), RecordCount(base + ext::Aln, AlienRecord::kSize));
     if (!systems && !alien_races && !summary && !empires) map << "\nNo section was chosen.\n";
+    // The sections after the systems need nothing the systems' pass makes: they are made beside it.
+    auto rest = std::async(std::launch::async, [&] {
+        Text text;
+        if (alien_races) WriteRaces(text, facts);
+        if (summary) WriteSummary(text, facts);
+        if (empires) WriteEmpires(text, base, facts);
+        return text;
+    });
     if (systems) WriteSystems(map, base, facts, map_base + ".svg", title);
-    if (alien_races) WriteRaces(map, facts);
-    if (summary) WriteSummary(map, facts);
-    if (empires) WriteEmpires(map, base, facts);
+    const Text text = rest.get();
+    map << std::string_view(text.data(), text.size());
     map.close();
 }
 

@@ -170,3 +170,56 @@ TEST(SectorReport, LabelsWhereThereIsRoomAndTerritoryOnceColoniesExist) {
         EXPECT_EQ(std::system(("xmllint --noout " + out + ".svg").c_str()), 0);
     }
 }
+
+TEST(SectorReport, ABigSectorKeepsItsSystemsInOrderWithTheirRacesAndColonies) {
+    // Enough systems that the table and the chart are made in several pieces; the worlds of
+    // the races and colonies lie late in their files and in systems far down the list.
+    TempDir dir;
+    Sector s;
+    s.base = dir.file("big");
+    const int systems = 9001;
+    for (int i = 0; i < systems; ++i) {
+        s.systems.push_back(Star(static_cast<int16_t>(i % 100), static_cast<int16_t>(i / 100), 0, 5, 2, 1, 1, 0, 0));
+    }
+    for (int k = 0; k < 7; ++k) s.planets.push_back(World(k * 1500, 10, 10, 12756, 10, 2, 15, 70));
+    for (int k = 0; k < 5; ++k) s.moons.push_back(Satellite(k, 1, 3000, 5, -20));
+    s.races = {Race(6, 8, 2, "Late"), Race(0, 8, 2, "Early")};
+    ColonyRecord onMoon;
+    onMoon.world_kind = 2;
+    onMoon.world_id = 4;  // circles planet 4, in system 6000
+    onMoon.allegiance_id = 0;
+    ColonyRecord onPlanet = onMoon;
+    onPlanet.world_kind = 1;
+    onPlanet.world_id = 5;  // system 7500
+    onPlanet.allegiance_id = 1;
+    s.colonies = {onMoon, onPlanet};
+    s.write();
+    const std::string out = dir.file("report");
+    main_map(s.base, out, true, false, true, false);
+    const std::string map = ReadText(out + ".map"), svg = ReadText(out + ".svg");
+
+    static const std::regex row(R"(\n +(\d+)  )"), tip(R"(<title>(\d+)[ :])");
+    auto inOrder = [](const std::string& text, const std::regex& re) {
+        int next = 0;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+            if (std::stoi((*it)[1]) != next) return false;
+            ++next;
+        }
+        return next == systems;
+    };
+    EXPECT_TRUE(inOrder(map.substr(0, map.find("\nSummary")), row));
+    EXPECT_TRUE(inOrder(svg, tip));
+
+    EXPECT_TRUE(std::regex_search(map, std::regex(R"(\n   9000 +0 +90 +0  G2 V +0  Late \[0\]\n)")));
+    EXPECT_TRUE(std::regex_search(map, std::regex(R"(\n      0  .*  Early \[1\]\n)")));
+    const auto heldBy = [&](const char* owner, int system) {
+        return std::regex_search(svg, std::regex(std::string("Colonies of ") + owner +
+                                                 R"( \[\d\]</title></rect>\n<circle [^>]*><title>)" +
+                                                 std::to_string(system) + ":"));
+    };
+    EXPECT_TRUE(heldBy("Late", 6000));
+    EXPECT_TRUE(heldBy("Early", 7500));
+    EXPECT_TRUE(Contains(svg, "<title>9000: G2 V at 0, 90, 0; 0 planets; native races: Late [0]</title>"));
+    EXPECT_TRUE(Contains(map, "Planets and belts: 7\n"));
+    EXPECT_TRUE(Contains(map, "Moons: 5\n"));
+}
