@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <atomic>
-#include <barrier>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -248,23 +247,16 @@ private:
     // Batches in line: one being gathered or written while the workers have the next in hand.
     static constexpr uint64_t kLine = 3;
 
-    struct Batch;
-
-    // Runs once every worker has generated its share: each system's place in the files follows
-    // from the systems before it, so the workers can then move the encoded links to it.
-    struct PlaceBatch {
-        BatchGenerator* generator;
-        Batch* batch;
-        void operator()() noexcept { generator->place(*batch); }
-    };
-
     struct Batch {
         std::vector<PendingSystem> systems;
         size_t used = 0;
         size_t placed = 0;  // systems with a place in the files: up to the first failure
-        std::atomic<size_t> next{0};
-        int busy = 0;  // workers still on it
-        std::optional<std::barrier<PlaceBatch>> generated;
+        std::atomic<size_t> next{0};       // the next system to take
+        std::atomic<size_t> generated{0};  // systems generated so far
+        // Guarded by mutex_:
+        int inside = 0;       // workers still taking systems from it
+        bool ready = false;   // all generated, not yet placed
+        bool moved = false;   // placed and its links moved: ready to write
     };
 
     Batch& gathering() { return batches_[submitted_ % kLine]; }
@@ -300,8 +292,7 @@ private:
         return workersEncode() ? p.encoded.counts : CountsOf(p.unit);
     }
 
-    // Each system's place in the files, up to the first failure. Batches are placed in turn:
-    // a worker reaches a batch's barrier only after the one before it.
+    // Each system's place in the files, up to the first failure.
     void place(Batch& b) {
         size_t i = 0;
         for (; i < b.used && !b.systems[i].error; ++i) {
@@ -335,13 +326,14 @@ private:
         if (workers_.empty()) {
             for (int w = 0; w < threads_; ++w) workers_.emplace_back([this] { work(); });
         }
-        b.next = 0;
-        b.generated.reset();
-        b.generated.emplace(threads_, PlaceBatch{this, &b});
         {
-            const std::lock_guard lock(mutex_);
-            b.busy = threads_;
-            ++submitted_;
+            std::unique_lock lock(mutex_);
+            // A worker may still be on its way out of the batch this one last held.
+            done_.wait(lock, [&] { return b.inside == 0; });
+            b.next = 0;
+            b.generated = 0;
+            b.inside = threads_;
+            submitted_.fetch_add(1, std::memory_order_release);
         }
         wake_.notify_all();
     }
@@ -351,36 +343,58 @@ private:
         return finished_ > k;
     }
 
+    // Places the batches whose systems are all generated, in turn (with mutex_ held; cheap),
+    // and returns them: their links are then moved by the worker that placed them, outside the
+    // lock, while the other goes on to the next batch.
+    std::vector<Batch*> placeReady() {
+        std::vector<Batch*> placed;
+        while (placed_ < submitted_ && batches_[placed_ % kLine].ready) {
+            Batch& b = batches_[placed_++ % kLine];
+            place(b);
+            b.ready = false;
+            placed.push_back(&b);
+        }
+        return placed;
+    }
+
     // Each batch handed out, in turn, until the generator goes; every worker takes a share of each.
     void work() {
         SystemUnit scratch;
-        std::vector<size_t> mine;  // the systems of the batch this worker generated
         for (uint64_t k = 0;; ++k) {
-            {
+            if (submitted_.load(std::memory_order_acquire) <= k) {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [&] { return stop_ || submitted_ > k; });
                 if (submitted_ <= k) return;
             }
             Batch& b = batches_[k % kLine];
-            mine.clear();
+            size_t mine = 0;
             for (size_t i = b.next++; i < b.used; i = b.next++) {
                 generateOne(b.systems[i], scratch);
-                mine.push_back(i);
+                ++mine;
             }
-            b.generated->arrive_and_wait();
-            // Each worker moves the links of its own systems: their bytes are still in its cache.
-            if (workersEncode()) {
-                for (const size_t i : mine) {
-                    if (i < b.placed) moveOne(b.systems[i]);
-                }
-            }
+            const bool last = mine > 0 && b.generated.fetch_add(mine) + mine == b.used;
+            std::vector<Batch*> placed;
             {
                 const std::lock_guard lock(mutex_);
-                if (--b.busy == 0) {
-                    ++finished_;
-                    done_.notify_all();
+                --b.inside;
+                if (last) {
+                    b.ready = true;
+                    placed = placeReady();
                 }
             }
+            if (!placed.empty()) {
+                for (Batch* p : placed) {
+                    if (!workersEncode()) continue;
+                    for (size_t i = 0; i < p->placed; ++i) moveOne(p->systems[i]);
+                }
+                const std::lock_guard lock(mutex_);
+                for (Batch* p : placed) p->moved = true;
+                while (finished_ < placed_ && batches_[finished_ % kLine].moved) {
+                    batches_[finished_ % kLine].moved = false;
+                    ++finished_;
+                }
+            }
+            done_.notify_all();
         }
     }
 
@@ -415,8 +429,11 @@ private:
     int threads_;
     names::UsedNames used_;
     Batch batches_[kLine];
-    uint64_t submitted_ = 0;  // batches handed to the workers; the next one gathers in batches_[submitted_ % kLine]
-    uint64_t finished_ = 0;   // batches the workers are done with (guarded by mutex_)
+    // Batches handed to the workers (the next one gathers in batches_[submitted_ % kLine]), placed
+    // and done with (placed_ and finished_ guarded by mutex_).
+    std::atomic<uint64_t> submitted_{0};
+    uint64_t placed_ = 0;
+    uint64_t finished_ = 0;
     uint64_t written_ = 0;    // batches written (the caller's thread only)
     bool opened_ = false;
     LinkShift ends_;  // where the next system generated will land in the files
