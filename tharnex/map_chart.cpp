@@ -9,7 +9,7 @@
 #include <map>
 
 #include "tharnex/document.h"
-#include "tharnex/map_text.h"
+#include "common/text_buffer.h"
 #include "tharnex/sector_access.h"
 
 namespace tharnex {

@@ -12,7 +12,7 @@
 #include "display/text_file.h"
 #include "sector/records.h"
 #include "tharnex/map_facts.h"
-#include "tharnex/map_text.h"
+#include "common/text_buffer.h"
 
 namespace tharnex {
 

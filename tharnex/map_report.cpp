@@ -25,7 +25,7 @@
 #include "tharnex/document.h"
 #include "tharnex/map_chart.h"
 #include "tharnex/map_facts.h"
-#include "tharnex/map_text.h"
+#include "common/text_buffer.h"
 #include "tharnex/sector_access.h"
 #include "tharnex/tharnex.h"
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chartout/export/chunks.h"
+#include "common/text_buffer.h"
 
 namespace {
 
@@ -74,61 +75,20 @@ bool NeedsQuotes(std::string_view s) {
     return false;
 }
 
-// A block of CSV text being built. Its string is kept at full size and written through a
-// pointer, so a field costs one room check and a copy rather than a call per character;
-// text() trims it for handing over, refill() takes the emptied string back.
-class CsvText {
-public:
-    explicit CsvText(size_t start = 4096) : start_(start) { buf_.resize(start_); }
-    // Room for n more bytes: write them at the pointer, then say where they end.
-    [[gnu::always_inline]] char* room(size_t n) {
-        if (used_ + n > buf_.size()) grow(n);
-        return buf_.data() + used_;
-    }
-    void wrote(const char* end) { used_ = static_cast<size_t>(end - buf_.data()); }
-    [[gnu::always_inline]] void add(std::string_view s) {
-        char* p = room(s.size());
-        std::memcpy(p, s.data(), s.size());
-        wrote(p + s.size());
-    }
-    [[gnu::always_inline]] void add(char c) {
-        *room(1) = c;
-        ++used_;
-    }
-    size_t size() const { return used_; }
-    std::string_view view() const { return {buf_.data(), used_}; }
-    void clear() { used_ = 0; }
-    std::string& text() {
-        buf_.resize(used_);
-        return buf_;
-    }
-    void refill() {
-        used_ = 0;
-        buf_.resize(std::max(buf_.capacity(), start_));
-    }
-
-private:
-    [[gnu::noinline]] void grow(size_t n) { buf_.resize(std::max(2 * buf_.size(), used_ + n)); }
-    size_t start_;
-    std::string buf_;
-    size_t used_ = 0;
-};
-
-void CsvField(CsvText& out, const Value& v) {
+void CsvField(TextBuffer& out, const Value& v) {
     struct Visit {
-        CsvText& out;
+        TextBuffer& out;
         void operator()(std::monostate) const {}
         // to_chars: shortest round-trip digits, no locale, and far cheaper per field than a format string.
         void operator()(int64_t i) const {
-            char* p = out.room(24);
-            out.wrote(std::to_chars(p, p + 24, i).ptr);
+            out.end(PutInt(out.room(kIntChars), i));
         }
-        void operator()(double d) const { out.wrote(CsvDecimal(out.room(kDecimalRoom), d)); }
-        void operator()(bool b) const { out.add(b ? '1' : '0'); }
+        void operator()(double d) const { out.end(CsvDecimal(out.room(kDecimalRoom), d)); }
+        void operator()(bool b) const { out.append(b ? '1' : '0'); }
         void operator()(const std::string& s) const { (*this)(std::string_view(s)); }
         void operator()(std::string_view s) const {
             if (!NeedsQuotes(s)) {
-                out.add(s);
+                out.append(s);
                 return;
             }
             char* p = out.room(2 * s.size() + 2);
@@ -138,27 +98,27 @@ void CsvField(CsvText& out, const Value& v) {
                 *p++ = c;
             }
             *p++ = '"';
-            out.wrote(p);
+            out.end(p);
         }
     };
     std::visit(Visit{out}, v);
 }
 
 template <typename Row>
-void CsvRow(CsvText& out, std::span<const Column<Row>> cols, const Row& r) {
+void CsvRow(TextBuffer& out, std::span<const Column<Row>> cols, const Row& r) {
     for (size_t i = 0; i < cols.size(); ++i) {
-        if (i) out.add(',');
+        if (i) out.append(',');
         CsvField(out, cols[i].get(r));
     }
-    out.add(std::string_view("\r\n"));
+    out.append(std::string_view("\r\n"));
 }
 
 // Rows of one record kind as CSV text, with how many there are.
 template <typename Row>
 struct CsvRows {
-    explicit CsvRows(std::span<const Column<Row>> c, size_t start = 4096) : cols(c), text(start) {}
+    explicit CsvRows(std::span<const Column<Row>> c) : cols(c) {}
     std::span<const Column<Row>> cols;
-    CsvText text;
+    TextBuffer text;
     int64_t count = 0;
     void row(const Row& r) {
         CsvRow(text, cols, r);
@@ -172,12 +132,12 @@ template <typename Row>
 class CsvTable {
 public:
     CsvTable(const std::string& path, std::span<const Column<Row>> cols)
-        : file_(path), rows_(cols, kFlushBytes + 4096) {
+        : file_(path), rows_(cols) {
         for (size_t i = 0; i < cols.size(); ++i) {
-            if (i) rows_.text.add(',');
-            rows_.text.add(std::string_view(cols[i].name));
+            if (i) rows_.text.append(',');
+            rows_.text.append(std::string_view(cols[i].name));
         }
-        rows_.text.add(std::string_view("\r\n"));
+        rows_.text.append(std::string_view("\r\n"));
     }
     std::span<const Column<Row>> cols() const { return rows_.cols; }
     void row(const Row& r) {
@@ -186,7 +146,7 @@ public:
     }
     // Rows formatted in a chunk, in order; the chunk's text is emptied for reuse.
     void take(CsvRows<Row>& chunk) {
-        rows_.text.add(chunk.text.view());
+        rows_.text.append(chunk.text.view());
         chunk.text.clear();
         rows_.count += chunk.count;
         chunk.count = 0;
@@ -203,8 +163,8 @@ private:
         if (rows_.text.size() > kFlushBytes) flush();
     }
     void flush() {
-        file_.put(rows_.text.text());
-        rows_.text.refill();
+        file_.write(rows_.text.view());
+        rows_.text.clear();
     }
     static constexpr size_t kFlushBytes = 1 << 18;
     OutFile file_;

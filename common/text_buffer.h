@@ -1,15 +1,13 @@
 #pragma once
-// Text for the sector report's per-system loops: a formatting call, or even a string append,
-// per field costs more than the text it writes, and a big sector has hundreds of thousands of
-// rows. A row makes room for its longest form once and is then written through a cursor.
+// Text for loops that write millions of rows (reports, exports): a formatting call, or even a
+// string append, per field costs more than the text it writes. A row makes room for its longest
+// form once and is then written through a cursor.
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace tharnex {
 
 // A growing buffer whose room is not cleared before it is written.
 class TextBuffer {
@@ -25,12 +23,17 @@ public:
         std::memcpy(at, text.data(), text.size());
         size_ += text.size();
     }
+    void append(char c) {
+        *room(1) = c;
+        ++size_;
+    }
     std::string_view view() const { return {data_.get(), size_}; }
     size_t size() const { return size_; }
     void clear() { size_ = 0; }
 
 private:
-    void grow(size_t least) {
+    // Out of line, so that room() stays small enough to inline into every row.
+    [[gnu::noinline]] void grow(size_t least) {
         size_t capacity = capacity_ ? capacity_ * 2 : 1 << 16;
         while (capacity < least) capacity *= 2;
         std::unique_ptr<char[]> data(new char[capacity]);
@@ -89,5 +92,3 @@ inline void AppendInt(std::string& out, int64_t value) {
     char digits[kIntChars];
     out.append(digits, static_cast<size_t>(std::to_chars(digits, digits + kIntChars, value).ptr - digits));
 }
-
-}  // namespace tharnex
