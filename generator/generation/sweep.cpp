@@ -249,7 +249,8 @@ private:
 
     struct Batch {
         std::vector<PendingSystem> systems;
-        size_t used = 0;
+        size_t used = 0;    // systems gathered (the caller's thread only)
+        size_t count = 0;   // systems handed out: used, copied when the batch is handed over
         size_t placed = 0;  // systems with a place in the files: up to the first failure
         std::atomic<size_t> next{0};       // the next system to take
         std::atomic<size_t> generated{0};  // systems generated so far
@@ -295,7 +296,7 @@ private:
     // Each system's place in the files, up to the first failure.
     void place(Batch& b) {
         size_t i = 0;
-        for (; i < b.used && !b.systems[i].error; ++i) {
+        for (; i < b.count && !b.systems[i].error; ++i) {
             PendingSystem& p = b.systems[i];
             const SystemCounts counts = CountsOfPending(p);
             p.place = ends_;
@@ -330,6 +331,7 @@ private:
             std::unique_lock lock(mutex_);
             // A worker may still be on its way out of the batch this one last held.
             done_.wait(lock, [&] { return b.inside == 0; });
+            b.count = b.used;
             b.next = 0;
             b.generated = 0;
             b.inside = threads_;
@@ -368,11 +370,11 @@ private:
             }
             Batch& b = batches_[k % kLine];
             size_t mine = 0;
-            for (size_t i = b.next++; i < b.used; i = b.next++) {
+            for (size_t i = b.next++; i < b.count; i = b.next++) {
                 generateOne(b.systems[i], scratch);
                 ++mine;
             }
-            const bool last = mine > 0 && b.generated.fetch_add(mine) + mine == b.used;
+            const bool last = mine > 0 && b.generated.fetch_add(mine) + mine == b.count;
             std::vector<Batch*> placed;
             {
                 const std::lock_guard lock(mutex_);
