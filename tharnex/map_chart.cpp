@@ -57,11 +57,6 @@ char* PutCoord(char* at, double value) {
     return halves % 2 ? Put(at, ".5") : at;
 }
 
-// Characters of a UTF-8 text, for the width of a label.
-size_t Characters(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 }  // namespace
 
 std::string RaceColourHex(size_t race) {
@@ -247,7 +242,7 @@ void StarChart::draw(TextBuffer& out, const ChartSystem& s, const std::vector<ui
     out.end(at);
     if (labels_) {
         const std::string label = Label(s);
-        if (RoomForLabel(s, Characters(label))) {
+        if (RoomForLabel(s, Columns(label))) {
             std::string text = fmt::format("<text x=\"{}\" y=\"{}\" class=\"lb\">", x + kHomeRing + 0.05, y + 0.2);
             text += NeedsEscape(label) ? HtmlEscape(label) : label;
             text += "</text>\n"sv;
@@ -323,7 +318,7 @@ double StarChart::LayOutLegend() {
     for (const auto& group : groups) {
         double x = gap_ + font_;
         for (const Item& item : group) {
-            const double w = font_ * (2.0 + 0.6 * static_cast<double>(Characters(item.label)));
+            const double w = font_ * (2.0 + 0.6 * static_cast<double>(Columns(item.label)));
             if (x + w > width_ && x > gap_ + font_) {
                 x = gap_ + font_;
                 ++row;
