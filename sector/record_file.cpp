@@ -93,18 +93,7 @@ bool RawRecordFile::read(int64_t n, uint8_t* out) {
                   pending_.begin() + static_cast<std::ptrdiff_t>(at + recordSize_), out);
         return true;
     }
-    size_t got = 0;
-    const off_t offset = static_cast<off_t>(n) * static_cast<off_t>(recordSize_);
-    while (got < recordSize_) {
-        const ssize_t r = ::pread(fd_, out + got, recordSize_ - got, offset + static_cast<off_t>(got));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            throw IoError("read", path_, errno);
-        }
-        if (r == 0) return false;  // the file shrank under us
-        got += static_cast<size_t>(r);
-    }
-    return true;
+    return readRun(n, 1, out) == 1;  // false when the file shrank under us
 }
 
 size_t RawRecordFile::readRun(int64_t first, size_t records, uint8_t* out) {

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
-#include <future>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -19,6 +18,7 @@
 #include "common/checked.h"
 #include "common/dice.h"
 #include "common/math.h"
+#include "common/side_by_side.h"
 #include "sector/block_file.h"
 #include "sector/byte_io.h"
 #include "sector/record_file.h"
@@ -191,14 +191,7 @@ Candidates FindCandidates(const std::vector<RaceInfo>& info, const std::vector<P
         }
     };
     const auto onBothSides = [&](auto&& visit) {
-        auto other = std::async(std::launch::async, [&] { eachHit(true, visit); });
-        try {
-            eachHit(false, visit);
-        } catch (...) {
-            other.wait();
-            throw;
-        }
-        other.get();
+        SideBySide([&] { eachHit(true, visit); }, [&] { eachHit(false, visit); });
     };
     // The grid is asked twice, to count and then to fill: no list of hits to hold in between
     // (fresh memory is what costs here, more than the queries).
@@ -562,14 +555,7 @@ GatherResult GatherOptions(const std::string& base, const std::vector<RaceInfo>&
                            std::vector<std::vector<Option>>& best) {
     WorldPass pass(base, info, cand);
     Gathered mine, other;
-    auto helper = std::async(std::launch::async, [&] { pass.run(1, other); });
-    try {
-        pass.run(0, mine);
-    } catch (...) {
-        helper.wait();
-        throw;
-    }
-    helper.get();
+    SideBySide([&] { pass.run(1, other); }, [&] { pass.run(0, mine); });
     best.assign(info.size(), {});
     for (size_t r = 0; r < info.size(); ++r) {
         for (const Option& o : other.heaps[r]) Keep(mine.heaps[r], info[r], o);
@@ -867,24 +853,16 @@ History build_history(const std::string& base, const HistoryOptions& requested, 
     // home planets by both, half each.
     std::vector<AlienRecord> races;
     HomePlanets homes;
-    auto listing = std::async(std::launch::async, [&] {
-        races = ReadAll<AlienRecord>(base + ext::Aln);
-        homes = ListHomePlanets(races);
-    });
     std::vector<Point> systems;
-    std::future<void> firstHalf;
-    try {
-        systems = ReadSystemPositions(base);
-        listing.get();
-        const size_t half = homes.numbers.size() / 2;
-        firstHalf = std::async(std::launch::async, [&] { ReadHomePlanets(homes, 0, half, base); });
-        ReadHomePlanets(homes, half, homes.numbers.size(), base);
-        firstHalf.get();
-    } catch (...) {
-        if (listing.valid()) listing.wait();
-        if (firstHalf.valid()) firstHalf.wait();
-        throw;
-    }
+    SideBySide(
+        [&] {
+            races = ReadAll<AlienRecord>(base + ext::Aln);
+            homes = ListHomePlanets(races);
+        },
+        [&] { systems = ReadSystemPositions(base); });
+    const size_t half = homes.numbers.size() / 2;
+    SideBySide([&] { ReadHomePlanets(homes, 0, half, base); },
+               [&] { ReadHomePlanets(homes, half, homes.numbers.size(), base); });
     h.races = races.size();
     report(100);
     const std::vector<RaceInfo> info = PlaceRaces(races, homes, systems, options.pace);
@@ -897,27 +875,23 @@ History build_history(const std::string& base, const HistoryOptions& requested, 
     h.turns = timeline.turns;
 
     HistoryRun run(races, info, options, h, dice);
-    // The home worlds (the first draws of the dice) and the meetings need none of the worlds the
-    // pass gathers: they are made beside the grid and the candidates.
     std::vector<Meeting> meetings;
-    auto homesAndMeetings = std::async(std::launch::async, [&] {
-        run.homeworlds();
-        meetings = Meetings(h, races, info, options.pace);
-    });
-
     // Each race's worlds within its full reach, best first.
     std::vector<std::vector<Option>> options_(races.size());
     std::vector<bool> takenPlanets, takenMoons;
     {
         Candidates cand;
-        try {
-            const SpatialGrid grid(systems, kSystemGridCell);
-            cand = FindCandidates(info, systems, grid);
-        } catch (...) {
-            homesAndMeetings.wait();
-            throw;
-        }
-        homesAndMeetings.get();
+        // The home worlds (the first draws of the dice) and the meetings need none of the worlds
+        // the pass gathers: they are made beside the grid and the candidates.
+        SideBySide(
+            [&] {
+                run.homeworlds();
+                meetings = Meetings(h, races, info, options.pace);
+            },
+            [&] {
+                const SpatialGrid grid(systems, kSystemGridCell);
+                cand = FindCandidates(info, systems, grid);
+            });
         GatherResult g = GatherOptions(base, info, cand, options_);
         report(700);
         for (const MarkedPlanet& m : g.markedPlanets) {

@@ -25,6 +25,7 @@
 #include "tharnex/document.h"
 #include "tharnex/map_chart.h"
 #include "tharnex/map_facts.h"
+#include "common/side_by_side.h"
 #include "common/text_buffer.h"
 #include "tharnex/sector_access.h"
 #include "tharnex/tharnex.h"
@@ -91,20 +92,6 @@ void VisitRecords(const std::string& path, int64_t from, int64_t to, Visit&& vis
 template <typename R, typename Visit>
 void VisitAll(const std::string& path, Visit&& visit) {
     VisitRecords<R>(path, 0, INT64_MAX, std::forward<Visit>(visit));
-}
-
-// Runs `side` on another thread while `main` runs on this one; the first failure is thrown
-// once both are done.
-template <typename Side, typename Main>
-void SideBySide(Side&& side, Main&& main) {
-    auto job = std::async(std::launch::async, std::forward<Side>(side));
-    try {
-        main();
-    } catch (...) {
-        job.wait();
-        throw;
-    }
-    job.get();
 }
 
 void ScanSystems(const std::string& base, SectorFacts& f) {
