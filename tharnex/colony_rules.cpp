@@ -82,6 +82,12 @@ uint16_t Power(uint16_t gnp, const AlienRecord& r, const std::array<uint8_t, 2>&
 
 namespace {
 
+float Gravity(uint8_t density, int32_t diameter) {
+    float mass = 0, escape = 0, gravity = 0;
+    gravity_calcul(density, diameter, mass, escape, gravity);
+    return gravity;
+}
+
 // The facts both kinds of world share; a moon has no characteristics.
 WorldFacts Facts(uint8_t type, int16_t temperature, uint8_t composition, uint8_t density, int32_t diameter,
                  float pressure, uint8_t water_pct, const uint8_t* resources, const uint8_t* characteristics,
@@ -90,8 +96,7 @@ WorldFacts Facts(uint8_t type, int16_t temperature, uint8_t composition, uint8_t
     w.type = type;
     w.temperature = temperature;
     w.composition = composition;
-    float mass = 0, escape = 0;
-    if (gravity) gravity_calcul(density, diameter, mass, escape, w.gravity);
+    if (gravity) w.gravity = Gravity(density, diameter);
     w.pressure = pressure;
     w.water_pct = water_pct;
     for (int r = 0; r < 5; ++r) w.resources += resources[r];
@@ -130,14 +135,6 @@ WorldFacts MoonFactsAt(const uint8_t* m, bool gravity) {
                  byteio::Get<int32_t>(m, f::diameter), byteio::Get<float>(m, f::pressure), m[f::water_pct],
                  m + f::resources, nullptr, gravity && !IsBeltOrRing(m[f::moon_type]));
 }
-
-namespace {
-float Gravity(uint8_t density, int32_t diameter) {
-    float mass = 0, escape = 0, gravity = 0;
-    gravity_calcul(density, diameter, mass, escape, gravity);
-    return gravity;
-}
-}  // namespace
 
 float PlanetGravityAt(const uint8_t* p) {
     return Gravity(p[at::planet::density], byteio::Get<int32_t>(p, at::planet::diameter));
