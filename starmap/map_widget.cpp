@@ -309,10 +309,12 @@ StarMapView::StarMapView(QWidget* parent) : QWidget(parent) {
     bar->addWidget(HomesBox);
     bar->addWidget(ColoniesBox);
     bar->addStretch(1);
+    layout->addLayout(bar);
+    // On a line of its own, wrapped: beside the controls it made a narrow map pane cut them off.
     auto* hint = new QLabel("Drag: rotate   Shift/right drag: pan   Wheel: zoom   Click: open", this);
     hint->setObjectName("MapHint");
-    bar->addWidget(hint);
-    layout->addLayout(bar);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
 
     canvas_ = new StarMapCanvas(this);
     layout->addWidget(canvas_, 1);
