@@ -447,20 +447,20 @@ public:
         file_.spill();
     }
     void race(const RaceRow& r) override {
-        open("races");
+        open(kRaces);
         Object(file_.out(), cols_.races, r);
         ++races_;
         file_.spill();
     }
     void colony(const ColonyRow& c) override {
-        open("colonies");
+        open(kColonies);
         Object(file_.out(), cols_.colonies, c);
         ++colonies_;
         file_.spill();
     }
     void finish(ExportReport& report) override {
-        if (inc_.races) open("races");
-        if (inc_.colonies) open("colonies");
+        if (inc_.races) open(kRaces);
+        if (inc_.colonies) open(kColonies);
         file_.out().EndArray();
         file_.out().EndObject();
         file_.endLine();
@@ -470,19 +470,24 @@ public:
     }
 
 private:
-    // Closes the array being written and opens the next section's.
-    void open(std::string_view key) {
-        if (section_ == key) return;
+    // The document's arrays come in one order and each key once: a section is opened at its
+    // first record, or at the end when it had none, and never again (a reader keeps only the
+    // last of two equal keys, so a reopened section would hide everything written before it).
+    enum Section { kSystems, kRaces, kColonies };
+    void open(Section next) {
+        static constexpr std::string_view kKeys[] = {"systems", "races", "colonies"};
+        if (next <= section_) return;
         JsonOut& w = file_.out();
         w.EndArray();
+        const std::string_view key = kKeys[next];
         w.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
         w.StartArray();
-        section_ = key;
+        section_ = next;
     }
     Include inc_;
     JsonColumns cols_;
     JsonFile file_;
-    std::string_view section_ = "systems";
+    Section section_ = kSystems;
     int64_t systems_ = 0, races_ = 0, colonies_ = 0;
 };
 

@@ -63,6 +63,13 @@ def same(csv_row, obj, what):
                 expect(text == csv_value(j), f"{what}.{key}: {text!r} vs {j!r}")
 
 
+def no_duplicate_keys(pairs):
+    """json.load hook: readers keep only the last of two equal keys, so a repeated key loses data."""
+    keys = [k for k, _ in pairs]
+    expect(len(keys) == len(set(keys)), f"duplicate keys in {keys}")
+    return dict(pairs)
+
+
 # ---- CSV read back: the fixture's values, and the same values as the JSON Lines ----
 systems, stars, planets = read_csv("systems"), read_csv("stars"), read_csv("planets")
 moons, races, colonies = read_csv("moons"), read_csv("races"), read_csv("colonies")
@@ -103,11 +110,13 @@ with open(schema_path, encoding="utf-8") as f:
 validator = jsonschema.Draft202012Validator
 validator.check_schema(schema)
 with open(os.path.join(out, "kors.json"), encoding="utf-8") as f:
-    doc = json.load(f)
+    doc = json.load(f, object_pairs_hook=no_duplicate_keys)
 for e in validator(schema).iter_errors(doc):
     failures.append(f"kors.json: {e.message} at {list(e.path)}")
 expect(doc["sector"]["name"] == SECTOR, "document sector name")
 expect(doc["systems"] == lines, "document systems equal the JSON Lines")
+expect(doc["races"] == read_jsonl("races") and doc["colonies"] == read_jsonl("colonies"),
+       "document races and colonies equal the JSON Lines")
 for kind, defn in [("systems", "system"), ("races", "race"), ("colonies", "colony")]:
     sub = dict(schema, **{"$ref": f"#/$defs/{defn}"})
     for k in ("type", "properties", "required", "additionalProperties"):
@@ -115,6 +124,28 @@ for kind, defn in [("systems", "system"), ("races", "race"), ("colonies", "colon
     for obj in read_jsonl(kind):
         for e in validator(sub).iter_errors(obj):
             failures.append(f"{kind}.jsonl: {e.message}")
+
+# ---- A generated sector with civilisations: the document read back by a JSON parser holds the
+# same races and colonies as the CSV, and no key twice (readers keep only the last of two) ----
+civ = os.path.join(work, "civ")
+subprocess.run([os.path.join(bindir, "vandor-cli"), "--seed", "3", "--size", "12", "--density", "30", "--names",
+                "--quiet", civ], check=True, stdout=subprocess.DEVNULL)
+subprocess.run([os.path.join(bindir, "polisium"), "--batch", "--seed", "3", civ], check=True, stdout=subprocess.DEVNULL)
+expect(os.path.getsize(civ + ".col") > 0 and os.path.getsize(civ + ".con") > 0, "the history made colonies and contacts")
+civ_out = os.path.join(work, "civ_out")
+subprocess.run([os.path.join(bindir, "chartout"), "--format", "csv,json", civ, civ_out], check=True,
+               stdout=subprocess.DEVNULL)
+with open(os.path.join(civ_out, "civ.json"), encoding="utf-8") as f:
+    civ_doc = json.load(f, object_pairs_hook=no_duplicate_keys)
+for e in validator(schema).iter_errors(civ_doc):
+    failures.append(f"civ.json: {e.message} at {list(e.path)}")
+for kind, key in [("race", "races"), ("colony", "colonies")]:
+    with open(os.path.join(civ_out, f"civ_{key}.csv"), newline="", encoding="utf-8") as f:
+        rows = list(csv.DictReader(f))
+    expect(len(rows) > 0, f"civ: no {key} in the CSV")
+    expect(len(rows) == len(civ_doc[key]), f"civ {key}: {len(rows)} CSV rows, {len(civ_doc[key])} JSON objects")
+    for i, (r, o) in enumerate(zip(rows, civ_doc[key])):
+        same(r, o, f"civ {kind}[{i}]")
 
 # ---- StarPlot: the real starconvert reads the export and finds every star ----
 conv = subprocess.run(["starconvert", os.path.join(out, "kors.starplot.layout"), os.path.join(out, "kors.starplot.txt"),
