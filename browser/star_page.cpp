@@ -30,8 +30,6 @@ constexpr StarPictureRow kStarPictures[] = {
     {17, "blackhole.jpg", true},    {19, "ion_storm.jpg", true}, {22, "rift.jpg", true},
 };
 
-constexpr int kColonyBit = planet::kColonyBit;
-constexpr int kHighPopulation = characteristic::kHighPopulation;
 constexpr int kIntelligentLife = characteristic::kIntelligentLife;
 
 struct StarBoxes {
@@ -131,13 +129,11 @@ SystemUnit ReadCopy(const std::string& base, int32_t index) {
             const int32_t planet = static_cast<int32_t>(unit.planets.size());
             const int64_t sourceMoon = p.first_moon;
             p.system_id = 0;
-            p.colony_alien_id = -1;
-            ClearBit(p.flags, kColonyBit);
-            ClearFlag(p.characteristics, kHighPopulation);
+            DropColonyMarks(p);
             p.first_moon = static_cast<int32_t>(unit.moons.size());
             for (int m = 0; m < p.moon_count; ++m) {
                 MoonRecord moon = ReadRequired(mon, sourceMoon + m);
-                ClearBit(moon.flags, kColonyBit);
+                DropColonyMarks(moon);
                 moon.planet_id = planet;
                 unit.moons.push_back(moon);
             }

@@ -45,6 +45,20 @@ void ShiftLinks(AlienRecord& a, const LinkShift& by, LinkScope) {
     a.planet_id = a.planet_id >= 0 ? Shift32(a.planet_id, by.planets) : Shift32(a.planet_id, -by.planets);
 }
 
+bool DropColonyMarks(PlanetRecord& p) {
+    const bool had = HasColony(p.flags);
+    ClearBit(p.flags, planet::kColonyBit);
+    p.colony_alien_id = -1;
+    ClearFlag(p.characteristics, characteristic::kHighPopulation);
+    return had;
+}
+
+bool DropColonyMarks(MoonRecord& m) {
+    const bool had = HasColony(m.flags);
+    ClearBit(m.flags, moon::kColonyBit);
+    return had;
+}
+
 LinkShift EndsOf(SectorAppender& files) {
     return LinkShift{files.sun.count(), files.pln.count(), files.mon.count(), files.aln.count()};
 }

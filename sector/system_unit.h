@@ -52,6 +52,12 @@ void ShiftLinks(PlanetRecord& r, const LinkShift& by, LinkScope scope);
 void ShiftLinks(MoonRecord& r, const LinkShift& by, LinkScope scope);
 void ShiftLinks(AlienRecord& r, const LinkShift& by, LinkScope scope);
 
+// Colonies, contacts and empires stay with their own sector, so a world that moves to another
+// sector leaves its colony mark behind: the colony flag, the planet's colony race and the crowding
+// that colonies bring. True when the world had a colony.
+bool DropColonyMarks(PlanetRecord& p);
+bool DropColonyMarks(MoonRecord& m);
+
 // The target's record counts, where an appended unit's records will land.
 LinkShift EndsOf(SectorAppender& files);
 

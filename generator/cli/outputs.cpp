@@ -117,7 +117,7 @@ int ColoniesReport(const OutputCommands& c) {
 int Merge(const OutputCommands& c) {
     const std::string mainBase = SectorBase(c.base, "MAIN");
     const std::string addBase = SectorBase(c.addBase, "ADD");
-    MergeSectors(mainBase, addBase);
+    for (const std::string& note : MergeNotes(MergeSectors(mainBase, addBase))) std::printf("%s\n", note.c_str());
     return kExitOk;
 }
 

@@ -108,8 +108,9 @@ void SectorMergerDialog::Button1Click() {
     if (MergeMainBase.isEmpty()) return;
     if (MergeAddBase.isEmpty()) Edit2Click();
     if (MergeAddBase.isEmpty()) return;
+    MergeSummary summary;
     try {
-        MergeSectors(Local(MergeMainBase), Local(MergeAddBase), hooks);
+        summary = MergeSectors(Local(MergeMainBase), Local(MergeAddBase), hooks);
     } catch (const SameSectorError& e) {
         ui_.message(QStringLiteral("Error"), QString::fromUtf8(e.what()));
         return;
@@ -118,7 +119,9 @@ void SectorMergerDialog::Button1Click() {
                     QStringLiteral("The merge failed and nothing was changed.\n") + QString::fromUtf8(e.what()));
         return;
     }
-    ui_.message(QStringLiteral("Info"), QStringLiteral("The 2 sectors have been merged"));
+    QString text = QStringLiteral("The 2 sectors have been merged");
+    for (const std::string& note : MergeNotes(summary)) text += QStringLiteral("\n\n") + QString::fromStdString(note);
+    ui_.message(QStringLiteral("Info"), text);
 }
 
 void SectorMergerDialog::Button2Click() { reject(); }

@@ -1,5 +1,7 @@
 #include "generator/utilities/sector_merger.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "common/errors.h"
@@ -26,13 +29,47 @@ namespace {
 // Reads every record of the added file and applies the shift; with `target` the shifted
 // records are appended to it, without it the pass only proves that every shift fits. The
 // count is taken once, before the loop.
+// Worlds arrive without their colony marks (counted); systems and races as they are.
 template <typename R>
-void CopyShifted(const std::string& addPath, const LinkShift& by, RecordFile<R>* target) {
+int64_t DropMarks(R& r) {
+    if constexpr (std::is_same_v<R, PlanetRecord> || std::is_same_v<R, MoonRecord>) {
+        return DropColonyMarks(r) ? 1 : 0;
+    } else {
+        (void)r;
+        return 0;
+    }
+}
+
+template <typename R>
+int64_t CopyShifted(const std::string& addPath, const LinkShift& by, RecordFile<R>* target) {
     RecordStream<R> source(addPath, true);
     R r;
+    int64_t dropped = 0;
     while (source.next(r)) {
+        dropped += DropMarks(r);
         ShiftLinks(r, by, LinkScope::InUse);
         if (target) target->append(r);
+    }
+    return dropped;
+}
+
+uint64_t CellKey(const SystemRecord& s) {
+    auto u = [](int16_t v) { return uint64_t{static_cast<uint16_t>(v)}; };
+    return u(s.x) << 32 | u(s.y) << 16 | u(s.z);
+}
+
+// Added systems that land on a cell the main sector already holds.
+void FindSharedCells(const std::string& mainSun, int64_t mainCount, const std::string& addSun, MergeSummary& out) {
+    std::vector<uint64_t> taken;
+    taken.reserve(static_cast<size_t>(mainCount));
+    RecordStream<SystemRecord> main(mainSun, true);
+    SystemRecord s;
+    while (main.index() + 1 < mainCount && main.next(s)) taken.push_back(CellKey(s));
+    std::sort(taken.begin(), taken.end());
+    RecordStream<SystemRecord> added(addSun, true);
+    while (added.next(s)) {
+        if (!std::binary_search(taken.begin(), taken.end(), CellKey(s))) continue;
+        if (out.sharedCells++ == 0) out.firstSharedCell = {s.x, s.y, s.z};
     }
 }
 
@@ -99,7 +136,27 @@ void RequireFile(const std::string& path) {
 
 }  // namespace
 
-void MergeSectors(const std::string& mainBase, const std::string& addBase, const MergeHooks& hooks) {
+std::vector<std::string> MergeNotes(const MergeSummary& s) {
+    std::vector<std::string> notes;
+    if (s.clearedColonies > 0) {
+        notes.push_back(fmt::format("The added sector's colonies, contacts and empires are not merged: {} of its "
+                                    "worlds lost {} colony mark. Polisium builds the civilisations of the merged sector.",
+                                    s.clearedColonies, s.clearedColonies == 1 ? "its" : "their"));
+    }
+    if (s.sharedCells == 1) {
+        const auto& c = s.firstSharedCell;
+        notes.push_back(fmt::format("1 system of the added sector lies on a cell the main sector already holds, "
+                                    "at ({},{},{}): that cell now holds two systems.", c[0], c[1], c[2]));
+    } else if (s.sharedCells > 1) {
+        const auto& c = s.firstSharedCell;
+        notes.push_back(fmt::format("{} systems of the added sector lie on cells the main sector already holds "
+                                    "(the first at ({},{},{})): those cells now hold two systems.",
+                                    s.sharedCells, c[0], c[1], c[2]));
+    }
+    return notes;
+}
+
+MergeSummary MergeSectors(const std::string& mainBase, const std::string& addBase, const MergeHooks& hooks) {
     if (SameFile(SectorPath(mainBase, ext::Sun), SectorPath(addBase, ext::Sun))) {
         throw SameSectorError("A sector cannot be merged into itself");
     }
@@ -123,10 +180,12 @@ void MergeSectors(const std::string& mainBase, const std::string& addBase, const
     const LinkShift offsets{committed.systems, committed.planets, committed.moons, committed.aliens};
     const std::string addCmt = SectorPath(addBase, ext::Cmt);
     RequireFile(addCmt);
+    MergeSummary summary;
     CopyShifted<SystemRecord>(SectorPath(addBase, ext::Sun), offsets, nullptr);
     CopyShifted<PlanetRecord>(SectorPath(addBase, ext::Pln), offsets, nullptr);
     CopyShifted<MoonRecord>(SectorPath(addBase, ext::Mon), offsets, nullptr);
     CopyShifted<AlienRecord>(SectorPath(addBase, ext::Aln), offsets, nullptr);
+    FindSharedCells(SectorPath(mainBase, ext::Sun), committed.systems, SectorPath(addBase, ext::Sun), summary);
     std::vector<std::string> notes = ReadNotes(addCmt);
     // Every line of the added notes is copied, and an empty file still gives one line.
     if (notes.empty()) notes.emplace_back();
@@ -137,10 +196,10 @@ void MergeSectors(const std::string& mainBase, const std::string& addBase, const
     try {
         // .sun last: it commits the systems whose planets, moons and races are already there.
         before(ext::Pln);
-        CopyShifted<PlanetRecord>(SectorPath(addBase, ext::Pln), offsets, &pln);
+        summary.clearedColonies += CopyShifted<PlanetRecord>(SectorPath(addBase, ext::Pln), offsets, &pln);
         pln.close();
         before(ext::Mon);
-        CopyShifted<MoonRecord>(SectorPath(addBase, ext::Mon), offsets, &mon);
+        summary.clearedColonies += CopyShifted<MoonRecord>(SectorPath(addBase, ext::Mon), offsets, &mon);
         mon.close();
         before(ext::Aln);
         CopyShifted<AlienRecord>(SectorPath(addBase, ext::Aln), offsets, &aln);
@@ -158,4 +217,5 @@ void MergeSectors(const std::string& mainBase, const std::string& addBase, const
         snapshot.restore();
         throw;
     }
+    return summary;
 }

@@ -28,7 +28,10 @@ TEST_F(LauncherTest, MergerReportsTheMergeAndStaysOpen) {
     merger->Button1->click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Info");
-    EXPECT_EQ(ui.messages[0].text, "The 2 sectors have been merged");
+    // Both sectors were swept from the same origin: the message says so after its first line.
+    EXPECT_TRUE(ui.messages[0].text.startsWith("The 2 sectors have been merged\n\n4 systems of the added sector lie on "
+                                               "cells the main sector already holds (the first at (0,0,0))"))
+        << ui.messages[0].text.toStdString();
     EXPECT_EQ(merger->Edit1->text(), QString::fromStdString(main));
     EXPECT_EQ(CountRecords(main).systems, 4 + 9);
     EXPECT_TRUE(merger->isVisible());

@@ -8,6 +8,7 @@
 #include <array>
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "common/bits.h"
@@ -83,6 +84,8 @@ Sector ToAdd() {
     s.planets[9].colony_alien_id = 1;
     s.planets[10].colony_alien_id = 2;  // no colony flag: not a link
     SetBit(s.planets[11].flags, 4);      // colony flag without a race
+    SetFlag(s.planets[11].characteristics, 36);  // crowded by its colony
+    SetBit(s.moons[2].flags, 4);         // a moon base
     s.aliens[0].planet_id = 5;
     s.aliens[1].planet_id = -7;
     s.aliens[2].planet_id = 0;
@@ -117,16 +120,22 @@ struct MergeFixture : ::testing::Test {
 TEST_F(MergeFixture, AppendsTheAddedSectorWithEveryLinkShifted) {
     const auto before = Snapshot(mainBase);
     const auto addBefore = Snapshot(addBase);
-    MergeSectors(mainBase, addBase);
+    const MergeSummary summary = MergeSectors(mainBase, addBase);
 
-    // The expected records: shifted by 5 systems, 20 planets, 6 moons and 2 races.
+    // The expected records: shifted by 5 systems, 20 planets, 6 moons and 2 races. The added
+    // sector's colonies stay behind, so its worlds lose their colony marks.
     Sector want = ToAdd();
     for (auto& s : want.systems) s.first_planet = {s.first_planet[0] + 20, s.first_planet[1] + 20, s.first_planet[2] + 20};
     want.systems[3].alien_id = 3;
     for (auto& p : want.planets) p.system_id += 5;
     want.planets[5].alien_id = 2;
     want.planets[7].first_moon = 10;
-    want.planets[9].colony_alien_id = 3;
+    ClearBit(want.planets[9].flags, 4);
+    want.planets[9].colony_alien_id = -1;
+    want.planets[10].colony_alien_id = -1;  // a stale colony race goes too
+    ClearBit(want.planets[11].flags, 4);
+    ClearFlag(want.planets[11].characteristics, 36);
+    ClearBit(want.moons[2].flags, 4);
     for (auto& m : want.moons) m.planet_id += 20;
     want.aliens[0].planet_id = 25;
     want.aliens[1].planet_id = -27;
@@ -153,6 +162,24 @@ TEST_F(MergeFixture, AppendsTheAddedSectorWithEveryLinkShifted) {
     const auto after = Snapshot(mainBase);
     for (const char* e : {".nam", ".col", ".con", ".emp"}) EXPECT_EQ(after.at(e), before.at(e)) << e;
     EXPECT_EQ(Snapshot(addBase), addBefore);
+
+    // Three colony marks dropped; the five main systems at x 0..4 share their cells with the
+    // first five added ones.
+    EXPECT_EQ(summary.clearedColonies, 3);
+    EXPECT_EQ(summary.sharedCells, 5);
+    EXPECT_EQ(summary.firstSharedCell, (std::array<int16_t, 3>{0, 0, 0}));
+    const auto notes = MergeNotes(summary);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NE(notes[0].find("3 of its worlds lost their colony mark"), std::string::npos) << notes[0];
+    EXPECT_EQ(notes[1], "5 systems of the added sector lie on cells the main sector already holds (the first at "
+                        "(0,0,0)): those cells now hold two systems.");
+}
+
+TEST_F(MergeFixture, APlainMergeHasNothingToAdd) {
+    Sector apart = Plain(3, 3, 0, 0);
+    for (auto& sys : apart.systems) sys.z = 7;
+    apart.write(addBase, "");
+    EXPECT_TRUE(MergeNotes(MergeSectors(mainBase, addBase)).empty());
 }
 
 TEST_F(MergeFixture, EmptyAddedNotesAppendOneEmptyLine) {
@@ -220,8 +247,7 @@ TEST_F(MergeFixture, ProblemsFoundBeforeWritingChangeNothing) {
     EXPECT_EQ(Snapshot(mainBase), before);
 
     added = ToAdd();
-    added.planets[39].colony_alien_id = 32767;
-    SetBit(added.planets[39].flags, 4);
+    added.aliens[2].planet_id = std::numeric_limits<int32_t>::max() - 5;
     added.write(addBase, "x\r\n");
     EXPECT_THROW(MergeSectors(mainBase, addBase), RangeError);
     EXPECT_EQ(Snapshot(mainBase), before);
