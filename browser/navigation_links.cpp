@@ -68,8 +68,8 @@ std::vector<RecordLink> PageLinks(const RecordOnShow& shown, const PageView& vie
         links.add("Edit82", -1, PageKind::Planets, HomePlanet(a->race));
     } else if (const auto* c = std::get_if<ColonyOnShow>(&shown)) {
         const ColonyRecord& col = c->colony;
-        if (col.world_kind == 1) links.add("Edit121", -1, PageKind::Planets, col.world_id);
-        if (col.world_kind == 2) links.add("Edit121", -1, PageKind::Moons, col.world_id);
+        if (col.world_kind == world_kind::kPlanet) links.add("Edit121", -1, PageKind::Planets, col.world_id);
+        if (col.world_kind == world_kind::kMoon) links.add("Edit121", -1, PageKind::Moons, col.world_id);
         links.add("Edit124", -1, PageKind::Aliens, col.race_id);
         if (col.allegiance_id != ColonyRecord::kIndependent) links.add("Edit125", -1, PageKind::Aliens, col.allegiance_id);
     }

@@ -27,7 +27,7 @@ int32_t Interesting(const std::string& base, PageKind kind) {
         for (int32_t i = 0; i < kScanLimit; ++i) {
             auto p = pln.read(i);
             if (!p) break;
-            if (p->moon_count > 0 && p->characteristics != std::array<uint8_t, 5>{}) return i;
+            if (p->moon_count > 0 && p->characteristics != CharacteristicSet{}) return i;
         }
     }
     if (kind == PageKind::Stars) {

@@ -25,7 +25,7 @@ struct WorldFacts {
     int ice_pct = 0;
     int water_type = 0;
     bool tainted = false;      // liquid under a foreign atmosphere
-    std::array<uint8_t, 5> characteristics{};  // planets only; moons have none
+    CharacteristicSet characteristics{};  // planets only; moons have none
 };
 WorldFacts FactsOf(const PlanetRecord& planet);
 WorldFacts FactsOf(const MoonRecord& moon);

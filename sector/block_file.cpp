@@ -10,9 +10,9 @@
 
 #include "common/errors.h"
 #include "common/regular_file.h"
+#include "sector/block_reader.h"
 
 namespace {
-constexpr size_t kBlockBytes = 1 << 20;
 }
 
 BlockFile::BlockFile(const std::string& path, bool writable) : path_(path) {
@@ -60,7 +60,7 @@ int64_t EditRecords(const std::string& path, size_t recordSize,
                     const std::function<bool(uint8_t*, int64_t, size_t)>& edit) {
     BlockFile file(path, true);
     const int64_t records = file.size() / static_cast<int64_t>(recordSize);
-    const size_t perBlock = std::max<size_t>(1, kBlockBytes / recordSize);
+    const size_t perBlock = std::max<size_t>(1, kReadBlockBytes / recordSize);
     std::vector<uint8_t> block(perBlock * recordSize);
     for (int64_t first = 0; first < records; first += static_cast<int64_t>(perBlock)) {
         const size_t n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(perBlock), records - first));

@@ -18,6 +18,10 @@
 #include "common/errors.h"
 #include "common/regular_file.h"
 
+// What one read of a pass over a file takes at most: large enough that a forward walk costs
+// few calls, small enough that memory stays flat.
+inline constexpr size_t kReadBlockBytes = size_t{1} << 20;
+
 template <typename R>
 class BlockReader {
 public:

@@ -81,6 +81,8 @@ inline constexpr int kTypeCount = 22;
 
 // Real stars (codes 1..13) have a spectral subclass and a luminosity class.
 constexpr bool IsStellar(int type) { return type >= star::kAII && type <= star::kOIa; }
+// What a star chart draws as a point of light: the real stars and the collapsed ones.
+constexpr bool IsStarLike(int type) { return IsStellar(type) || type == star::kPulsar || type == star::kBlackHole; }
 // Nebulae and the stranger objects have no age.
 constexpr bool HasAge(int type) { return type < star::kPulsar; }
 
@@ -98,10 +100,18 @@ enum Code : uint8_t {
     kProtoOrganisms = 34, kPrimitiveLife = 35, kHighPopulation = 36, kTerraformed = 37,
 };
 inline constexpr int kCount = 40;  // 38..40 are placeholders
+// The set is stored as whole bytes: 40 flags fill 5. A 41st flag changes the record format.
+inline constexpr int kSetBytes = (kCount + 7) / 8;
+// Traces of other peoples (artifacts .. holy site): worlds that draw researchers.
+inline constexpr int kFirstCuriosity = kAlienArtifacts;
+inline constexpr int kLastCuriosity = kHolySite;
 }  // namespace characteristic
 
+// A planet's characteristics flag set.
+using CharacteristicSet = std::array<uint8_t, characteristic::kSetBytes>;
+
 // A planet carries a native race; its alien_id names it.
-inline bool HasNativeRace(const std::array<uint8_t, 5>& characteristics) {
+inline bool HasNativeRace(const CharacteristicSet& characteristics) {
     return TestFlag(characteristics, characteristic::kIntelligentLife);
 }
 // A planet or moon has a colony on it (flags byte).
@@ -111,6 +121,40 @@ inline bool HasColony(uint8_t flags) { return TestBit(flags, planet::kColonyBit)
 namespace world_kind {
 enum Code : uint8_t { kPlanet = 1, kMoon = 2 };
 }  // namespace world_kind
+
+// colony_type.
+namespace colony_class {
+enum Code : uint8_t {
+    kAgricultural = 1, kHighPopulation = 2, kIndustrial = 3, kMining = 4, kFluid = 5, kRecreational = 6,
+    kCapital = 7, kHomeworld = 8, kSettlement = 9, kMilitary = 10, kResearch = 11,
+};
+inline constexpr int kCount = 11;
+}  // namespace colony_class
+
+// starport of a colony: 1 is the best.
+namespace starport {
+enum Code : uint8_t { kExcellent = 1, kGood = 2, kFair = 3, kPrimitive = 4, kNone = 5 };
+inline constexpr int kCount = 5;
+}  // namespace starport
+
+// export_good and import_good of a colony; the table starts at 0.
+namespace trade_good {
+enum Code : uint8_t {
+    kNone = 0, kAgriculturalResources = 1, kMineralResources = 2, kCompounds = 3, kAgroproducts = 4,
+    kProcessedOres = 5, kProcessedCompounds = 6, kWeapons = 7, kConsumables = 8, kPharmaceuticals = 9,
+    kDurableGoods = 10, kHiTechGoods = 11, kArtforms = 12, kRecordings = 13, kSoftware = 14,
+    kScientificData = 15, kExoticResource = 16, kPrototypes = 17, kUniques = 18,
+};
+inline constexpr int kLast = 18;
+}  // namespace trade_good
+
+// relation of a contact between two races.
+namespace relation {
+enum Code : uint8_t { kWar = 1, kNoIntercourse = 2, kTrade = 3, kAlliance = 4, kUnity = 5 };
+inline constexpr int kCount = 5;
+}  // namespace relation
+// Races on trading terms or better.
+constexpr bool IsFriendly(int code) { return code >= relation::kTrade; }
 
 // facilities: flags 1..16 of a colony.
 namespace facility {
@@ -237,13 +281,67 @@ inline constexpr uint8_t kTentacles = 6;
 inline constexpr uint8_t kPseudopods = 7;
 }  // namespace limb
 
+namespace religion {
+enum Code : uint8_t {
+    kAnimism = 1, kPolytheism = 2, kDualism = 3, kMonotheism = 4, kDeism = 5, kPantheism = 6,
+    kAgnosticism = 7, kRationalAtheism = 8, kPhilosophicalAtheism = 9, kLeaderWorship = 10,
+    kMultipleMonotheism = 11,
+};
+inline constexpr int kCount = 11;
+}  // namespace religion
+
 namespace reproduction_method {
 inline constexpr uint8_t kEggLaying = 2;
 inline constexpr uint8_t kLiveBearing = 3;
 }  // namespace reproduction_method
 
-inline constexpr uint8_t kGovernmentTheocracy = 7;
-inline constexpr uint8_t kAbilityBlind = 59;  // abilities flag
+// government of a race or a colony.
+namespace government {
+enum Code : uint8_t {
+    kAnarchy = 1, kTribalism = 2, kCommunity = 3, kDemocracy = 4, kBalkanization = 5, kMonarchy = 6,
+    kTheocracy = 7, kCorporation = 8, kOligarchy = 9, kTechnocracy = 10, kBureaucracy = 11,
+    kDictatorship = 12, kRepublic = 13, kImperialism = 14, kMatriarchy = 15, kPloutocracy = 16,
+    kGerontocracy = 17, kAristocracy = 18, kMeritocracy = 19, kStochastic = 20, kUtopia = 21,
+    kFederation = 22, kSyndicate = 23, kComputerOligarchy = 24, kGamingOligarchy = 25,
+    kSubjugatedColony = 26, kColony = 27,
+};
+inline constexpr int kCount = 27;
+// The last government a people gives itself; the two after it are imposed on colonies.
+inline constexpr int kLastOwn = kGamingOligarchy;
+}  // namespace government
+constexpr bool IsOwnGovernment(int code) { return code >= 1 && code <= government::kLastOwn; }
+
+// abilities: flags 1..96 of a race.
+namespace ability {
+enum Code : uint8_t {
+    kAcuteHearing = 1, kPoorHearing = 2, kAcuteSmell = 3, kAcuteVision = 4, kPoorVision = 5,
+    kAmbidextrous = 6, kChameleonSkin = 7, kColdSensitivity = 8, kColdTolerance = 9, kColorBlind = 10,
+    kHeatSensitivity = 11, kHeatTolerance = 12, kInfraredVision = 13, kNightVision = 14, kPoison = 15,
+    kRadiationTolerance = 16, kFastHealing = 17, kSonar = 18, kWallClimbing = 19, kWebSpinning = 20,
+    kNictatingMembrane = 21, kRadioHearing = 22, kAcidSecretion = 23, kMetamorphosis = 24,
+    kElectricBlast = 25, kHypnotism = 26, kMimicry = 27, kDampen = 28, kAllRoundVision = 29,
+    kSonicBeam = 30, kVampirism = 31, kSlowMotion = 32, kSealedSystem = 33, kClone = 34,
+    kStretching = 35, kSystemicAntidote = 36, kMysticalPower = 37, kIndependentEyes = 38,
+    kQuickMaturity = 39, kInfertile = 40, kHiveMind = 41, kBicephalous = 42, kRegeneration = 43,
+    kRacialMemory = 44, kUniversalDigestion = 45, kPressureSupport = 46, kPolarizedEyes = 47,
+    kDiseaseVulnerability = 48, kCulturalAdaptability = 49, kFieldSense = 50, kColdBlooded = 51,
+    kWingedFlight = 52, kWaterBreathing = 53, kFlight = 54, kCharisma = 55, kSpectrumVision = 56,
+    kUltrasonicHearing = 57, kMicroscopicVision = 58, kBlind = 59, kDeafness = 60, kOdiousHabit = 61,
+    kMerchantBonus = 62, kEngineerBonus = 63, kPilotBonus = 64, kCombatBonus = 65, kScienceBonus = 66,
+    kWaterDependency = 67, kLightSensitivity = 68, kInvoluntaryDampen = 69, kSoundSensitivity = 70,
+    kDiseaseTolerance = 71, kEideticMemory = 72, kLanguageTalent = 73, kNoSmellTaste = 74,
+    kStrangeAppearance = 75, kManualDexterity = 76, kPerfectBalance = 77, kFoulOdor = 78,
+    kSkinColorChange = 79, kDependency = 80, kHighFecundity = 81, kCybernetics = 82, kComputerBonus = 83,
+    kLeap = 84, kVibrationSense = 85, kToughness = 86, kHighGravitySensitivity = 87,
+    kToxinIntolerance = 88, kExtraHeart = 89, kHeavySleeper = 90, kLightSleeper = 91,
+    kChemicalCommunication = 92, kLighteningCalculator = 93, kTimeSense = 94, kEmImaging = 95,
+    kUltrasonicCommunication = 96,
+};
+inline constexpr int kCount = 96;
+// The draw skips these four: they follow from the body plan alone.
+inline constexpr int kFirstBodyPlan = kColdBlooded;
+inline constexpr int kLastBodyPlan = kFlight;
+}  // namespace ability
 
 // Rule sets the logs can be written for.
 namespace game_system {

@@ -7,10 +7,7 @@
 #include <cerrno>
 
 #include "common/regular_file.h"
-
-namespace {
-constexpr size_t kBlockBytes = 1 << 20;
-}
+#include "sector/block_reader.h"
 
 RawRecordStream::RawRecordStream(const std::string& path, size_t recordSize, bool required)
     : path_(path), recordSize_(recordSize) {
@@ -32,7 +29,7 @@ RawRecordStream::RawRecordStream(const std::string& path, size_t recordSize, boo
         if (bytes > 0) count_ = bytes / static_cast<long>(recordSize_);
         std::fseek(file_, 0, SEEK_SET);
     }
-    buffer_.resize(std::max<size_t>(1, kBlockBytes / recordSize_) * recordSize_);
+    buffer_.resize(std::max<size_t>(1, kReadBlockBytes / recordSize_) * recordSize_);
 }
 
 RawRecordStream::~RawRecordStream() {

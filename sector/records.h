@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sector/codes.h"
+
 constexpr int kMaxStars = 3;
 constexpr int kMaxOrbits = 18;
 
@@ -59,7 +61,7 @@ struct PlanetRecord {  // .pln, 84 bytes
     int16_t orbit_radius = 0;         // tenths of an A.U.
     std::array<uint8_t, 5> resources{};  // Metal, Radioactive, Precious, Crystal, Gems
     uint8_t flags = 0;                // 1 giant, 2 day locked, 3 tainted liquid, 4 colony
-    std::array<uint8_t, 5> characteristics{};  // flags 1..40
+    CharacteristicSet characteristics{};  // flags 1..40
     std::string name;                 // up to 20 bytes
 };
 

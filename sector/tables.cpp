@@ -156,7 +156,22 @@ static_assert(kEyeFeatures.size() == eye_feature::kCount && At(kEyeFeatures, eye
               At(kEyeFeatures, eye_feature::kMultiFaceted) == "Multi faceted");
 static_assert(kHairTypes.size() == hair::kTypeCount && At(kHairTypes, hair::kShort) == "Short");
 static_assert(kFacilities.size() == facility::kCount && At(kFacilities, facility::kSpaceHabitats) == "Space habitats");
-static_assert(At(kAbilities, kAbilityBlind) == "Blind" && At(kGovernments, kGovernmentTheocracy) == "Theocracy");
+static_assert(kAbilities.size() == ability::kCount && At(kAbilities, ability::kSonar) == "Sonar" &&
+              At(kAbilities, ability::kBlind) == "Blind" && At(kAbilities, ability::kFlight) == "Flight" &&
+              At(kAbilities, ability::kUltrasonicCommunication) == "Ultrasonic communication");
+static_assert(kGovernments.size() == government::kCount && At(kGovernments, government::kTheocracy) == "Theocracy" &&
+              At(kGovernments, government::kGamingOligarchy) == "Gaming Oligarchy" &&
+              At(kGovernments, government::kColony) == "Colony");
+static_assert(kColonyClasses.size() == colony_class::kCount && At(kColonyClasses, colony_class::kHomeworld) == "Homeworld" &&
+              At(kColonyClasses, colony_class::kResearch) == "Research");
+static_assert(kReligions.size() == religion::kCount && At(kReligions, religion::kLeaderWorship) == "Leader worship");
+static_assert(kStarports.size() == starport::kCount && At(kStarports, starport::kNone) == "None");
+static_assert(kTradeGoods.size() == trade_good::kLast + 1 && At(kTradeGoods, trade_good::kHiTechGoods, 0) == "Hi-Tech goods" &&
+              At(kTradeGoods, trade_good::kUniques, 0) == "Uniques");
+static_assert(kRelations.size() == relation::kCount && At(kRelations, relation::kWar) == "War" &&
+              At(kRelations, relation::kUnity) == "Unity");
+static_assert(At(kCharacteristics, characteristic::kFirstCuriosity) == "Alien artifacts" &&
+              At(kCharacteristics, characteristic::kLastCuriosity) == "Holy site");
 
 struct Band {
     int upTo;

@@ -17,33 +17,39 @@
 namespace tharnex {
 namespace {
 
+using namespace trade_good;
+
 // Starport by technology level 1..10: the best a race's worlds can have.
-constexpr std::array<uint8_t, 10> kStarportByTech = {5, 4, 4, 3, 3, 2, 2, 1, 1, 1};
+constexpr std::array<uint8_t, 10> kStarportByTech = {
+    starport::kNone, starport::kPrimitive, starport::kPrimitive, starport::kFair, starport::kFair,
+    starport::kGood, starport::kGood, starport::kExcellent, starport::kExcellent, starport::kExcellent};
 
 // Trade by colony class 1..11: major export and import (TradeGoodsNames, from 0).
 struct Trade {
     uint8_t export_good;
     uint8_t import_good;
 };
-constexpr std::array<Trade, 11> kTradeByClass{{
-    {1, 10},   // Agricultural: agricultural resources for durable goods
-    {8, 4},    // High population: consumables for agroproducts
-    {10, 2},   // Industrial: durable goods for mineral resources
-    {2, 8},    // Mining: mineral resources for consumables
-    {3, 8},    // Fluid: compounds for consumables
-    {12, 4},   // Recreational: artforms for agroproducts
-    {11, 1},   // Capital: hi-tech goods for agricultural resources
-    {11, 16},  // Homeworld (space-faring, see below)
-    {1, 10},   // Settlement
-    {0, 7},    // Military: weapons in, nothing out
-    {15, 11},  // Research: scientific data for hi-tech goods
+constexpr std::array<Trade, colony_class::kCount> kTradeByClass{{
+    {kAgriculturalResources, kDurableGoods},  // Agricultural
+    {kConsumables, kAgroproducts},            // High population
+    {kDurableGoods, kMineralResources},       // Industrial
+    {kMineralResources, kConsumables},        // Mining
+    {kCompounds, kConsumables},               // Fluid
+    {kArtforms, kAgroproducts},               // Recreational
+    {kHiTechGoods, kAgriculturalResources},   // Capital
+    {kHiTechGoods, kExoticResource},          // Homeworld (space-faring, see below)
+    {kAgriculturalResources, kDurableGoods},  // Settlement
+    {trade_good::kNone, kWeapons},            // Military: weapons in, nothing out
+    {kScientificData, kHiTechGoods},          // Research
 }};
 
 // Resource ratings (sum of the five) from which a dome is a mine.
 constexpr int kRichOre = 40;
 
 // Governments of colonies that broke away, by 1d8.
-constexpr std::array<uint8_t, 8> kIndependentGovernments = {4, 6, 8, 12, 13, 1, 3, 19};
+constexpr std::array<uint8_t, 8> kIndependentGovernments = {
+    government::kDemocracy, government::kMonarchy, government::kCorporation, government::kDictatorship,
+    government::kRepublic, government::kAnarchy, government::kCommunity, government::kMeritocracy};
 
 uint8_t Clamp10(int64_t v) { return static_cast<uint8_t>(std::clamp<int64_t>(v, 1, 10)); }
 int Jitter(Dice& dice) {
@@ -67,7 +73,7 @@ uint16_t Gnp(int64_t thousands, uint8_t tech) {
 
 uint8_t TechOf(const AlienRecord& r) { return static_cast<uint8_t>(std::clamp<int>(r.tech_level, 1, 10)); }
 uint8_t GovernmentOf(const AlienRecord& r) {
-    return r.government >= 1 && r.government <= 25 ? r.government : 1;
+    return IsOwnGovernment(r.government) ? r.government : government::kAnarchy;
 }
 
 }  // namespace
@@ -101,10 +107,11 @@ WorldFacts Facts(uint8_t type, int16_t temperature, uint8_t composition, uint8_t
     w.water_pct = water_pct;
     for (int r = 0; r < 5; ++r) w.resources += resources[r];
     if (characteristics) {
-        std::array<uint8_t, 5> set{};
-        std::copy(characteristics, characteristics + 5, set.begin());
+        CharacteristicSet set{};
+        std::copy(characteristics, characteristics + set.size(), set.begin());
         w.semi_intelligent = TestFlag(set, characteristic::kSemiIntelligentLife);
-        for (int c = 28; c <= 33; ++c) w.curiosity = w.curiosity || TestFlag(set, c);
+        for (int c = characteristic::kFirstCuriosity; c <= characteristic::kLastCuriosity; ++c)
+            w.curiosity = w.curiosity || TestFlag(set, c);
         w.native_home = HasNativeRace(set);
     }
     return w;
@@ -193,7 +200,7 @@ ColonyRecord MakeHomeworld(const AlienRecord& r, uint16_t race_id, Dice& dice) {
     if (tech >= 9) SetFlag(c.facilities, facility::kOrbitalTower);
     if (tech >= 9 && r.militancy >= 14) SetFlag(c.facilities, facility::kPlanetShield);
     if (tech >= 7 && spacefaring) SetFlag(c.facilities, facility::kSpaceHabitats);
-    if (c.government == 12 || c.government == 14) {
+    if (c.government == government::kDictatorship || c.government == government::kImperialism) {
         const int exile = dice.roll(6, 1);
         if (exile == 1) SetFlag(c.facilities, facility::kExileCamp);
     }
@@ -204,8 +211,8 @@ ColonyRecord MakeHomeworld(const AlienRecord& r, uint16_t race_id, Dice& dice) {
     c.gnp = Gnp(PopulationOf(c), tech);
     c.power = Power(c.gnp, r, c.facilities);
     if (spacefaring) {
-        c.export_good = tech >= 7 ? 11 : 10;
-        c.import_good = tech >= 7 ? 16 : 2;
+        c.export_good = tech >= 7 ? kHiTechGoods : kDurableGoods;
+        c.import_good = tech >= 7 ? kExoticResource : kMineralResources;
     }  // a world without space travel trades with nobody: None, None
     return c;
 }
@@ -288,11 +295,12 @@ uint8_t DrawRelation(const AlienRecord& a, const AlienRecord& b, Dice& dice, con
     const int second = dice.roll(6, 1);
     const int64_t militancy = Round(temper.aggression * (a.militancy + b.militancy));
     const int64_t score = (a.racial_tolerance + b.racial_tolerance) - militancy + (first + second - 7);
-    uint8_t relation = score <= -10 ? 1 : (score <= -3 ? 2 : (score <= 6 ? 3 : (score <= 14 ? 4 : 5)));
+    using namespace relation;
+    uint8_t drawn = score <= -10 ? kWar : (score <= -3 ? kNoIntercourse : (score <= 6 ? kTrade : (score <= 14 ? kAlliance : kUnity)));
     // A race without ships meets others only as visitors or invaders.
-    if (a.spatial_age == 0 || b.spatial_age == 0) relation = std::min<uint8_t>(relation, 2);
-    if (temper.peaceful) relation = std::max<uint8_t>(relation, 2);
-    return relation;
+    if (a.spatial_age == 0 || b.spatial_age == 0) drawn = std::min<uint8_t>(drawn, kNoIntercourse);
+    if (temper.peaceful) drawn = std::max<uint8_t>(drawn, kNoIntercourse);
+    return drawn;
 }
 
 double ReachFraction(const AlienRecord& race, int year, double pace) {

@@ -4,18 +4,15 @@
 #include <cstdint>
 
 #include "common/dice.h"
+#include "sector/codes.h"
 #include "sector/records.h"
 #include "tharnex/colony_score.h"
 
 namespace tharnex {
 
-// Colony classes (ColonyClassNames).
-enum ColonyClass : uint8_t {
-    kAgricultural = 1, kHighPopulation = 2, kIndustrial = 3, kMining = 4, kFluid = 5, kRecreational = 6,
-    kCapital = 7, kHomeworld = 8, kSettlement = 9, kMilitary = 10, kResearch = 11,
-};
-inline constexpr uint8_t kSubjugatedColony = 26;  // government codes
-inline constexpr uint8_t kDependentColony = 27;
+using enum colony_class::Code;
+inline constexpr uint8_t kSubjugatedColony = government::kSubjugatedColony;
+inline constexpr uint8_t kDependentColony = government::kColony;
 
 WorldFacts FactsOf(const PlanetRecord& p);
 WorldFacts FactsOf(const MoonRecord& m);

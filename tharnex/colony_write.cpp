@@ -10,6 +10,7 @@
 #include "common/bits.h"
 #include "sector/block_file.h"
 #include "sector/byte_io.h"
+#include "sector/codes.h"
 #include "sector/record_file.h"
 #include "sector/record_layout.h"
 #include "sector/sector_files.h"
@@ -165,8 +166,8 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
         else ClearBit(flags, planet::kColonyBit);
         p[at::planet::flags] = flags;
         byteio::Put(p, at::planet::colony_alien_id, m.colony_alien_id);
-        if (m.crowded) SetFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
-        else ClearFlagIn(p + at::planet::characteristics, 5, characteristic::kHighPopulation);
+        if (m.crowded) SetFlagIn(p + at::planet::characteristics, characteristic::kSetBytes, characteristic::kHighPopulation);
+        else ClearFlagIn(p + at::planet::characteristics, characteristic::kSetBytes, characteristic::kHighPopulation);
     };
     // The records are read on two threads, the planets split so both have as many to read.
     std::sort(planets.begin(), planets.end());

@@ -198,7 +198,8 @@ int ValueOf(const AbilityBlock& block, std::string_view name) {
 }
 
 bool Flies(const AlienRecord& race) {
-    return race.environment == environment::kFlying || TestFlag(race.abilities, 52) || TestFlag(race.abilities, 54);
+    return race.environment == environment::kFlying || TestFlag(race.abilities, ability::kWingedFlight) ||
+           TestFlag(race.abilities, ability::kFlight);
 }
 
 // GURPS size modifier from the longest dimension: the next step up of its size table.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sector/block_reader.h"
 #include "sector/text.h"
 
 namespace tharnex {
@@ -21,7 +22,7 @@ int StarOfPlanet(const SystemRecord& system, int64_t planet) {
 
 namespace {
 constexpr int64_t kJoinGapBytes = 4 << 10;  // a gap this small is cheaper to read than to skip
-constexpr int64_t kRunBytes = 1 << 20;       // the most one read holds
+constexpr int64_t kRunBytes = kReadBlockBytes;  // the most one read holds
 }  // namespace
 
 size_t SortedRecordReads::runEnd(const std::vector<int64_t>& sorted, size_t i, int64_t records) const {

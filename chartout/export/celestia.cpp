@@ -30,15 +30,15 @@ std::string Quoted(const std::string& s) {
     return out + "\"";
 }
 
-std::string StarName(const std::string& systemName, const SystemUnit& s, int star) {
+std::string StarName(const std::string& systemName, const WalkedSystem& s, int star) {
     return systemName + MemberSuffix(s, star);
 }
 
 // Celestia's spectral classes: MK stars as they are, pulsar = neutron star, black hole = X.
 std::string CelestiaClass(int type, int subclass) {
-    if (type == 16) return "Q";
-    if (type == 17) return "X";
-    if (type == 9) return "DA";  // class VII: white dwarf
+    if (type == star::kPulsar) return "Q";
+    if (type == star::kBlackHole) return "X";
+    if (type == star::kFVII) return "DA";  // class VII: white dwarf
     return CompactSpectrum(type, subclass);
 }
 
@@ -51,7 +51,7 @@ public:
             "# Sector X/Y/Z are equatorial X/Y/Z, shifted by ({}, {}, {}) pc so that no cell is near Sol.\n\n",
             sector_, kSkyOffsetPc[0], kSkyOffsetPc[1], kSkyOffsetPc[2]));
     }
-    void system(const SystemUnit& s) override {
+    void system(const WalkedSystem& s) override {
         const SkyPosition p = SkyOf(s.rec.x, s.rec.y, s.rec.z);
         const std::string name = CelestiaSystemName(sector_, s);
         const std::string alias = s.rec.name.empty() ? "" : ":" + Clean(sector_ + " " + Text(s.rec.name));
@@ -59,7 +59,7 @@ public:
         std::string t;
         if (s.stars() == 1) {
             const int type = s.rec.star_type[0];
-            if (!IsStar(type)) {  // nebulae, storms, rifts: a named point to find and centre on
+            if (!IsStarLike(type)) {  // nebulae, storms, rifts: a named point to find and centre on
                 t = fmt::format("Barycenter {}\n{{ {} }}\n", Quoted(name + alias), where);
                 ++points_;
             } else {
@@ -88,7 +88,7 @@ public:
             for (int i = 0; i < n; ++i) {
                 const size_t k = static_cast<size_t>(i);
                 const int type = s.rec.star_type[k];
-                if (!IsStar(type)) continue;
+                if (!IsStarLike(type)) continue;
                 const double r = pos[k] - centre;
                 t += fmt::format(
                     "{}\n{{ OrbitBarycenter {} SpectralType \"{}\" AbsMag {:.3f}\n"
@@ -118,7 +118,7 @@ struct Look {
     std::array<double, 3> colour;
 };
 Look LookOf(int type, int temperatureC) {
-    if (type == 3 || type == 5 || type == 20) {
+    if (type == planet::kGasGiant || type == planet::kFailedCore || type == planet::kBrownDwarf) {
         // Sudarsky classes by temperature (K): < 150, < 250, < 800, < 1400, hotter.
         const double k = temperatureC + 273.15;
         const char* cls = k < 150 ? "exo-class1.*" : k < 250 ? "exo-class2.*" : k < 800 ? "exo-class3.*"
@@ -130,10 +130,13 @@ Look LookOf(int type, int temperatureC) {
         std::array<double, 3> colour;
     };
     static constexpr Row kTints[] = {
-        {1, {0.9, 0.95, 1.0}},  {2, {0.6, 0.55, 0.5}},  {4, {0.95, 0.85, 0.6}}, {7, {0.55, 0.5, 0.45}},
-        {8, {0.8, 0.6, 0.4}},   {9, {0.7, 0.7, 0.45}},  {10, {0.45, 0.6, 0.8}}, {11, {0.3, 0.6, 0.3}},
-        {12, {0.2, 0.4, 0.85}}, {13, {0.9, 0.75, 0.5}}, {14, {0.9, 0.95, 1.0}}, {21, {0.5, 0.6, 0.5}},
-        {22, {0.6, 0.55, 0.45}}, {23, {0.65, 0.7, 0.6}}};
+        {planet::kIceBall, {0.9, 0.95, 1.0}},   {planet::kRock, {0.6, 0.55, 0.5}},
+        {planet::kHotHouse, {0.95, 0.85, 0.6}}, {planet::kChunk, {0.55, 0.5, 0.45}},
+        {planet::kArid, {0.8, 0.6, 0.4}},       {planet::kSteppe, {0.7, 0.7, 0.45}},
+        {planet::kTerran, {0.45, 0.6, 0.8}},    {planet::kJungle, {0.3, 0.6, 0.3}},
+        {planet::kOcean, {0.2, 0.4, 0.85}},     {planet::kDesert, {0.9, 0.75, 0.5}},
+        {planet::kGlacier, {0.9, 0.95, 1.0}},   {planet::kPostGarden, {0.5, 0.6, 0.5}},
+        {planet::kPreGarden, {0.6, 0.55, 0.45}}, {planet::kTundra, {0.65, 0.7, 0.6}}};
     for (const auto& r : kTints)
         if (r.type == type) return {"asteroid.*", r.colour};
     return {"asteroid.*", {0.7, 0.7, 0.7}};
@@ -158,7 +161,7 @@ public:
     }
     bool wantsPlanets() const override { return true; }
     bool wantsMoons() const override { return moons_; }
-    void system(const SystemUnit& s) override {
+    void system(const WalkedSystem& s) override {
         const std::string sys = CelestiaSystemName(sector_, s);
         std::string t;
         for (const auto& p : s.planets) {
@@ -168,7 +171,7 @@ public:
                 ++skipped_;
                 continue;  // belts have no Celestia body
             }
-            if (!IsStar(s.rec.star_type[k])) continue;
+            if (!IsStarLike(s.rec.star_type[k])) continue;
             const std::string star = StarName(sys, s, p.star);
             const std::string name =
                 r.name.empty() ? star + " " + kRoman[std::clamp(p.orbit, 1, 18) - 1] : Clean(Text(r.name));
@@ -236,7 +239,7 @@ public:
     StarPlotWriter(const ExportOptions& o, const std::string& sectorName)
         : dir_(o.outDir), stem_(StemOf(o.sector)), sector_(sectorName),
           data_((std::filesystem::path(o.outDir) / (stem_ + ".starplot.txt")).string()) {}
-    void system(const SystemUnit& s) override {
+    void system(const WalkedSystem& s) override {
         const SkyPosition p = SkyOf(s.rec.x, s.rec.y, s.rec.z);
         std::string base;
         for (char c : DisplayName(s))
@@ -252,7 +255,7 @@ public:
         std::string t;
         for (int i = 1; i <= s.stars(); ++i) {
             const size_t k = static_cast<size_t>(i - 1);
-            if (!IsStar(s.rec.star_type[k])) {
+            if (!IsStarLike(s.rec.star_type[k])) {
                 ++skipped_;
                 continue;
             }
@@ -292,7 +295,7 @@ private:
 
 }  // namespace
 
-std::string CelestiaSystemName(const std::string& sectorName, const SystemUnit& s) {
+std::string CelestiaSystemName(const std::string& sectorName, const WalkedSystem& s) {
     // The cell makes the name unique; the user's name for the system comes as an alias.
     return Clean(sectorName + " " + CellName(s.rec));
 }

@@ -16,4 +16,4 @@ std::unique_ptr<Writer> MakeStarPlotWriter(const ExportOptions& o, const std::st
 
 // Celestia names: the sector name and the system's name, without the characters Celestia
 // treats as separators (':' between aliases, '/' in parent paths).
-std::string CelestiaSystemName(const std::string& sectorName, const SystemUnit& s);
+std::string CelestiaSystemName(const std::string& sectorName, const WalkedSystem& s);

@@ -21,7 +21,7 @@ class ChunkPipeline {
 public:
     // format: appends the text of systems[0..count) to a Text (runs on a worker; must not
     // touch shared state). deliver: takes one chunk's text, in order, on the caller's thread.
-    using Format = std::function<void(const SystemUnit* systems, size_t count, Text& out)>;
+    using Format = std::function<void(const WalkedSystem* systems, size_t count, Text& out)>;
     using Deliver = std::function<void(Text& text)>;
 
     ChunkPipeline(Format format, Deliver deliver, int workers, size_t chunkSystems = 256)
@@ -35,7 +35,7 @@ public:
     ChunkPipeline& operator=(const ChunkPipeline&) = delete;
 
     // Copies the system into the chunk being filled; a full chunk goes to the workers.
-    void add(const SystemUnit& s) {
+    void add(const WalkedSystem& s) {
         if (!filling_) filling_ = takeChunk();
         Chunk& c = *filling_;
         if (c.used == c.systems.size()) c.systems.emplace_back(s);
@@ -52,7 +52,7 @@ public:
 
 private:
     struct Chunk {
-        std::vector<SystemUnit> systems;
+        std::vector<WalkedSystem> systems;
         size_t used = 0;
         Text text;
         bool started = false, done = false;

@@ -69,7 +69,7 @@ public:
           info_(Cp1252(sectorName + " (" + o.region.text() + ")")),
           max_(max) {}
 
-    void system(const SystemUnit& s) override {
+    void system(const WalkedSystem& s) override {
         if (static_cast<int64_t>(systems_.size()) >= max_) {
             ++dropped_;
             return;
@@ -88,10 +88,10 @@ public:
             st.place = i == 1 ? s.rec.name : std::string();
             st.name = base + MemberSuffix(s, i);
             // Objects that are not stars get a class outside OBAFGKM: ChView's "other" colour.
-            st.spectrum = type >= 1 && type <= 13 ? CompactSpectrum(type, s.rec.star_subclass[k]) : "?";
+            st.spectrum = IsStellar(type) ? CompactSpectrum(type, s.rec.star_subclass[k]) : "?";
             st.ownMass = s.rec.star_mass[k];
             st.mass = i == 1 ? total : 0;
-            st.comment = type >= 1 && type <= 13
+            st.comment = IsStellar(type)
                              ? fmt::format("L={} Lsun; {} orbits; age {} Gyr", Shortest(s.rec.luminosity[k]),
                                            s.rec.planet_count[k], s.rec.age / 10.0)
                              : Cp1252(CodeName(StarTypeNames, type));

@@ -66,14 +66,14 @@ bool HasCharacteristic(const PlanetRecord& p, int c) { return (p.characteristics
 
 size_t Star(const StarRow& r) { return static_cast<size_t>(r.star - 1); }
 
-const Column<SystemUnit> kSystem[] = {
-    {"id", [](const SystemUnit& s) { return I(s.id); }},
-    {"name", [](const SystemUnit& s) { return S(Text(s.rec.name)); }},
-    {"x_pc", [](const SystemUnit& s) { return I(s.rec.x); }},
-    {"y_pc", [](const SystemUnit& s) { return I(s.rec.y); }},
-    {"z_pc", [](const SystemUnit& s) { return I(s.rec.z); }},
-    {"star_count", [](const SystemUnit& s) { return I(s.rec.star_count); }},
-    {"age_gyr", [](const SystemUnit& s) { return D(s.rec.age / 10.0); }},
+const Column<WalkedSystem> kSystem[] = {
+    {"id", [](const WalkedSystem& s) { return I(s.id); }},
+    {"name", [](const WalkedSystem& s) { return S(Text(s.rec.name)); }},
+    {"x_pc", [](const WalkedSystem& s) { return I(s.rec.x); }},
+    {"y_pc", [](const WalkedSystem& s) { return I(s.rec.y); }},
+    {"z_pc", [](const WalkedSystem& s) { return I(s.rec.z); }},
+    {"star_count", [](const WalkedSystem& s) { return I(s.rec.star_count); }},
+    {"age_gyr", [](const WalkedSystem& s) { return D(s.rec.age / 10.0); }},
 };
 
 const Column<StarRow> kStar[] = {
@@ -224,7 +224,7 @@ const Column<RaceRow> kRace[] = {
 
 const Column<ColonyRow> kColony[] = {
     {"id", [](const ColonyRow& r) { return I(r.id); }},
-    {"world_kind", [](const ColonyRow& r) { return S(r.rec.world_kind == 2 ? "moon" : "planet"); }},
+    {"world_kind", [](const ColonyRow& r) { return S(r.rec.world_kind == world_kind::kMoon ? "moon" : "planet"); }},
     {"world_id", [](const ColonyRow& r) { return I(r.rec.world_id); }},
     {"system_id", [](const ColonyRow& r) { return OptId(r.system); }},
     {"race_id", [](const ColonyRow& r) { return I(r.rec.race_id); }},
@@ -258,7 +258,7 @@ const Column<ColonyRow> kColony[] = {
 
 }  // namespace
 
-std::span<const Column<SystemUnit>> SystemColumns() { return kSystem; }
+std::span<const Column<WalkedSystem>> SystemColumns() { return kSystem; }
 std::span<const Column<StarRow>> StarColumns() { return kStar; }
 std::span<const Column<PlanetRow>> PlanetColumns() { return kPlanet; }
 std::span<const Column<MoonRow>> MoonColumns() { return kMoon; }

@@ -16,17 +16,17 @@
 using Value = std::variant<std::monostate, int64_t, double, bool, std::string, std::string_view>;
 
 struct StarRow {
-    const SystemUnit& sys;
+    const WalkedSystem& sys;
     int star;  // 1..3
 };
 struct PlanetRow {
-    const SystemUnit& sys;
-    const PlanetUnit& planet;
+    const WalkedSystem& sys;
+    const WalkedPlanet& planet;
 };
 struct MoonRow {
-    const SystemUnit& sys;
-    const PlanetUnit& planet;
-    const MoonUnit& moon;
+    const WalkedSystem& sys;
+    const WalkedPlanet& planet;
+    const WalkedMoon& moon;
 };
 struct RaceRow {
     int64_t id;
@@ -45,7 +45,7 @@ struct Column {
     Value (*get)(const Row&);
 };
 
-std::span<const Column<SystemUnit>> SystemColumns();
+std::span<const Column<WalkedSystem>> SystemColumns();
 std::span<const Column<StarRow>> StarColumns();
 std::span<const Column<PlanetRow>> PlanetColumns();
 std::span<const Column<MoonRow>> MoonColumns();

@@ -59,7 +59,7 @@ ExportResult RunExport(const ExportOptions& in, const Progress& progress) {
         if (progress && !progress(f)) result.cancelled = true;
         return !result.cancelled;
     };
-    SystemUnit unit;
+    WalkedSystem unit;
     int64_t nextReport = 0;
     while (walk.next(unit)) {
         ++result.systems;
@@ -72,7 +72,7 @@ ExportResult RunExport(const ExportOptions& in, const Progress& progress) {
 
     SectorLookup lookup(o.sector);
     if (races) {
-        BlockReader<AlienRecord> aln(SectorPath(o.sector, ext::Aln), (1 << 20) / AlienRecord::kSize);
+        BlockReader<AlienRecord> aln(SectorPath(o.sector, ext::Aln), kReadBlockBytes / AlienRecord::kSize);
         for (int64_t i = 0; i < aln.count(); ++i) {
             auto a = aln.at(i);
             if (!a) continue;
@@ -86,11 +86,11 @@ ExportResult RunExport(const ExportOptions& in, const Progress& progress) {
     }
     if (!report(0.95)) return result;
     if (colonies) {
-        BlockReader<ColonyRecord> col(SectorPath(o.sector, ext::Col), (1 << 20) / ColonyRecord::kSize);
+        BlockReader<ColonyRecord> col(SectorPath(o.sector, ext::Col), kReadBlockBytes / ColonyRecord::kSize);
         for (int64_t i = 0; i < col.count(); ++i) {
             auto c = col.at(i);
             if (!c) continue;
-            auto sys = c->world_kind == 2 ? lookup.systemOfMoon(c->world_id) : lookup.systemOfPlanet(c->world_id);
+            auto sys = c->world_kind == world_kind::kMoon ? lookup.systemOfMoon(c->world_id) : lookup.systemOfPlanet(c->world_id);
             if (o.region.kind != Region::Kind::All && !(sys && lookup.inRegion(*sys, o.region))) continue;
             ++result.colonies;
             const ColonyRow row{i, *c, sys};

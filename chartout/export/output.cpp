@@ -127,14 +127,12 @@ SkyPosition SkyOf(int x, int y, int z) {
 
 std::string CellName(const SystemRecord& s) { return fmt::format("S{:+04d}{:+04d}{:+04d}", s.x, s.y, s.z); }
 
-std::string DisplayName(const SystemUnit& s) { return s.rec.name.empty() ? CellName(s.rec) : Text(s.rec.name); }
+std::string DisplayName(const WalkedSystem& s) { return s.rec.name.empty() ? CellName(s.rec) : Text(s.rec.name); }
 
-std::string MemberSuffix(const SystemUnit& s, int star) {
+std::string MemberSuffix(const WalkedSystem& s, int star) {
     if (s.stars() < 2) return {};
     return std::string(" ") + static_cast<char>('A' + star - 1);
 }
-
-bool IsStar(int type) { return (type >= 1 && type <= 13) || type == 16 || type == 17; }
 
 std::string CompactSpectrum(int type, int subclass) {
     std::string out;

@@ -57,7 +57,7 @@ public:
     virtual bool wantsMoons() const { return false; }
     virtual bool wantsRaces() const { return false; }
     virtual bool wantsColonies() const { return false; }
-    virtual void system(const SystemUnit& s) = 0;
+    virtual void system(const WalkedSystem& s) = 0;
     virtual void race(const RaceRow&) {}
     virtual void colony(const ColonyRow&) {}
     virtual void finish(ExportReport& report) = 0;
@@ -75,13 +75,12 @@ SkyPosition SkyOf(int x, int y, int z);
 // The name a chart shows for a system: the user's name, or one made from its cell.
 std::string CellName(const SystemRecord& s);
 // Star member suffix " A", " B", " C" in systems of several stars, "" otherwise.
-std::string MemberSuffix(const SystemUnit& s, int star);
+std::string MemberSuffix(const WalkedSystem& s, int star);
 // "G2V": class letter, subclass, luminosity class, no blanks; nullopt for objects that are not stars.
-bool IsStar(int type);
 std::string CompactSpectrum(int type, int subclass);
 // Absolute visual magnitude from a luminosity (Sun = 1); luminosity taken as visual.
 double AbsMag(double luminosity);
 // A record string as its UTF-8 text, or the cell name when it is empty.
-std::string DisplayName(const SystemUnit& s);
+std::string DisplayName(const WalkedSystem& s);
 
 std::string StemOf(const std::string& base);

@@ -6,16 +6,15 @@
 
 namespace {
 // About 1 MiB per forward reader; a lookup window stays small because its reads scatter.
-constexpr size_t kStreamBytes = 1 << 20;
 constexpr size_t kLookupRecords = 8;
 
 template <typename R>
 size_t StreamWindow() {
-    return kStreamBytes / R::kSize;
+    return kReadBlockBytes / R::kSize;
 }
 }  // namespace
 
-int SystemUnit::stars() const { return std::clamp<int>(rec.star_count, 1, kMaxStars); }
+int WalkedSystem::stars() const { return std::clamp<int>(rec.star_count, 1, kMaxStars); }
 
 SectorWalk::SectorWalk(const std::string& base, const Region& region, bool planets, bool moons)
     : region_(region),
@@ -25,7 +24,7 @@ SectorWalk::SectorWalk(const std::string& base, const Region& region, bool plane
       pln_(SectorPath(base, ext::Pln), StreamWindow<PlanetRecord>()),
       mon_(SectorPath(base, ext::Mon), StreamWindow<MoonRecord>()) {}
 
-bool SectorWalk::next(SystemUnit& out) {
+bool SectorWalk::next(WalkedSystem& out) {
     while (next_ < sun_.count()) {
         const int64_t id = next_++;
         auto sys = sun_.at(id);
@@ -40,7 +39,7 @@ bool SectorWalk::next(SystemUnit& out) {
             for (int k = 0; k < count; ++k) {
                 auto p = pln_.at(first + k);
                 if (!p) continue;  // damaged link: the planet is missing, not invented
-                PlanetUnit unit{first + k, star, k + 1, *p, {}};
+                WalkedPlanet unit{first + k, star, k + 1, *p, {}};
                 if (moons_) {
                     for (int m = 0; m < p->moon_count; ++m) {
                         if (auto moon = mon_.at(static_cast<int64_t>(p->first_moon) + m))

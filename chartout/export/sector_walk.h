@@ -6,33 +6,33 @@
 #include <string>
 #include <vector>
 
-#include "sector/block_reader.h"
 #include "chartout/export/options.h"
+#include "sector/block_reader.h"
+#include "sector/codes.h"
 #include "sector/records.h"
 
-struct MoonUnit {
+// A system as the exporters see it: its records with their record numbers, each planet with the
+// star it circles, its orbit number and its moons. (sector/system_unit.h's unit is the other
+// shape: records for an append, linked within the unit.)
+struct WalkedMoon {
     int64_t id;
     MoonRecord rec;
 };
 
-struct PlanetUnit {
+struct WalkedPlanet {
     int64_t id;
     int star;   // 1..3
     int orbit;  // 1..18, counted over the star's planets and belts
     PlanetRecord rec;
-    std::vector<MoonUnit> moons;
+    std::vector<WalkedMoon> moons;
 };
 
-struct SystemUnit {
+struct WalkedSystem {
     int64_t id;
     SystemRecord rec;
-    std::vector<PlanetUnit> planets;
+    std::vector<WalkedPlanet> planets;
     int stars() const;  // star_count cut to 1..3
 };
-
-// Types 15..18 are belts, 19 a ring.
-inline bool IsBelt(int type) { return type >= 15 && type <= 18; }
-inline bool IsRing(int type) { return type == 19; }
 
 class SectorWalk {
 public:
@@ -40,7 +40,7 @@ public:
     int64_t systemCount() const { return sun_.count(); }
     int64_t position() const { return next_; }  // systems looked at so far
     // The next system inside the region; false at the end.
-    bool next(SystemUnit& out);
+    bool next(WalkedSystem& out);
 
 private:
     Region region_;

@@ -173,7 +173,7 @@ private:
 
 // The rows a chunk of systems makes, one block per file.
 struct CsvChunk {
-    CsvRows<SystemUnit> systems{SystemColumns()};
+    CsvRows<WalkedSystem> systems{SystemColumns()};
     CsvRows<StarRow> stars{StarColumns()};
     CsvRows<PlanetRow> planets{PlanetColumns()};
     CsvRows<MoonRow> moons{MoonColumns()};
@@ -190,14 +190,14 @@ public:
         if (inc_.races) races_.emplace(stem + "_races.csv", RaceColumns());
         if (inc_.colonies) colonies_.emplace(stem + "_colonies.csv", ColonyColumns());
         if (systems_ || stars_ || planets_ || moons_)
-            chunks_.emplace([this](const SystemUnit* s, size_t n, CsvChunk& out) { format(s, n, out); },
+            chunks_.emplace([this](const WalkedSystem* s, size_t n, CsvChunk& out) { format(s, n, out); },
                             [this](CsvChunk& c) { deliver(c); }, FormatWorkers());
     }
     bool wantsPlanets() const override { return inc_.planets; }
     bool wantsMoons() const override { return inc_.moons; }
     bool wantsRaces() const override { return inc_.races; }
     bool wantsColonies() const override { return inc_.colonies; }
-    void system(const SystemUnit& s) override {
+    void system(const WalkedSystem& s) override {
         if (chunks_) chunks_->add(s);
     }
     void race(const RaceRow& r) override { races_->row(r); }
@@ -214,9 +214,9 @@ public:
 
 private:
     // On a worker: formats into the chunk only; reads nothing but the options.
-    void format(const SystemUnit* systems, size_t count, CsvChunk& c) const {
+    void format(const WalkedSystem* systems, size_t count, CsvChunk& c) const {
         for (size_t k = 0; k < count; ++k) {
-            const SystemUnit& s = systems[k];
+            const WalkedSystem& s = systems[k];
             if (inc_.systems) c.systems.row(s);
             if (inc_.stars)
                 for (int i = 1; i <= s.stars(); ++i) c.stars.row(StarRow{s, i});
@@ -235,7 +235,7 @@ private:
     }
 
     Include inc_;
-    std::optional<CsvTable<SystemUnit>> systems_;
+    std::optional<CsvTable<WalkedSystem>> systems_;
     std::optional<CsvTable<StarRow>> stars_;
     std::optional<CsvTable<PlanetRow>> planets_;
     std::optional<CsvTable<MoonRow>> moons_;
@@ -316,7 +316,7 @@ struct KeyedColumns {
 };
 
 struct JsonColumns {
-    KeyedColumns<SystemUnit> systems{SystemColumns()};
+    KeyedColumns<WalkedSystem> systems{SystemColumns()};
     KeyedColumns<StarRow> stars{StarColumns()};
     KeyedColumns<PlanetRow> planets{PlanetColumns()};
     KeyedColumns<MoonRow> moons{MoonColumns()};
@@ -341,7 +341,7 @@ void Object(JsonOut& w, const KeyedColumns<Row>& k, const Row& r) {
 
 // system -> stars -> planets -> moons. A planet or moon brings its star and system along,
 // since the nesting needs them; races and colonies point at systems and worlds by id.
-void SystemJson(JsonOut& w, const JsonColumns& k, const SystemUnit& s, const Include& inc) {
+void SystemJson(JsonOut& w, const JsonColumns& k, const WalkedSystem& s, const Include& inc) {
     w.StartObject();
     Fields(w, k.systems, s);
     if (inc.stars || inc.planets || inc.moons) {
@@ -441,7 +441,7 @@ public:
     bool wantsMoons() const override { return inc_.moons; }
     bool wantsRaces() const override { return inc_.races; }
     bool wantsColonies() const override { return inc_.colonies; }
-    void system(const SystemUnit& s) override {
+    void system(const WalkedSystem& s) override {
         SystemJson(file_.out(), cols_, s, inc_);
         ++systems_;
         file_.spill();
@@ -507,14 +507,14 @@ public:
         if (inc_.races) races_.emplace(stem + "_races.jsonl");
         if (inc_.colonies) colonies_.emplace(stem + "_colonies.jsonl");
         if (systems_)
-            chunks_.emplace([this](const SystemUnit* s, size_t n, JsonChunk& out) { format(s, n, out); },
+            chunks_.emplace([this](const WalkedSystem* s, size_t n, JsonChunk& out) { format(s, n, out); },
                             [this](JsonChunk& c) { deliver(c); }, FormatWorkers(), kChunkSystems);
     }
     bool wantsPlanets() const override { return inc_.planets || inc_.moons; }
     bool wantsMoons() const override { return inc_.moons; }
     bool wantsRaces() const override { return inc_.races; }
     bool wantsColonies() const override { return inc_.colonies; }
-    void system(const SystemUnit& s) override {
+    void system(const WalkedSystem& s) override {
         if (chunks_) chunks_->add(s);
     }
     void race(const RaceRow& r) override {
@@ -536,7 +536,7 @@ public:
 
 private:
     // On a worker: a writer of its own over the chunk's buffer; reads only the options.
-    void format(const SystemUnit* systems, size_t count, JsonChunk& out) const {
+    void format(const WalkedSystem* systems, size_t count, JsonChunk& out) const {
         JsonOut w(out.text);
         for (size_t k = 0; k < count; ++k) {
             SystemJson(w, cols_, systems[k], inc_);

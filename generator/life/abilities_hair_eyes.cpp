@@ -62,24 +62,24 @@ void DrawAbilities(Dice& dice, AlienRecord& race, uint8_t atmosphere_comp) {
         draws = dice.roll(4, 1);
     }
     for (int i = 0; i < draws; ++i) {
-        int ability = dice.roll(92, 1);
-        if (ability > 50) ability += 4;  // 51..54 follow from the body plan only
-        SetFlag(race.abilities, ability);
+        int drawn = dice.roll(92, 1);
+        if (drawn >= ability::kFirstBodyPlan) drawn += ability::kLastBodyPlan - ability::kFirstBodyPlan + 1;
+        SetFlag(race.abilities, drawn);
     }
 }
 
 void TemperatureAbilities(Dice& dice, AlienRecord& race, int16_t temperature) {
     if (temperature < -5) {
-        SetFlag(race.abilities, 9);
-        ClearFlag(race.abilities, 12);
-        ClearFlag(race.abilities, 8);
+        SetFlag(race.abilities, ability::kColdTolerance);
+        ClearFlag(race.abilities, ability::kHeatTolerance);
+        ClearFlag(race.abilities, ability::kColdSensitivity);
         const int d100 = dice.roll(100, 1);
-        if (d100 <= 50) SetFlag(race.abilities, 11);
+        if (d100 <= 50) SetFlag(race.abilities, ability::kHeatSensitivity);
     } else if (temperature > 30) {
-        SetFlag(race.abilities, 12);
-        ClearFlag(race.abilities, 9);
+        SetFlag(race.abilities, ability::kHeatTolerance);
+        ClearFlag(race.abilities, ability::kColdTolerance);
         const int d100 = dice.roll(100, 1);
-        if (d100 <= 50) SetFlag(race.abilities, 8);
+        if (d100 <= 50) SetFlag(race.abilities, ability::kColdSensitivity);
     }
 }
 
@@ -90,98 +90,98 @@ void ApplyAbilityRules(Dice& dice, AlienRecord& race, bool warm_blooded, bool ha
     const bool in_water = env == environment::kAmphibious || env == environment::kAquatic;
     const uint8_t tl = race.tech_level;
 
-    r.removes(18, 1);                                   // 1  Sonar: no Acute hearing
-    r.removes(1, 2);                                    // 2  Acute hearing: no Poor hearing
-    r.removes(4, 5);                                    // 3  Acute vision: no Poor vision
-    r.vision(4);
-    r.vision(5);                                        // 4  Poor vision
-    r.removes(12, 11);                                  // 5  Heat tolerance: no Heat sensitivity
-    r.removes(9, 8);                                    // 6  Cold tolerance: no Cold sensitivity
-    r.vision(10);                                       // 7  Color blind
-    r.vision(13);                                       // 8  Infrared vision
-    r.vision(14);                                       // 9  Night vision
-    r.removeIf(20, app != kInsectoid && app != kTotallyAlien);  // 10 Web spinning
-    r.keepOn(19, 10, 4);                                // 11 Wall climbing
-    r.vision(21);                                       // 12 Nictating membrane
-    r.keepOn(22, 25, 1);                                // 13 Radio hearing
-    r.keepOn(23, 10, 4);                                // 14 Acid secretion
-    r.keepOn(24, 15, 1);                                // 15 Metamorphosis
-    r.keepOn(25, 10, 3);                                // 16 Electric blast
-    r.keepOn(26, 10, 5);                                // 17 Hypnotism
-    r.keepOn(28, 10, 3);                                // 18 Dampen
-    r.keepOn(29, 10, 3);                                // 19 360 degrees vision
-    r.vision(29);
-    r.keepOn(31, 10, 2);                                // 20 Vampirism
-    r.keepOn(32, app == kMineral || app == kTotallyAlien ? 10 : 30, 1);  // 21 Slow motion
-    r.keepOnIf(33, 100, 1, env == environment::kFlying);                // 22 Sealed system
-    r.keepOn(34, 20, 1);                                // 23 Clone
-    r.keepOn(43, 20, 1);                                // 24 Regeneration
-    r.keepOn(36, 10, 1);                                // 25 Systemic antidote
-    r.keepOnIf(37, 10, 1, tl >= 4);                     // 26 Mystical power
-    r.keepOnIf(35, 30, 1, race.body_cover == cover::kSoftSkinned || race.body_cover == cover::kMiscleanous);  // 27
-    r.setIf(35, OneOf(race.biology, {biology::kLiquid, biology::kGaseous, biology::kEnergy}));  //    Stretching
-    r.keepOn(38, 20, 1);                                // 28 Independent eyes
-    r.vision(38);
-    r.removeIf(42, race.mind < 16);                     // 29 Bicephalous
-    r.keepOn(41, 30, 1);                                // 30 Hive mind
-    r.keepOn(44, 30, 1);                                // 31 Racial memory
-    r.keepOnIf(45, 20, 1, race.diet == diet::kOmnivore || race.diet == diet::kSpecial);  // 32 Universal digestion
-    r.keepOnIf(46, 30, 1, race.body_cover >= cover::kHardShelled);  // 33 Pressure support
-    r.vision(47);                                       // 34 Poloarized eyes
-    r.removeIf(49, race.racial_tolerance < 14);         // 35 Cultural adaptability
-    r.setIf(52, has_wings && race.limb_pairs > 0);      // 36 Winged Flight
-    r.setIf(54, env == environment::kFlying && race.limb_pairs == 0);  // 37 Flight
-    r.setIf(53, in_water);                              // 38 Water breathing
-    r.keepOn(56, 40, 1);                                // 39 Spectrum vision
-    r.vision(56);
-    r.keepOn(57, 20, 1);                                // 40 Ultrasonic hearing
-    r.keepOnIf(58, 20, 1, !r.has(4));                   // 41 Microscopic vision
-    r.vision(58);
-    r.removeIf(kAbilityBlind, !blind);                  // 42 Blind
-    if (r.has(1) || r.has(2)) {                         // 43 Deafness
-        r.clear(60);
+    r.removes(ability::kSonar, ability::kAcuteHearing);  // 1
+    r.removes(ability::kAcuteHearing, ability::kPoorHearing);  // 2
+    r.removes(ability::kAcuteVision, ability::kPoorVision);  // 3
+    r.vision(ability::kAcuteVision);
+    r.vision(ability::kPoorVision);  // 4
+    r.removes(ability::kHeatTolerance, ability::kHeatSensitivity);  // 5
+    r.removes(ability::kColdTolerance, ability::kColdSensitivity);  // 6
+    r.vision(ability::kColorBlind);  // 7
+    r.vision(ability::kInfraredVision);  // 8
+    r.vision(ability::kNightVision);  // 9
+    r.removeIf(ability::kWebSpinning, app != kInsectoid && app != kTotallyAlien);  // 10
+    r.keepOn(ability::kWallClimbing, 10, 4);  // 11
+    r.vision(ability::kNictatingMembrane);  // 12
+    r.keepOn(ability::kRadioHearing, 25, 1);  // 13
+    r.keepOn(ability::kAcidSecretion, 10, 4);  // 14
+    r.keepOn(ability::kMetamorphosis, 15, 1);  // 15
+    r.keepOn(ability::kElectricBlast, 10, 3);  // 16
+    r.keepOn(ability::kHypnotism, 10, 5);  // 17
+    r.keepOn(ability::kDampen, 10, 3);  // 18
+    r.keepOn(ability::kAllRoundVision, 10, 3);  // 19
+    r.vision(ability::kAllRoundVision);
+    r.keepOn(ability::kVampirism, 10, 2);  // 20
+    r.keepOn(ability::kSlowMotion, app == kMineral || app == kTotallyAlien ? 10 : 30, 1);  // 21
+    r.keepOnIf(ability::kSealedSystem, 100, 1, env == environment::kFlying);  // 22
+    r.keepOn(ability::kClone, 20, 1);  // 23
+    r.keepOn(ability::kRegeneration, 20, 1);  // 24
+    r.keepOn(ability::kSystemicAntidote, 10, 1);  // 25
+    r.keepOnIf(ability::kMysticalPower, 10, 1, tl >= 4);  // 26
+    r.keepOnIf(ability::kStretching, 30, 1, race.body_cover == cover::kSoftSkinned || race.body_cover == cover::kMiscleanous);  // 27
+    r.setIf(ability::kStretching, OneOf(race.biology, {biology::kLiquid, biology::kGaseous, biology::kEnergy}));  //    Stretching
+    r.keepOn(ability::kIndependentEyes, 20, 1);  // 28
+    r.vision(ability::kIndependentEyes);
+    r.removeIf(ability::kBicephalous, race.mind < 16);  // 29
+    r.keepOn(ability::kHiveMind, 30, 1);  // 30
+    r.keepOn(ability::kRacialMemory, 30, 1);  // 31
+    r.keepOnIf(ability::kUniversalDigestion, 20, 1, race.diet == diet::kOmnivore || race.diet == diet::kSpecial);  // 32
+    r.keepOnIf(ability::kPressureSupport, 30, 1, race.body_cover >= cover::kHardShelled);  // 33
+    r.vision(ability::kPolarizedEyes);  // 34
+    r.removeIf(ability::kCulturalAdaptability, race.racial_tolerance < 14);  // 35
+    r.setIf(ability::kWingedFlight, has_wings && race.limb_pairs > 0);  // 36
+    r.setIf(ability::kFlight, env == environment::kFlying && race.limb_pairs == 0);  // 37
+    r.setIf(ability::kWaterBreathing, in_water);  // 38
+    r.keepOn(ability::kSpectrumVision, 40, 1);  // 39
+    r.vision(ability::kSpectrumVision);
+    r.keepOn(ability::kUltrasonicHearing, 20, 1);  // 40
+    r.keepOnIf(ability::kMicroscopicVision, 20, 1, !r.has(ability::kAcuteVision));  // 41
+    r.vision(ability::kMicroscopicVision);
+    r.removeIf(ability::kBlind, !blind);  // 42
+    if (r.has(ability::kAcuteHearing) || r.has(ability::kPoorHearing)) {  // 43
+        r.clear(ability::kDeafness);
     } else {
-        r.keepOn(60, 20, 1);
+        r.keepOn(ability::kDeafness, 20, 1);
     }
-    r.removeIf(63, tl < 5 || race.progressiveness < 11);  // 44 Engineer bonus skill
-    r.removeIf(64, tl < 5);                               // 45 Pilot bonus skill
-    r.removeIf(65, race.militancy < 12);                  // 46 Combat bonus skill
-    r.removeIf(66, tl < 6 || race.progressiveness < 11);  // 47 Science bonus skill
-    r.removeIf(68, r.has(kAbilityBlind));               // 48 Light sensitivity
-    r.keepOn(69, 30, 1);                                // 49 Involuntary dampen
-    r.removeIf(70, r.has(60));                          // 50 Sound sensitivity
-    r.keepOn(71, 25, 1);                                // 51 Disease tolerance
-    r.removeIf(72, race.mind < 15);                     // 52 Eidetic memory
-    r.keepOn(74, 10, 1);                                // 53 No sense of smell/taste
-    r.removeIf(76, race.limb_pairs == 0);               // 54 Manual dexterity
-    r.keepOn(77, 10, 1);                                // 55 Perfect balance
-    r.keepOn(78, 5, 1);                                 // 56 Foul odor
-    r.keepOn(79, 20, 1);                                // 57 Skin color change
-    r.removeIf(81, r.has(40) || app == kHumanoid || app == kAmphibian);  // 58 High fecundity
-    r.removeIf(82, tl < 7);                             // 59 Cybernetic enhancements
-    r.setIf(82, app == kMechanoid && tl > 5);
-    r.removeIf(83, tl < 6);                             // 60 Computer skill bonus
-    r.keepOn(85, 10, 1);                                // 61 Vibration sense
-    r.keepOn(89, 20, 1);                                // 62 Extra Heart
-    r.keepOn(90, 10, 1);                                // 63 Heavy sleeper
-    if (app != kMechanoid) r.keepOn(91, 20, 1);         // 64 Light sleeper
-    r.removeIf(91, r.has(90));
-    r.keepOn(92, 25, 1);                                // 65 Chemical communication
-    if (race.mind < 11) {                               // 66 Lightening calculator
-        r.clear(93);
+    r.removeIf(ability::kEngineerBonus, tl < 5 || race.progressiveness < 11);  // 44
+    r.removeIf(ability::kPilotBonus, tl < 5);  // 45
+    r.removeIf(ability::kCombatBonus, race.militancy < 12);  // 46
+    r.removeIf(ability::kScienceBonus, tl < 6 || race.progressiveness < 11);  // 47
+    r.removeIf(ability::kLightSensitivity, r.has(ability::kBlind));  // 48
+    r.keepOn(ability::kInvoluntaryDampen, 30, 1);  // 49
+    r.removeIf(ability::kSoundSensitivity, r.has(ability::kDeafness));  // 50
+    r.keepOn(ability::kDiseaseTolerance, 25, 1);  // 51
+    r.removeIf(ability::kEideticMemory, race.mind < 15);  // 52
+    r.keepOn(ability::kNoSmellTaste, 10, 1);  // 53
+    r.removeIf(ability::kManualDexterity, race.limb_pairs == 0);  // 54
+    r.keepOn(ability::kPerfectBalance, 10, 1);  // 55
+    r.keepOn(ability::kFoulOdor, 5, 1);  // 56
+    r.keepOn(ability::kSkinColorChange, 20, 1);  // 57
+    r.removeIf(ability::kHighFecundity, r.has(ability::kInfertile) || app == kHumanoid || app == kAmphibian);  // 58
+    r.removeIf(ability::kCybernetics, tl < 7);  // 59
+    r.setIf(ability::kCybernetics, app == kMechanoid && tl > 5);
+    r.removeIf(ability::kComputerBonus, tl < 6);  // 60
+    r.keepOn(ability::kVibrationSense, 10, 1);  // 61
+    r.keepOn(ability::kExtraHeart, 20, 1);  // 62
+    r.keepOn(ability::kHeavySleeper, 10, 1);  // 63
+    if (app != kMechanoid) r.keepOn(ability::kLightSleeper, 20, 1);  // 64
+    r.removeIf(ability::kLightSleeper, r.has(ability::kHeavySleeper));
+    r.keepOn(ability::kChemicalCommunication, 25, 1);  // 65
+    if (race.mind < 11) {  // 66
+        r.clear(ability::kLighteningCalculator);
     } else {
-        r.keepOn(93, 15, 1);
+        r.keepOn(ability::kLighteningCalculator, 15, 1);
     }
-    r.keepOn(94, 10, 1);                                // 67 Time sense
-    r.keepOnIf(95, 50, 1, !blind);                      // 68 EM Imaging
-    r.keepOn(96, 30, 1);                                // 69 Ultrasonic communication
-    r.setIf(57, r.has(96));
-    r.setIf(25, app == kEnergetic);                     // 70 Electric blast
-    if (!warm_blooded && race.biology == biology::kCarbon) {  // 71 Cold blooded biology
-        r.set(51);
-        r.clear(9);
+    r.keepOn(ability::kTimeSense, 10, 1);  // 67
+    r.keepOnIf(ability::kEmImaging, 50, 1, !blind);  // 68
+    r.keepOn(ability::kUltrasonicCommunication, 30, 1);  // 69
+    r.setIf(ability::kUltrasonicHearing, r.has(ability::kUltrasonicCommunication));
+    r.setIf(ability::kElectricBlast, app == kEnergetic);  // 70
+    if (!warm_blooded && race.biology == biology::kCarbon) {  // 71
+        r.set(ability::kColdBlooded);
+        r.clear(ability::kColdTolerance);
     }
-    blind = r.has(kAbilityBlind);                       // 72
+    blind = r.has(ability::kBlind);  // 72
 }
 
 // Chance in percent of each body characteristic, in the order they are rolled.
@@ -253,7 +253,7 @@ void RollBodyCharacteristics(Dice& dice, AlienRecord& race) {
 }
 
 void SlowMotionEffects(AlienRecord& race) {
-    if (!TestFlag(race.abilities, 32)) return;
+    if (!TestFlag(race.abilities, ability::kSlowMotion)) return;
     race.speed = 0;
     if (race.lifespan < 100) race.lifespan = checked_cast<uint8_t>(race.lifespan * 2);
     if (race.lifespan < 10) race.lifespan = 10;
@@ -369,7 +369,7 @@ void RollHairAndEyes(Dice& dice, AlienRecord& race, uint8_t colour_count, bool b
     RollHair(dice, race, colour_count);
     if (blind) SetFlag(race.eye_features, kNoEyes);
     if (TestFlag(race.eye_features, kNoEyes)) {
-        ClearFlag(race.abilities, 13);  // no Infrared vision without eyes
+        ClearFlag(race.abilities, ability::kInfraredVision);  // no Infrared vision without eyes
         return;
     }
     RollEyes(dice, race, colour_count);

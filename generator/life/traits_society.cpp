@@ -41,26 +41,14 @@ constexpr std::array<Band<DieRoll>, 7> kLifespanBands{{
     {110, {200, 50}},
 }};
 
-constexpr uint8_t kOligarchy = 9;
+using namespace government;
+using namespace religion;
+
 constexpr uint8_t kComputerOligarchySpecial = 0;  // band value: depends on tech_level
 constexpr std::array<Band<uint8_t>, 9> kOligarchyBands{{
-    {2, 15}, {4, 16}, {6, 17}, {8, 18}, {10, 19}, {11, 20}, {12, 25}, {13, kComputerOligarchySpecial}, {20, kOligarchy},
+    {2, kMatriarchy}, {4, kPloutocracy}, {6, kGerontocracy}, {8, kAristocracy}, {10, kMeritocracy},
+    {11, kStochastic}, {12, kGamingOligarchy}, {13, kComputerOligarchySpecial}, {20, kOligarchy},
 }};
-
-constexpr uint8_t kCommunity = 3;
-constexpr uint8_t kCorporation = 8;
-constexpr uint8_t kRepublic = 13;
-constexpr uint8_t kImperialism = 14;
-constexpr uint8_t kUtopia = 21;
-constexpr uint8_t kFederation = 22;
-constexpr uint8_t kSyndicate = 23;
-constexpr uint8_t kComputerOligarchy = 24;
-
-constexpr uint8_t kMonotheism = 4;
-constexpr uint8_t kRationalAtheism = 8;
-constexpr uint8_t kPhilosophicalAtheism = 9;
-constexpr uint8_t kLeaderWorship = 10;
-constexpr uint8_t kMultipleMonotheism = 11;
 
 uint8_t Raise(uint8_t value, int by) { return checked_cast<uint8_t>(std::min(value + by, kTraitMax)); }
 uint8_t Lower(uint8_t value, int by, int floor) { return checked_cast<uint8_t>(std::max(value - by, floor)); }
@@ -261,12 +249,12 @@ void ChooseReligion(Dice& dice, AlienRecord& race) {
         const int d3 = dice.roll(3, 1);
         if (d3 == 1) religion = kMultipleMonotheism;
     }
-    if (race.government == kGovernmentTheocracy && religion > 6) religion = kLeaderWorship;
+    if (race.government == kTheocracy && religion > kPantheism) religion = kLeaderWorship;
     race.religion = religion;
 
     if (religion == kRationalAtheism || religion == kPhilosophicalAtheism) {
         race.faith = 0;
-    } else if (race.government == kGovernmentTheocracy) {
+    } else if (race.government == kTheocracy) {
         const int d5 = dice.roll(5, 1);
         race.faith = checked_cast<uint8_t>(d5 + 5);
     } else {

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "sector/codes.h"
+
 class Dice;
 
 using ResourceRatings = std::array<uint8_t, 5>;      // Metal, Radioactive, Precious, Crystal, Gems
-using Characteristics = std::array<uint8_t, 5>;      // flags 1..40
+using Characteristics = CharacteristicSet;        // flags 1..40
 
 // size: diameter in km, 0 for a ring, -1 for an asteroid belt; density in tenths of Earth's.
 ResourceRatings Resources(int32_t size, uint8_t density, Dice& dice);

@@ -29,7 +29,7 @@ struct WorldColumns : VerdictColumns {
     BigVector<int32_t> owner;
     BigVector<uint8_t> type, atmosphere, composition, water_pct, flags;
     BigVector<int16_t> temperature;
-    BigVector<std::array<uint8_t, 5>> characteristics;  // planets only
+    BigVector<CharacteristicSet> characteristics;  // planets only
     BigVector<int32_t> race;               // planets only: native race, -1 = none
     std::unordered_map<int32_t, std::string> names;  // UTF-8, only the named ones
     int64_t size() const { return static_cast<int64_t>(owner.size()); }

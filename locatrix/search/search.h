@@ -79,7 +79,7 @@ struct WorldValues {
     float gravity = 0;  // g; the verdicts are set only when the query uses them
     uint8_t air = WorldVerdict::kNotJudged;
     bool habitable = false;
-    std::array<uint8_t, 5> characteristics{};  // planets only
+    CharacteristicSet characteristics{};  // planets only
     int32_t race = -1;  // native race, -1 none
     std::string name;   // UTF-8; read only when asked for
 };

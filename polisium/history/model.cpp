@@ -56,10 +56,11 @@ std::string NameOf(const std::vector<std::string>& names, size_t race) {
 
 std::vector<EmpireRow> EmpireRows(const tharnex::History& h, int turn, const std::vector<std::string>& names) {
     const std::vector<EmpireRecord> empires = tharnex::EmpiresAt(h, turn);
-    // Relations by race: counts of each kind.
-    std::vector<std::array<int, 6>> relations(h.races, std::array<int, 6>{});
+    // Relations by race: counts of each kind; slot 0 counts codes outside the table.
+    using Counts = std::array<int, relation::kCount + 1>;
+    std::vector<Counts> relations(h.races, Counts{});
     for (const ContactRecord& c : tharnex::ContactsAt(h, turn)) {
-        const int kind = c.relation <= 5 ? c.relation : 0;
+        const int kind = c.relation <= relation::kCount ? c.relation : 0;
         if (c.race_a < h.races) ++relations[c.race_a][static_cast<size_t>(kind)];
         if (c.race_b < h.races) ++relations[c.race_b][static_cast<size_t>(kind)];
     }
@@ -77,7 +78,7 @@ std::vector<EmpireRow> EmpireRows(const tharnex::History& h, int turn, const std
         row.economy = fmt::format("{} MCr", e.economic_power);
         row.military = std::to_string(e.military_power);
         std::string text;
-        for (int k = 1; k <= 5; ++k) {
+        for (int k = 1; k <= relation::kCount; ++k) {
             if (relations[r][static_cast<size_t>(k)] == 0) continue;
             if (!text.empty()) text += ", ";
             text += fmt::format("{} {}", relations[r][static_cast<size_t>(k)], display::CodeName(RelationNames, k));

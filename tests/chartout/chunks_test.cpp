@@ -21,7 +21,7 @@ TEST(ChunkPipeline, DeliversInSectorOrderWhateverFinishesFirst) {
     std::vector<int64_t> delivered;
     {
         ChunkPipeline<std::vector<int64_t>> p(
-            [](const SystemUnit* s, size_t n, std::vector<int64_t>& out) {
+            [](const WalkedSystem* s, size_t n, std::vector<int64_t>& out) {
                 if (s[0].id % 12 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 for (size_t i = 0; i < n; ++i) out.push_back(s[i].id);
             },
@@ -30,10 +30,10 @@ TEST(ChunkPipeline, DeliversInSectorOrderWhateverFinishesFirst) {
                 ids.clear();
             },
             2, 4);
-        SystemUnit u{};
+        WalkedSystem u{};
         for (int64_t id = 0; id < 100; ++id) {
             u.id = id;
-            u.planets.assign(static_cast<size_t>(id % 4), PlanetUnit{id, 1, 1, {}, {}});
+            u.planets.assign(static_cast<size_t>(id % 4), WalkedPlanet{id, 1, 1, {}, {}});
             p.add(u);
         }
         p.drain();
@@ -44,11 +44,11 @@ TEST(ChunkPipeline, DeliversInSectorOrderWhateverFinishesFirst) {
 
 TEST(ChunkPipeline, FormattingErrorReachesTheCallerAndStopsCleanly) {
     int delivered = 0;
-    ChunkPipeline<int> p([](const SystemUnit* s, size_t, int&) {
+    ChunkPipeline<int> p([](const WalkedSystem* s, size_t, int&) {
                              if (s[0].id >= 4) throw std::runtime_error("bad system");
                          },
                          [&](int&) { ++delivered; }, 2, 2);
-    SystemUnit u{};
+    WalkedSystem u{};
     EXPECT_THROW(
         {
             for (u.id = 0; u.id < 40; ++u.id) p.add(u);

@@ -162,7 +162,7 @@ TEST(GenerateAlienRace, MechanoidFloorComesAfterSociety) {
     EXPECT_EQ(dice.remaining(), 0u);
     EXPECT_EQ(race.appearance, appearance::kMechanoid);
     EXPECT_EQ(race.tech_level, 6);
-    EXPECT_EQ(race.government, kGovernmentTheocracy);
+    EXPECT_EQ(race.government, government::kTheocracy);
     EXPECT_EQ(race.religion, 2);
     EXPECT_EQ(race.faith, 8);
     EXPECT_EQ(race.diet, diet::kSolarEnergy);
@@ -235,12 +235,12 @@ void CheckInvariants(const AlienRecord& r, const Inputs& in, int32_t planet) {
     } else {
         EXPECT_TRUE(r.faith >= 1 && r.faith <= 10);
     }
-    if (r.government == kGovernmentTheocracy) {
+    if (r.government == government::kTheocracy) {
         EXPECT_TRUE(r.faith >= 6 && r.faith <= 10);
         EXPECT_TRUE(r.religion != 8 && r.religion != 9);
     }
     // Blindness: ability 59 exactly when No eyes, and then no eye colours nor Infrared vision.
-    const bool blind = TestFlag(r.abilities, kAbilityBlind);
+    const bool blind = TestFlag(r.abilities, ability::kBlind);
     EXPECT_EQ(TestFlag(r.eye_features, 1), blind);
     if (blind) {
         EXPECT_EQ(r.eye_colours, (std::array<uint8_t, 2>{}));
