@@ -176,6 +176,40 @@ TEST(ColoniesReport, ReportsEveryColonyOfTheRaceAndTheSystemsItControls) {
     EXPECT_EQ(ReadText(out + ".log"), kRace3Report);
 }
 
+TEST(ColoniesReport, NamesStandBesideTheNumbers) {
+    ReportSector sector;
+    sector.systems[2].name = "Vand\xe9r";  // Windows-1252 bytes
+    sector.planets[1].name = "Kesh";
+    sector.moons[0].name = "Little";
+    AlienRecord own, other;
+    own.name = "Ulk";
+    sector.write();
+    WriteRecords(sector.base, std::vector<AlienRecord>{other, other, other, own});
+    const std::string out = sector.dir / "out";
+    WriteColoniesReport(sector.base, out, 3);
+    const std::string text = ReadText(out + ".log");
+    for (const char* line : {"world id  : 0  (Little)\n", "world id  : 1  (Kesh)\nsystem    : 2  (Vandér)\n",
+                             "race      : 3  (Ulk)\nallegiance: 3  (Ulk)\n", "     2    10    20    30    Vandér\n",
+                             "system    : 4\n", "     4  -100   200  -300    \n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+}
+
+// The marks are one per system of the sector: a race far past system 65535 is reported.
+TEST(ColoniesReport, ABigSectorIsReportedWhole) {
+    ReportSector sector;
+    sector.systems.resize(70001, System(7, 8, 9));
+    sector.planets[1].system_id = 70000;
+    sector.write();
+    const std::string out = sector.dir / "out";
+    WriteColoniesReport(sector.base, out, 3);
+    const std::string text = ReadText(out + ".log");
+    EXPECT_NE(text.find("system    : 70000\n"), std::string::npos);
+    EXPECT_NE(text.find("Systems controlled: 3\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("     2    10    20    30    \n     4  -100   200  -300    \n 70000     7     8     9    \n"))
+        << text;
+}
+
 TEST(ColoniesReport, RaceWithoutColoniesGivesTheHeadingsOnly) {
     ReportSector sector;
     sector.write();
@@ -202,7 +236,8 @@ TEST(ColoniesReport, BadCodesAndMissingRecordsEndTheReportKeepingWhatWasWritten)
         {"colony class 12", [](ReportSector& s) { s.colonies[1].colony_type = 12; }, true},
         {"starport 6", [](ReportSector& s) { s.colonies[1].starport = 6; }, true},
         {"population 70", [](ReportSector& s) { s.colonies[1].population = 70; }, true},
-        {"system 65536", [](ReportSector& s) { s.planets[1].system_id = 65536; }, true},
+        {"system -1", [](ReportSector& s) { s.planets[1].system_id = -1; }, true},
+        {"system past the end", [](ReportSector& s) { s.planets[1].system_id = 5; }, false},
         {"planet past the end", [](ReportSector& s) { s.colonies[1].world_id = 9; }, false},
         {"controlled system past the end", [](ReportSector& s) { s.systems.resize(3); }, false},
     };
