@@ -11,7 +11,7 @@ namespace {
 // The record files of a set, in the order they are created.
 constexpr const char* kRecordFiles[] = {ext::Pln, ext::Mon, ext::Sun, ext::Aln, ext::Nam,
                                         ext::Con, ext::Col, ext::Emp};
-constexpr const char* kCompanionSuffixes[] = {".aln1", ".csv", "_RP.csv"};
+constexpr const char* kCompanionSuffixes[] = {".aln1", ".csv", "_RP.csv", ext::Trd};
 
 void (*g_beforeSystemsWritten)() = nullptr;
 

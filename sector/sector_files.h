@@ -20,6 +20,7 @@ inline constexpr const char* Col = ".col";
 inline constexpr const char* Con = ".con";
 inline constexpr const char* Emp = ".emp";
 inline constexpr const char* Cmt = ".cmt";
+inline constexpr const char* Trd = ".trd";  // the trade computed from the others (polisium)
 }  // namespace ext
 
 inline std::string SectorPath(const std::string& base, const char* extension) { return base + extension; }
@@ -28,7 +29,7 @@ inline std::string SectorPath(const std::string& base, const char* extension) { 
 NameRecord SectorHeader(const std::string& sectorName);
 
 // Creates every file of the set afresh (emptied), writes the header and removes the companion
-// files base.aln1, base.csv and base_RP.csv.
+// files base.aln1, base.csv, base_RP.csv and base.trd.
 void StartSector(const std::string& base, const std::string& sectorName);
 
 // Makes sure the whole set exists: when none of it does it is created with the header; when

@@ -7,6 +7,7 @@
 
 #include "common/command_words.h"
 #include "polisium/history/model.h"
+#include "polisium/trade/run.h"
 #include "sector/sector_files.h"
 
 namespace polisium {
@@ -31,12 +32,16 @@ std::string UsageText() {
            "  --pace X         expansion pace, 0.25..4 (default 1)\n"
            "  --aggression X   weight of militancy when races meet, 0..3 (default 1)\n"
            "  --peaceful       no wars\n"
-           "  --force          replace the civilisations the sector already has\n";
+           "  --force          replace the civilisations the sector already has\n"
+           "       polisium --trade [--jump J] [--max-jumps N] [--threads N] SECTOR\n"
+           "  --jump J         parsecs of one jump, 1..30 (default 6)\n"
+           "  --max-jumps N    the farthest trade goes, 1..12 jumps (default 6)\n"
+           "  --threads N      threads for the search, 1..64 (default 2)\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
-    bool batch = false;
+    bool batch = false, trade = false;
     std::vector<std::string> positional;
     auto fail = [&](std::string msg) {
         cl.mode = CommandLine::Mode::Error;
@@ -47,6 +52,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (TakeStopWord(a, cl)) return cl;
         if (a == "--batch") batch = true;
+        else if (a == "--trade") trade = true;
+        else if (a == "--jump" || a == "--max-jumps" || a == "--threads") {
+            if (i + 1 >= args.size()) return fail(a + " needs a value");
+            const std::string& v = args[++i];
+            bool ok = false;
+            if (a == "--jump") ok = ParseNumber(v, cl.trade.jump) && cl.trade.jump >= 1 && cl.trade.jump <= 30;
+            else if (a == "--max-jumps") ok = ParseNumber(v, cl.trade.max_jumps) && cl.trade.max_jumps >= 1 && cl.trade.max_jumps <= 12;
+            else ok = ParseNumber(v, cl.trade.threads) && cl.trade.threads >= 1 && cl.trade.threads <= 64;
+            if (!ok) return fail("bad value for " + a + ": " + v);
+        }
         else if (a == "--peaceful") cl.options.peaceful = true;
         else if (a == "--force") cl.force = true;
         else if (a == "--seed" || a == "--turns" || a == "--turn-years" || a == "--pace" || a == "--aggression") {
@@ -68,6 +83,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (positional.size() > 1) return fail("too many arguments");
     if (!positional.empty()) cl.sector = positional[0];
+    if (batch && trade) return fail("--batch and --trade are two different runs");
+    if (trade) {
+        if (cl.sector.empty()) return fail("--trade needs a SECTOR");
+        cl.mode = CommandLine::Mode::Trade;
+        return cl;
+    }
     if (!batch) {
         cl.mode = CommandLine::Mode::Window;
         return cl;
@@ -85,6 +106,10 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
         if (!std::filesystem::exists(base + ext::Sun)) {
             err << "polisium: no sector " << base << ext::Sun << "\n";
             return 1;
+        }
+        if (cl.mode == CommandLine::Mode::Trade) {
+            out << trade::SummaryLine(trade::ComputeAndStoreTrade(base, cl.trade)) << "\n";
+            return 0;
         }
         if (!cl.force && HasCivilisations(base)) {
             err << "polisium: " << base << " already has civilisations; --force replaces them\n";

@@ -2,20 +2,24 @@
 // polisium's command line: a sector to open in the window, or
 // polisium --batch [--seed N] [--turns N] [--turn-years N] [--pace X] [--aggression X]
 //          [--peaceful] [--force] SECTOR
-// which builds and writes the history without a window and prints a one-line summary.
+// which builds and writes the history without a window and prints a one-line summary, or
+// polisium --trade [--jump J] [--max-jumps N] [--threads N] SECTOR, which computes and stores
+// the sector's trade.
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "polisium/trade/flows.h"
 #include "tharnex/history.h"
 
 namespace polisium {
 
 struct CommandLine {
-    enum class Mode { Window, Batch, Help, Version, Error } mode = Mode::Window;
+    enum class Mode { Window, Batch, Trade, Help, Version, Error } mode = Mode::Window;
     std::string sector;  // Window: may be empty
     tharnex::HistoryOptions options;
     bool force = false;  // replace civilisations the sector already has
+    trade::TradeParameters trade;  // --trade
     std::string error;
 };
 
