@@ -74,7 +74,7 @@ std::string_view BodyPattern(const std::array<uint8_t, 2>& f) { return LastSet(k
 
 std::string_view GameSystemTitle(int game_system) {
     if (game_system < 0 || game_system >= game_system::kCount) return {};
-    return GameSystemTitles[static_cast<size_t>(game_system)];
+    return kGameSystemTexts[static_cast<size_t>(game_system)].title;
 }
 
 std::string EarthMasses(double mass) {
@@ -121,6 +121,15 @@ std::string ResourceText(size_t index, int rating) {
 std::string_view GameSystemName(int game_system) {
     if (game_system < 0 || game_system >= game_system::kCount) return {};
     return GameSystemNames[static_cast<size_t>(game_system)];
+}
+
+std::string GameSystemList(std::string_view lastJoin) {
+    std::string list;
+    for (size_t i = 0; i < GameSystemNames.size(); ++i) {
+        if (i > 0) list += i + 1 == GameSystemNames.size() ? lastJoin : std::string_view(", ");
+        list += GameSystemNames[i];
+    }
+    return list;
 }
 
 }  // namespace display

@@ -3,6 +3,7 @@
 // and reports and the generator's utilities. GUI-free; every number uses a '.' decimal point.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,14 +55,39 @@ std::string ResourceText(size_t index, int rating);
 // (/ \ : * ? " < > | and control characters) become '-', outer blanks and dots go; "" stays "".
 std::string SafeFileName(std::string_view name);
 
-// Rule sets of the logs, in game_system code order.
-inline constexpr std::array<std::string_view, game_system::kCount> GameSystemNames = {
-    "Standard", "Alternity", "Battlelords", "Gurps", "SpaceMaster", "Fuzion"};
+// Rule sets of the logs, one row per game_system code in code order: the name the lists and
+// the command line use, and the game's own spelling for log text ("GURPS").
+struct GameSystemText {
+    game_system::Code code;
+    std::string_view name;
+    std::string_view title;
+};
+inline constexpr GameSystemText kGameSystemTexts[] = {
+    {game_system::kStandard, "Standard", "Standard"},
+    {game_system::kAlternity, "Alternity", "Alternity"},
+    {game_system::kBattlelords, "Battlelords", "Battlelords"},
+    {game_system::kGurps, "Gurps", "GURPS"},
+    {game_system::kSpaceMaster, "SpaceMaster", "Spacemaster"},
+    {game_system::kFuzion, "Fuzion", "Fuzion"},
+};
+constexpr bool InCodeOrder(std::span<const GameSystemText> rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].code != i) return false;
+    return true;
+}
+static_assert(std::size(kGameSystemTexts) == game_system::kCount && InCodeOrder(kGameSystemTexts),
+              "one row per rule set, in code order");
+
+// The names alone, for the lists that offer the rule sets.
+inline constexpr std::array<std::string_view, game_system::kCount> GameSystemNames = [] {
+    std::array<std::string_view, game_system::kCount> names{};
+    for (size_t i = 0; i < names.size(); ++i) names[i] = kGameSystemTexts[i].name;
+    return names;
+}();
 // "" outside the rule sets.
 std::string_view GameSystemName(int game_system);
-// The games' own spellings, for log text ("GURPS"); the stored names above stay for the lists.
-inline constexpr std::array<std::string_view, game_system::kCount> GameSystemTitles = {
-    "Standard", "Alternity", "Battlelords", "GURPS", "Spacemaster", "Fuzion"};
 std::string_view GameSystemTitle(int game_system);
+// "Standard, Alternity, ... or Fuzion", for help and error texts.
+std::string GameSystemList(std::string_view lastJoin = " or ");
 
 }  // namespace display

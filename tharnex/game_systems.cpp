@@ -152,29 +152,21 @@ constexpr Trait kFuzionTraits[] = {
     {93, "Lightning Calculator", false}, {94, "Time Sense", false}, {59, "Blindness", true},
 };
 
+struct RuleSet;
+using BlockMaker = AbilityBlock (*)(const AlienRecord&, const RuleSet&);
+using DerivedFigures = void (*)(AbilityBlock&, const AlienRecord&);
 struct RuleSet {
     uint8_t game_system;
+    BlockMaker block;
     Scale scale;
     std::span<const AttributeRule> rules;
-    std::string_view scale_note;   // how the game reads its numbers
+    std::string_view scale_note;    // how the game reads its numbers
     std::span<const Trait> traits;  // empty: the plain ability names
     std::string_view gains_label;
     std::string_view drawbacks_label;
+    DerivedFigures derived;         // hit points, move ...; nullptr: none
+    WorldUnits units;               // how its system log measures worlds
 };
-const std::array<RuleSet, 5> kRuleSets{{
-    {kAlternity, {9.0, 2.5, 1, 18}, kAlternityRules, "ability scores, 4..14 for humans, average 9", {},
-     "Species abilities", "Species abilities"},
-    {kBattlelords, {50.0, 18.0, 1, 100}, kBattlelordsRules, "percentile scores, average human 50", {},
-     "Racial abilities", "Racial abilities"},
-    {kGurps, {10.0, 2.5, 1, 30}, kGurpsRules, "attributes, 10 = average human", kGurpsTraits, "Advantages",
-     "Disadvantages"},
-    {kSpaceMaster, {50.0, 20.0, 1, 101}, kSpacemasterRules, "stats 1..100, average human 50", {},
-     "Racial abilities", "Racial abilities"},
-    {kFuzion, {4.0, 1.5, 1, 10}, kFuzionRules, "characteristics 1..10, everyday human 3 to 4", kFuzionTraits,
-     "Talents and powers", "Complications"},
-}};
-// Every rule set but Standard derives its attributes here: a new rule set needs its row.
-static_assert(kRuleSets.size() == game_system::kCount - 1);
 
 double SizeFactor(const AlienRecord& race) { return std::cbrt(std::max<double>(race.mass, 1.0) / 70.0); }
 
@@ -235,7 +227,7 @@ void AddGurpsDerived(AbilityBlock& b, const AlienRecord& race) {
     if (Flies(race)) b.derived.push_back({"Air Move", std::to_string(static_cast<int>(std::floor(speed * 2)))});
 }
 
-void AddFuzionDerived(AbilityBlock& b) {
+void AddFuzionDerived(AbilityBlock& b, const AlienRecord&) {
     const int body = ValueOf(b, "BODY"), con = ValueOf(b, "CON"), str = ValueOf(b, "STR"), will = ValueOf(b, "WILL"),
               move = ValueOf(b, "MOVE"), ref = ValueOf(b, "REF");
     b.derived = {{"Hits", std::to_string(body * 5)},     {"Stun", std::to_string(body * 5)},
@@ -245,7 +237,7 @@ void AddFuzionDerived(AbilityBlock& b) {
                  {"Sprint", std::to_string(move * 3) + " m"}};
 }
 
-void AddAlternityDerived(AbilityBlock& b) {
+void AddAlternityDerived(AbilityBlock& b, const AlienRecord&) {
     const int con = ValueOf(b, "Constitution"), wil = ValueOf(b, "Will");
     b.derived = {{"Stun", std::to_string(con)},
                  {"Wound", std::to_string(con)},
@@ -256,7 +248,7 @@ void AddAlternityDerived(AbilityBlock& b) {
 void AddTraits(AbilityBlock& b, const AlienRecord& race, const RuleSet& set) {
     std::string gains, drawbacks;
     auto add = [](std::string& list, std::string_view name) { list += (list.empty() ? "" : ", ") + std::string(name); };
-    for (int f = 1; f <= 96; ++f) {
+    for (int f = 1; f <= ability::kCount; ++f) {
         if (!TestFlag(race.abilities, f)) continue;
         const auto mapped = std::find_if(set.traits.begin(), set.traits.end(), [f](const Trait& t) { return t.ability == f; });
         if (mapped != set.traits.end()) {
@@ -279,6 +271,67 @@ void AddTraits(AbilityBlock& b, const AlienRecord& race, const RuleSet& set) {
     b.traits.push_back({std::string(set.drawbacks_label), drawbacks.empty() ? "None" : drawbacks});
 }
 
+// The stored ratings as they are, and the abilities by their own names.
+AbilityBlock StandardBlock(const AlienRecord& race, const RuleSet&) {
+    AbilityBlock block;
+    block.heading = "Standard ratings";
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, int>>{
+             {"Body", race.body},
+             {"Mind", race.mind},
+             {"Speed", race.speed},
+             {"Militancy", race.militancy},
+             {"Determination", race.determination},
+             {"Racial tolerance", race.racial_tolerance},
+             {"Progressiveness", race.progressiveness},
+             {"Loyalty", race.loyalty},
+             {"Social cohesion", race.social_cohesion},
+             {"Psi power", race.psi_power}}) {
+        block.attributes.push_back({name, std::to_string(value)});
+    }
+    std::string abilities;
+    for (int f = 1; f <= ability::kCount; ++f) {
+        if (TestFlag(race.abilities, f)) abilities += (abilities.empty() ? "" : ", ") + Trimmed(NameOf(AbilityNames, f));
+    }
+    block.traits.push_back({"Abilities", abilities.empty() ? "None" : abilities});
+    return block;
+}
+
+// A game's own attributes on its scale, the figures it derives and its kind of traits.
+AbilityBlock ScaledBlock(const AlienRecord& race, const RuleSet& set) {
+    AbilityBlock block;
+    block.heading = std::string(display::GameSystemTitle(set.game_system)) + " " + std::string(set.scale_note);
+    for (const AttributeRule& rule : set.rules) {
+        block.attributes.push_back({std::string(rule.name), std::to_string(Derive(race, rule, set.scale))});
+    }
+    if (set.derived) set.derived(block, race);
+    AddTraits(block, race, set);
+    return block;
+}
+
+// One row per rule set, in game_system code order: how its block is made, and what it needs.
+constexpr WorldUnits kMetric{};
+constexpr WorldUnits kMilesKelvin{.miles = true, .kelvin = true};  // GURPS measures worlds so
+constexpr std::array kRuleSets{
+    RuleSet{kStandard, StandardBlock, {}, {}, "", {}, "", "", nullptr, kMetric},
+    RuleSet{kAlternity, ScaledBlock, {9.0, 2.5, 1, 18}, kAlternityRules, "ability scores, 4..14 for humans, average 9",
+            {}, "Species abilities", "Species abilities", AddAlternityDerived, kMetric},
+    RuleSet{kBattlelords, ScaledBlock, {50.0, 18.0, 1, 100}, kBattlelordsRules, "percentile scores, average human 50",
+            {}, "Racial abilities", "Racial abilities", nullptr, kMetric},
+    RuleSet{kGurps, ScaledBlock, {10.0, 2.5, 1, 30}, kGurpsRules, "attributes, 10 = average human", kGurpsTraits,
+            "Advantages", "Disadvantages", AddGurpsDerived, kMilesKelvin},
+    RuleSet{kSpaceMaster, ScaledBlock, {50.0, 20.0, 1, 101}, kSpacemasterRules, "stats 1..100, average human 50", {},
+            "Racial abilities", "Racial abilities", nullptr, kMetric},
+    RuleSet{kFuzion, ScaledBlock, {4.0, 1.5, 1, 10}, kFuzionRules, "characteristics 1..10, everyday human 3 to 4",
+            kFuzionTraits, "Talents and powers", "Complications", AddFuzionDerived, kMetric},
+};
+constexpr bool InCodeOrder(const auto& rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].game_system != i) return false;
+    return true;
+}
+static_assert(kRuleSets.size() == game_system::kCount && InCodeOrder(kRuleSets),
+              "every rule set needs its row here, in code order");
+
 }  // namespace
 
 std::string_view GameSystemName(uint8_t game_system) { return display::GameSystemName(game_system); }
@@ -292,48 +345,13 @@ void CheckGameSystem(uint8_t game_system) {
 }
 
 WorldUnits WorldUnitsOf(uint8_t game_system) {
-    // GURPS measures worlds in miles and their temperatures in Kelvin; the others in metric.
-    if (game_system == kGurps) return {true, true};
-    return {};
+    return game_system < kRuleSets.size() ? kRuleSets[game_system].units : kMetric;
 }
 
 AbilityBlock RaceAbilities(const AlienRecord& race, uint8_t game_system) {
     CheckGameSystem(game_system);
-    AbilityBlock block;
-    if (game_system == kStandard) {
-        block.heading = "Standard ratings";
-        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, int>>{
-                 {"Body", race.body},
-                 {"Mind", race.mind},
-                 {"Speed", race.speed},
-                 {"Militancy", race.militancy},
-                 {"Determination", race.determination},
-                 {"Racial tolerance", race.racial_tolerance},
-                 {"Progressiveness", race.progressiveness},
-                 {"Loyalty", race.loyalty},
-                 {"Social cohesion", race.social_cohesion},
-                 {"Psi power", race.psi_power}}) {
-            block.attributes.push_back({name, std::to_string(value)});
-        }
-        std::string abilities;
-        for (int f = 1; f <= 96; ++f) {
-            if (TestFlag(race.abilities, f)) abilities += (abilities.empty() ? "" : ", ") + Trimmed(NameOf(AbilityNames, f));
-        }
-        block.traits.push_back({"Abilities", abilities.empty() ? "None" : abilities});
-        return block;
-    }
-    for (const RuleSet& set : kRuleSets) {
-        if (set.game_system != game_system) continue;
-        block.heading = std::string(display::GameSystemTitle(game_system)) + " " + std::string(set.scale_note);
-        for (const AttributeRule& rule : set.rules) {
-            block.attributes.push_back({std::string(rule.name), std::to_string(Derive(race, rule, set.scale))});
-        }
-        if (game_system == kGurps) AddGurpsDerived(block, race);
-        if (game_system == kFuzion) AddFuzionDerived(block);
-        if (game_system == kAlternity) AddAlternityDerived(block);
-        AddTraits(block, race, set);
-    }
-    return block;
+    const RuleSet& set = kRuleSets[game_system];
+    return set.block(race, set);
 }
 
 }  // namespace tharnex

@@ -9,7 +9,7 @@
 std::string UsageText() {
     return "usage: chartout [SECTOR]\n"
            "       chartout --format FORMAT[,FORMAT...] [--include KINDS] [--region REGION] SECTOR OUTDIR\n"
-           "  FORMAT  chv, stc, ssc, starplot, csv, json, jsonl\n"
+           "  FORMAT  " + FormatKeys() + "\n"
            "  KINDS   systems,stars,planets,moons,races,colonies (default: all)\n"
            "  REGION  box:X0,Y0,Z0,X1,Y1,Z1 or sphere:X,Y,Z,R (cells, parsecs; default: whole sector)\n"
            "  SECTOR  the sector's base name (or its .sun file)\n";

@@ -16,19 +16,6 @@ std::string SectorDisplayName(const std::string& base) {
 
 namespace {
 
-std::unique_ptr<Writer> MakeWriter(Format f, const ExportOptions& o, const std::string& name) {
-    switch (f) {
-        case Format::Chv: return MakeChvWriter(o, name);
-        case Format::Stc: return MakeStcWriter(o, name);
-        case Format::Ssc: return MakeSscWriter(o, name);
-        case Format::StarPlot: return MakeStarPlotWriter(o, name);
-        case Format::Csv: return MakeCsvWriter(o, name);
-        case Format::Json: return MakeJsonWriter(o, name, false);
-        case Format::JsonLines: return MakeJsonWriter(o, name, true);
-    }
-    return nullptr;
-}
-
 // Progress is reported at most this often, counted in systems.
 constexpr int64_t kProgressStep = 4096;
 
@@ -45,7 +32,7 @@ ExportResult RunExport(const ExportOptions& in, const Progress& progress) {
     std::vector<std::unique_ptr<Writer>> writers;
     bool planets = false, moons = false, races = false, colonies = false;
     for (Format f : o.formats) {
-        writers.push_back(MakeWriter(f, o, name));
+        writers.push_back(FormatOf(f).make(o, name));
         planets = planets || writers.back()->wantsPlanets();
         moons = moons || writers.back()->wantsMoons();
         races = races || writers.back()->wantsRaces();

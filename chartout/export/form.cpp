@@ -6,7 +6,7 @@ std::optional<ExportOptions> BuildOptions(const ExportForm& f, std::string& mess
     ExportOptions o;
     o.sector = SectorBase(f.sector);
     o.outDir = f.outDir;
-    for (size_t i = 0; i < f.formats.size() && i < kFormats.size(); ++i)
+    for (size_t i = 0; i < f.formats.size(); ++i)
         if (f.formats[i]) o.formats.push_back(kFormats[i].format);
     o.include = f.include;
     if (o.sector.empty()) {

@@ -9,7 +9,7 @@
 
 struct ExportForm {
     std::string sector, outDir;
-    std::array<bool, 7> formats{};        // in the order of kFormats
+    std::array<bool, kFormatCount> formats{};  // in the order of kFormats
     Include include;
     int regionKind = 0;                   // 0 whole sector, 1 box, 2 sphere
     std::array<int, 6> box{};             // x0 y0 z0 x1 y1 z1

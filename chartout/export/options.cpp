@@ -1,20 +1,50 @@
 #include "chartout/export/options.h"
-#include "sector/sector_base.h"
 
 #include <fmt/format.h>
 
 #include <charconv>
 #include <cmath>
 
-const std::vector<FormatInfo> kFormats = {
-    {Format::Chv, "chv", "ChView star chart (.CHV)"},
-    {Format::Stc, "stc", "Celestia stars (.stc)"},
-    {Format::Ssc, "ssc", "Celestia planets and moons (.ssc)"},
-    {Format::StarPlot, "starplot", "StarPlot (starconvert text + layout)"},
-    {Format::Csv, "csv", "CSV, one file per record kind"},
-    {Format::Json, "json", "JSON, one document"},
-    {Format::JsonLines, "jsonl", "JSON Lines, one file per record kind"},
+#include "chartout/export/charts.h"
+#include "chartout/export/tabular.h"
+#include "sector/sector_base.h"
+
+namespace {
+
+std::unique_ptr<Writer> MakeChv(const ExportOptions& o, const std::string& name) { return MakeChvWriter(o, name); }
+std::unique_ptr<Writer> MakeJson(const ExportOptions& o, const std::string& name) { return MakeJsonWriter(o, name, false); }
+std::unique_ptr<Writer> MakeJsonLines(const ExportOptions& o, const std::string& name) {
+    return MakeJsonWriter(o, name, true);
+}
+
+constexpr FormatInfo kFormatRows[] = {
+    {Format::Chv, "chv", "ChView star chart (.CHV)", MakeChv},
+    {Format::Stc, "stc", "Celestia stars (.stc)", MakeStcWriter},
+    {Format::Ssc, "ssc", "Celestia planets and moons (.ssc)", MakeSscWriter},
+    {Format::StarPlot, "starplot", "StarPlot (starconvert text + layout)", MakeStarPlotWriter},
+    {Format::Csv, "csv", "CSV, one file per record kind", MakeCsvWriter},
+    {Format::Json, "json", "JSON, one document", MakeJson},
+    {Format::JsonLines, "jsonl", "JSON Lines, one file per record kind", MakeJsonLines},
 };
+constexpr bool InEnumeratorOrder(std::span<const FormatInfo> rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (static_cast<size_t>(rows[i].format) != i) return false;
+    return true;
+}
+static_assert(std::size(kFormatRows) == kFormatCount && InEnumeratorOrder(kFormatRows),
+              "one row per format, in enumerator order");
+
+}  // namespace
+
+const std::span<const FormatInfo, kFormatCount> kFormats{kFormatRows};
+
+const FormatInfo& FormatOf(Format f) { return kFormats[static_cast<size_t>(f)]; }
+
+std::string FormatKeys() {
+    std::string keys;
+    for (const FormatInfo& f : kFormats) keys += (keys.empty() ? "" : ", ") + std::string(f.key);
+    return keys;
+}
 
 bool Region::contains(int x, int y, int z) const {
     switch (kind) {
@@ -73,7 +103,7 @@ std::optional<std::vector<Format>> ParseFormats(const std::string& text, std::st
         for (const auto& f : kFormats)
             if (part == f.key) found = &f;
         if (!found) {
-            error = fmt::format("unknown format \"{}\" (chv, stc, ssc, starplot, csv, json, jsonl)", part);
+            error = fmt::format("unknown format \"{}\" ({})", part, FormatKeys());
             return std::nullopt;
         }
         bool seen = false;

@@ -2,18 +2,31 @@
 // What an export writes: formats, record kinds, region, places. Parsed from the command line
 // and filled by the window alike.
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-enum class Format { Chv, Stc, Ssc, StarPlot, Csv, Json, JsonLines };
+class Writer;
+struct ExportOptions;
+
+// A new format is one enumerator, one row of kFormats (options.cpp) and its writer; the
+// window, the command line and their texts follow the table.
+enum class Format : uint8_t { Chv, Stc, Ssc, StarPlot, Csv, Json, JsonLines };
+inline constexpr size_t kFormatCount = static_cast<size_t>(Format::JsonLines) + 1;
 
 struct FormatInfo {
     Format format;
     const char* key;    // command-line name
     const char* label;  // window label
+    std::unique_ptr<Writer> (*make)(const ExportOptions& o, const std::string& sectorName);
 };
-extern const std::vector<FormatInfo> kFormats;
+// Every format, in enumerator order.
+extern const std::span<const FormatInfo, kFormatCount> kFormats;
+const FormatInfo& FormatOf(Format f);
+// "chv, stc, ..., jsonl": the command-line names, for help and error texts.
+std::string FormatKeys();
 
 // Record kinds a user can leave out.
 struct Include {

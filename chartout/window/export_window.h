@@ -28,7 +28,7 @@ public:
 
     QLineEdit* sectorEdit;
     QLineEdit* outDirEdit;
-    std::array<QCheckBox*, 7> formatBoxes{};
+    std::array<QCheckBox*, kFormatCount> formatBoxes{};
     std::array<QCheckBox*, 6> includeBoxes{};
     QComboBox* regionCombo;
     QStackedWidget* regionStack;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/texts.h"
 #include "generator/utilities/colonies_report.h"
 #include "generator/utilities/sector_merger.h"
 #include "sector/sector_files.h"
@@ -58,12 +59,11 @@ uint8_t RuleSet(const std::string& name) {
         std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
         return out;
     };
-    std::string known;
     for (uint8_t g = 0; g < tharnex::kGameSystemCount; ++g) {
         if (lower(tharnex::GameSystemName(g)) == lower(name)) return g;
-        known += (known.empty() ? "" : ", ") + std::string(tharnex::GameSystemName(g));
     }
-    throw Refusal{kExitBadArguments, fmt::format("--rule-set: unknown rule set \"{}\"; one of {}", name, known)};
+    throw Refusal{kExitBadArguments,
+                  fmt::format("--rule-set: unknown rule set \"{}\"; one of {}", name, display::GameSystemList(", "))};
 }
 
 // Nothing is overwritten without --force, as a new sector is not.
@@ -131,9 +131,7 @@ CLI::App* OutputCommand(CLI::App& app, const char* name, const char* description
 }
 
 void AddRuleSet(CLI::App* sub, OutputCommands& c) {
-    sub->add_option("--rule-set", c.ruleSet,
-                    "rule set of the attribute blocks: Standard, Alternity, Battlelords, Gurps, SpaceMaster or Fuzion "
-                    "(any case)")
+    sub->add_option("--rule-set", c.ruleSet, "rule set of the attribute blocks: " + display::GameSystemList() + " (any case)")
         ->capture_default_str();
     sub->add_flag("--html", c.html, "write a standalone HTML document instead of plain text");
 }

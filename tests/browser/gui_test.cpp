@@ -106,7 +106,7 @@ TEST_F(BrowserGuiTest, OpensAndNavigatesEveryPageToItsEnds) {
     EXPECT_EQ(ui.chooserCalls.at(0).title, "Open file");
     EXPECT_EQ(ui.chooserCalls.at(0).filter, "Star files (*.sun)|*.sun");
     EXPECT_EQ(window->windowTitle(), "Quillon Browser v1.6 - Test sector");
-    EXPECT_EQ(window->ComboBox1->count(), 6);
+    EXPECT_EQ(window->ComboBox1->count(), game_system::kCount);
     EXPECT_EQ(window->ComboBox1->currentText(), "Standard");
     EXPECT_EQ(box("Edit1"), "0");
     EXPECT_EQ(memo("Memo1"), "Rock [0]\nRing [1]");

@@ -182,7 +182,7 @@ TEST(Form, SaysWhatIsMissingBeforeAnExport) {
     f.outDir = "out";
     EXPECT_FALSE(BuildOptions(f, msg));
     EXPECT_EQ(msg, "Choose at least one format.");
-    f.formats[4] = true;
+    f.formats[static_cast<size_t>(Format::Csv)] = true;
     f.regionKind = 1;
     f.box = {5, 0, 0, -5, 2, 3};
     auto o = BuildOptions(f, msg);

@@ -102,7 +102,7 @@ TEST(Texts, SafeFileNames) {
 }
 
 TEST(Texts, RuleSetsByCode) {
-    EXPECT_EQ(GameSystemNames.size(), static_cast<size_t>(game_system::kCount));
+    EXPECT_EQ(GameSystemList(), "Standard, Alternity, Battlelords, Gurps, SpaceMaster or Fuzion");
     EXPECT_EQ(GameSystemName(game_system::kStandard), "Standard");
     EXPECT_EQ(GameSystemName(game_system::kFuzion), "Fuzion");
     EXPECT_EQ(GameSystemName(-1), "");

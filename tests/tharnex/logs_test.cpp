@@ -342,6 +342,7 @@ TEST(AlienLog, EveryRuleSetShowsItsOwnBlock) {
         {kSpaceMaster, "Spacemaster stats", {"Self Discipline", "Empathy", "Quickness"}},
         {kFuzion, "Fuzion characteristics", {"INT", "TECH", "BODY", "MOVE", "Hits", "Stun", "Complications:", "Night Vision"}},
     };
+    static_assert(std::size(cases) == kGameSystemCount, "a case for every rule set");
     for (const Case& c : cases) {
         const std::string log = AlienLog(s, 0, c.game, kOutputText);
         EXPECT_TRUE(Contains(log, std::string(display::GameSystemTitle(c.game)) + " rules")) << int(c.game);

@@ -131,9 +131,9 @@ TEST_F(LauncherTest, AlienLogListsTheGameSystems) {
     auto* list = launcher->alienLog->ComboBox1;
     list->setCurrentIndex(4);
     launcher->PrepareAlienLog();
-    ASSERT_EQ(list->count(), 6);
+    ASSERT_EQ(list->count(), game_system::kCount);
     EXPECT_EQ(list->itemText(0), "Standard");
-    EXPECT_EQ(list->itemText(5), "Fuzion");
+    EXPECT_EQ(list->itemText(game_system::kFuzion), "Fuzion");
     EXPECT_EQ(list->currentIndex(), 0);
 }
 
