@@ -15,7 +15,7 @@ P=$work/prefix
 "$cmake" --install "$build" --prefix "$P" >/dev/null
 
 # Only the programs are installed, the library in its private folder.
-[[ "$(ls "$P/bin" | tr '\n' ' ')" == "browser chartout locatrix polisium sysforge vandor vandor-cli " ]] || fail "bin holds: $(ls "$P/bin")"
+[[ "$(ls "$P/bin" | tr '\n' ' ')" == "browser chartout locatrix marchant polisium sysforge vandor vandor-cli " ]] || fail "bin holds: $(ls "$P/bin")"
 lib=$(find "$P" -name 'libtharnex.so.*' -type f)
 [[ $lib == */quillon/libtharnex.so.$version ]] || fail "libtharnex installed as $lib"
 [[ -L $(dirname "$lib")/libtharnex.so.${version%%.*} ]] || fail "no soname link beside $lib"

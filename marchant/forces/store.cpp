@@ -1,0 +1,95 @@
+#include "marchant/forces/store.h"
+
+#include <filesystem>
+#include <list>
+
+#include "common/atomic_file.h"
+#include "sector/record_file.h"
+#include "sector/sector_lock.h"
+
+namespace marchant {
+namespace {
+
+template <typename R>
+std::string Bytes(const std::vector<R>& records) {
+    std::string out(records.size() * R::kSize, '\0');
+    for (size_t i = 0; i < records.size(); ++i) Encode(records[i], reinterpret_cast<uint8_t*>(out.data() + i * R::kSize));
+    return out;
+}
+
+template <typename R>
+bool ReadExactly(const std::string& base, uint32_t count, std::vector<R>& out) {
+    const std::string path = base + R::kExtension;
+    if (RecordCount(path, R::kSize) != count) return false;
+    out = ReadAll<R>(path);
+    return out.size() == count;
+}
+
+bool Linked(const Forces& f) {
+    auto inRange = [](int32_t first, uint32_t n, size_t size) {
+        return n == 0 || (first >= 0 && static_cast<uint64_t>(first) + n <= size);
+    };
+    for (const NavyRecord& n : f.navies) {
+        if (!inRange(n.first_fleet, n.fleets, f.fleets.size()) || !inRange(n.first_class, n.classes, f.classes.size())) return false;
+    }
+    for (const FleetRecord& fl : f.fleets) {
+        if (!inRange(fl.first_squadron, fl.squadrons, f.squadrons.size())) return false;
+    }
+    for (const SquadronRecord& s : f.squadrons) {
+        if (s.fleet < 0 || static_cast<size_t>(s.fleet) >= f.fleets.size()) return false;
+        if (s.ship_class < 0 || static_cast<size_t>(s.ship_class) >= f.classes.size()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool HasForces(const std::string& base) { return std::filesystem::exists(base + ext::Frc); }
+
+void WriteForces(const std::string& base, const Forces& forces) {
+    SectorLock lock(base);
+    ForcesHeader header = forces.header;
+    header.magic = ForcesHeader::kMagic;
+    header.format_version = ForcesHeader::kCurrentVersion;
+    header.navies = static_cast<uint32_t>(forces.navies.size());
+    header.classes = static_cast<uint32_t>(forces.classes.size());
+    header.fleets = static_cast<uint32_t>(forces.fleets.size());
+    header.squadrons = static_cast<uint32_t>(forces.squadrons.size());
+    header.garrisons = static_cast<uint32_t>(forces.garrisons.size());
+    header.battles = static_cast<uint32_t>(forces.battles.size());
+    // The header goes last: a set cut short by a crash between renames is caught by its counts.
+    std::list<StagedFile> staged;
+    staged.emplace_back(base + ext::Nvy, Bytes(forces.navies));
+    staged.emplace_back(base + ext::Shc, Bytes(forces.classes));
+    staged.emplace_back(base + ext::Flt, Bytes(forces.fleets));
+    staged.emplace_back(base + ext::Sqd, Bytes(forces.squadrons));
+    staged.emplace_back(base + ext::Gar, Bytes(forces.garrisons));
+    staged.emplace_back(base + ext::Btl, Bytes(forces.battles));
+    staged.emplace_back(base + ext::Frc, Bytes(std::vector<ForcesHeader>{header}));
+    for (StagedFile& s : staged) s.commit();
+}
+
+std::optional<Forces> ReadForces(const std::string& base, std::string* problem) {
+    auto fail = [&](const std::string& why) -> std::optional<Forces> {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
+    if (!HasForces(base)) return fail("");
+    const std::vector<ForcesHeader> headers = ReadAll<ForcesHeader>(base + ext::Frc);
+    if (headers.size() != 1 || headers[0].magic != ForcesHeader::kMagic) return fail("the forces header is damaged");
+    Forces f;
+    f.header = headers[0];
+    if (f.header.format_version != ForcesHeader::kCurrentVersion) {
+        return fail("the forces files are of version " + std::to_string(f.header.format_version));
+    }
+    const ForcesHeader& h = f.header;
+    if (!ReadExactly(base, h.navies, f.navies) || !ReadExactly(base, h.classes, f.classes) ||
+        !ReadExactly(base, h.fleets, f.fleets) || !ReadExactly(base, h.squadrons, f.squadrons) ||
+        !ReadExactly(base, h.garrisons, f.garrisons) || !ReadExactly(base, h.battles, f.battles)) {
+        return fail("the forces files do not match their header");
+    }
+    if (!Linked(f)) return fail("the forces files link outside themselves");
+    return f;
+}
+
+}  // namespace marchant
