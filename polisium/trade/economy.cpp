@@ -6,12 +6,11 @@
 #include "display/texts.h"
 #include "sector/codes.h"
 #include "sector/tables.h"
-#include "tharnex/colony_rules.h"
 
 namespace polisium::trade {
 namespace {
 
-using tharnex::ColonyClass;
+namespace ColonyClass = colony_class;
 
 float Clamp01(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
 

@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "polisium/trade/goods.h"
+#include "sector/codes.h"
 #include "sector/records.h"
 
 namespace polisium::trade {
 
 // starport codes of a colony.
 namespace port {
-inline constexpr uint8_t kExcellent = 1, kGood = 2, kFair = 3, kPrimitive = 4, kNone = 5;
+using namespace starport;
 // A world trades off its surface from a primitive field up; a system is a stop on other
 // worlds' routes only with a fair port or better (fuel, repairs, cargo handling).
 constexpr bool Trades(uint8_t p) { return p >= kExcellent && p <= kPrimitive; }

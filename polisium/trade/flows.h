@@ -25,11 +25,6 @@ struct TradeWorld {
     Economy economy;
 };
 
-// Relation codes of contacts (RelationNames).
-namespace relation {
-inline constexpr uint8_t kWar = 1, kNoIntercourse = 2, kTrade = 3, kAlliance = 4, kUnity = 5;
-}
-
 struct TradeInputs {
     std::vector<TradeWorld> worlds;
     std::unordered_map<uint32_t, uint8_t> relations;  // RelationKey(a, b) -> relation

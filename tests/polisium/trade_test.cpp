@@ -59,7 +59,7 @@ TEST(Economy, WorldsMakeAndNeedByTheirNatureAndTheirPeople) {
     people.biology = biology::kCarbon;
     people.art = 10;
     ColonyRecord colony;
-    colony.colony_type = tharnex::kAgricultural;
+    colony.colony_type = colony_class::kAgricultural;
     colony.population = 30;  // 10 million
     colony.gnp = 45;
     colony.starport = port::kGood;
@@ -75,7 +75,7 @@ TEST(Economy, WorldsMakeAndNeedByTheirNatureAndTheirPeople) {
     WorldInputs mine;
     mine.type = planet::kRock;
     mine.resources = {80, 1, 1, 40, 1};
-    colony.colony_type = tharnex::kMining;
+    colony.colony_type = colony_class::kMining;
     const Economy dug = EconomyOf(mine, people, colony);
     EXPECT_GT(dug.makes[kMetals], 0.9f);
     EXPECT_GT(dug.makes[kCrystals], 0.9f);
@@ -91,7 +91,7 @@ TEST(Economy, WorldsMakeAndNeedByTheirNatureAndTheirPeople) {
 
     WorldInputs giant;
     giant.type = planet::kGasGiant;
-    colony.colony_type = tharnex::kFluid;
+    colony.colony_type = colony_class::kFluid;
     EXPECT_GT(EconomyOf(giant, people, colony).makes[kFuel], 0.9f);
 }
 
