@@ -18,6 +18,7 @@ std::string ReadBytes(const std::string& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (status.type() == std::filesystem::file_type::not_found) return {};
+    if (status.type() == std::filesystem::file_type::directory) throw IoError("read", path, EISDIR);
     if (status.type() != std::filesystem::file_type::regular) throw IoError("read", path, "not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw IoError("read", path, errno);
@@ -41,8 +42,9 @@ std::vector<std::string> ReadNotes(const std::string& path) {
     std::string all;
     try {
         all = ReadBytes(path);
-    } catch (const IoError&) {
-        return {};  // unreadable notes show as none
+    } catch (const IoError& e) {
+        if (e.missing()) return {};
+        throw;
     }
     std::vector<std::string> lines;
     size_t start = 0;

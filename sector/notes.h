@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
-std::vector<std::string> ReadNotes(const std::string& path);   // missing file: no lines
+// A missing file has no lines; one that cannot be read is an IoError naming it.
+std::vector<std::string> ReadNotes(const std::string& path);
 void WriteNotes(const std::string& path, const std::vector<std::string>& lines);  // IoError
 void AppendNotes(const std::string& path, const std::vector<std::string>& lines); // IoError

@@ -14,9 +14,9 @@ RawRecordStream::RawRecordStream(const std::string& path, size_t recordSize, boo
     int fd = -1;
     try {
         fd = OpenRegularFile(path, O_RDONLY);
-    } catch (const IoError&) {
-        if (required) throw;
-        return;  // missing, or not a file: no records
+    } catch (const IoError& e) {
+        if (required || !e.missing()) throw;
+        return;  // missing: no records
     }
     file_ = ::fdopen(fd, "rb");
     if (!file_) {

@@ -1,7 +1,7 @@
 #pragma once
 // Reading records without trusting the file. RecordReader answers random reads by record
-// number: a missing file, a number outside the file or a failed read gives nothing, never a
-// read outside the file. RecordStream reads a whole file front to back in large blocks for
+// number: a missing file or a number outside the file gives nothing, never a read outside the
+// file; a file that is there but cannot be read is an IoError naming it and the cause. RecordStream reads a whole file front to back in large blocks for
 // the sector-wide passes.
 #include <cstdint>
 #include <cstdio>
@@ -16,22 +16,20 @@
 template <typename R>
 class RecordReader {
 public:
-    // A missing or unreadable file has no records, unless it is required (then IoError).
+    // A missing file has no records, unless it is required (then IoError); a file that is
+    // there but cannot be read (no permission, a folder, a pipe) is always an IoError.
     explicit RecordReader(const std::string& path, bool required = false) : path_(path) {
         try {
             file_.open(path, RecordFile<R>::Mode::Read);
-        } catch (const IoError&) {
-            if (required) throw;
+        } catch (const IoError& e) {
+            if (required || !e.missing()) throw;
         }
     }
     int64_t count() const { return file_.isOpen() ? file_.count() : 0; }
+    // Nothing outside the file; a failed read is an IoError.
     std::optional<R> read(int64_t n) {
         if (n < 0 || !file_.isOpen()) return std::nullopt;
-        try {
-            return file_.read(n);
-        } catch (const IoError&) {
-            return std::nullopt;
-        }
+        return file_.read(n);
     }
 
     const std::string& path() const { return path_; }
@@ -56,7 +54,7 @@ std::optional<R> ReadRecordAt(const std::string& base, int64_t n) {
 }
 
 // Whole records of a file in order. A missing file has no records unless it is required
-// (then IoError); a read error is an IoError; a trailing partial record is not returned.
+// (then IoError); a file that cannot be opened or read is an IoError; a trailing partial record is not returned.
 class RawRecordStream {
 public:
     RawRecordStream(const std::string& path, size_t recordSize, bool required = false);

@@ -94,7 +94,8 @@ private:
 // Whole records in a file, 0 when it does not exist.
 int64_t RecordCount(const std::string& path, size_t recordSize);
 
-// Every record of a small file (a missing or unreadable file gives none).
+// Every record of a small file (a missing file gives none; one that cannot be read is an
+// IoError).
 template <typename R>
 std::vector<R> ReadAll(const std::string& path) {
     std::vector<R> out;
@@ -105,7 +106,8 @@ std::vector<R> ReadAll(const std::string& path) {
         const size_t n = f.readRun(0, static_cast<size_t>(f.count()), bytes.data());
         out.resize(n);
         for (size_t i = 0; i < n; ++i) Decode(bytes.data() + i * R::kSize, out[i]);
-    } catch (const IoError&) {
+    } catch (const IoError& e) {
+        if (!e.missing()) throw;
     }
     return out;
 }

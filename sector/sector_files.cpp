@@ -59,6 +59,12 @@ void StartSector(const std::string& base, const std::string& sectorName) {
     }
 }
 
+bool HasCivilisations(const std::string& base) {
+    return RecordCount(SectorPath(base, ext::Col), ColonyRecord::kSize) > 0 ||
+           RecordCount(SectorPath(base, ext::Con), ContactRecord::kSize) > 0 ||
+           RecordCount(SectorPath(base, ext::Emp), EmpireRecord::kSize) > 0;
+}
+
 bool SectorExists(const std::string& base) {
     for (const char* e : kRecordFiles) {
         if (Exists(SectorPath(base, e))) return true;
@@ -96,7 +102,8 @@ std::optional<NameRecord> ReadSectorHeader(const std::string& base) {
     try {
         RecordFile<NameRecord> nam(SectorPath(base, ext::Nam), RecordFile<NameRecord>::Mode::Read);
         return nam.read(0);
-    } catch (const IoError&) {
+    } catch (const IoError& e) {
+        if (!e.missing()) throw;
         return std::nullopt;
     }
 }

@@ -37,6 +37,9 @@ void StartSector(const std::string& base, const std::string& sectorName);
 // existing ones are left untouched.
 void EnsureSectorForAppend(const std::string& base, const std::string& sectorName);
 
+// True when the sector has colonies, contacts or empires.
+bool HasCivilisations(const std::string& base);
+
 // True when at least one file of the set exists.
 bool SectorExists(const std::string& base);
 // What a program asks (or refuses with) before a new sector would replace an existing one.
@@ -60,7 +63,7 @@ RecordCounts CommittedCounts(const std::string& base);
 void TrimUncommitted(RecordFile<SystemRecord>& sun, RecordFile<PlanetRecord>& pln, RecordFile<MoonRecord>& mon,
                      RecordFile<AlienRecord>& aln);
 
-// The header record, when .nam holds one.
+// The header record, when .nam holds one (IoError when .nam is there but cannot be read).
 std::optional<NameRecord> ReadSectorHeader(const std::string& base);
 
 // Appends whole units (a system with its planets, moons and races) to .sun/.pln/.mon/.aln.

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "common/regular_file.h"
+#include "sector/commit.h"
 #include "sector/sector_files.h"
 
 namespace {
@@ -77,6 +78,14 @@ SectorLock::SectorLock(const std::string& base, std::chrono::milliseconds wait, 
     if (!TakeLock(fd, wait)) {
         ::close(fd);
         throw SectorBusy(path);
+    }
+    // The first holder finds the sector as the last writer left it: an interrupted commit is
+    // finished or undone, and stale temporaries are removed, before anything else is written.
+    try {
+        SettleSector(base);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
     held[key] = Held{fd, 1};
     key_ = key;

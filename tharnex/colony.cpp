@@ -139,8 +139,8 @@ void ReadHomePlanets(HomePlanets& h, size_t first, size_t last, const std::strin
             home.facts = FactsOf(planet);
             home.read = true;
         });
-    } catch (const IoError&) {
-        // A missing or unreadable planet file places no race.
+    } catch (const IoError& e) {
+        if (!e.missing()) throw;  // a missing planet file places no race
     }
 }
 
@@ -342,8 +342,9 @@ struct BlockedFile {
         try {
             file = std::make_unique<BlockFile>(path, false);
             records = file->size() / static_cast<int64_t>(size);
-        } catch (const IoError&) {
-            file.reset();  // missing, or not a file: no records
+        } catch (const IoError& e) {
+            if (!e.missing()) throw;
+            file.reset();  // missing: no records
         }
         perBlock = static_cast<int64_t>(std::max<size_t>(1, blockBytes / size));
         blocks = static_cast<size_t>((records + perBlock - 1) / perBlock);
@@ -1031,12 +1032,23 @@ void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& nat
     // spare is reserved: stays 0
 }
 
-void write_history(const std::string& base, const History& history) {
+namespace {
+void LookForCivilisations(const std::string& base, Civilisations existing) {
+    if (existing == Civilisations::OnlyIntoEmpty && HasCivilisations(base)) {
+        throw AlreadyHasCivilisations(base + " already has civilisations");
+    }
+}
+}  // namespace
+
+void write_history(const std::string& base, const History& history, Civilisations existing) {
+    const SectorLock lock(base);
+    LookForCivilisations(base, existing);
     WriteColoniesAndMarks(base, history, base + ext::Col, base + ext::Con, base + ext::Emp);
 }
 
-History build_and_write_history(const std::string& base, const HistoryOptions& options) {
+History build_and_write_history(const std::string& base, const HistoryOptions& options, Civilisations existing) {
     const SectorLock lock(base);
+    LookForCivilisations(base, existing);
     History h = build_history(base, options);
     WriteColoniesAndMarks(base, h, base + ext::Col, base + ext::Con, base + ext::Emp, true);
     return h;

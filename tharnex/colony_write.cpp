@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/atomic_file.h"
 #include "common/bits.h"
 #include "sector/block_file.h"
 #include "sector/byte_io.h"
@@ -14,6 +13,7 @@
 #include "sector/record_file.h"
 #include "sector/record_layout.h"
 #include "sector/sector_files.h"
+#include "sector/commit.h"
 #include "sector/sector_lock.h"
 #include "tharnex/sector_access.h"
 
@@ -59,30 +59,6 @@ std::vector<Edit> PlanEdits(const BlockFile& file, size_t recordSize, std::vecto
     return edits;
 }
 
-// Writes the edits in order; a failure puts back those already written, then rethrows.
-class AppliedEdits {
-public:
-    void apply(const BlockFile& file, const std::vector<Edit>& edits) {
-        for (const Edit& e : edits) {
-            done_.push_back({&file, &e});
-            file.writeAt(e.after.data(), e.after.size(), e.offset);
-        }
-    }
-    void undo() noexcept {
-        for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
-            try {
-                it->first->writeAt(it->second->before.data(), it->second->before.size(), it->second->offset);
-            } catch (...) {
-                // Nothing more can be done for this record; the others are still put back.
-            }
-        }
-        done_.clear();
-    }
-
-private:
-    std::vector<std::pair<const BlockFile*, const Edit*>> done_;
-};
-
 using WorldColonies = std::unordered_map<int64_t, const ColonyRecord*>;
 
 // The marks a planet gets: those of its colony, or none.
@@ -124,7 +100,7 @@ std::vector<int64_t> MoonsToChange(const History& h, const WorldColonies& onMoon
 
 void WriteColoniesAndMarks(const std::string& base, const History& h, const std::string& col_file,
                            const std::string& con_file, const std::string& emp_file, bool marksCurrent) {
-    const SectorLock lock(base);
+    SectorCommit commit(base);
     const std::vector<ColonyRecord> colonies = ColoniesAt(h, h.turns);
     WorldColonies onPlanet, onMoon;
     std::vector<int64_t> planets = h.marked_planets, moons = h.marked_moons;
@@ -150,13 +126,11 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
     if (!moons.empty()) mon = std::make_unique<BlockFile>(base + ext::Mon, true);
 
     // The new files are written, and flushed to the disk (which takes the longest), while the
-    // worlds' records are read; nothing is renamed before both are done.
+    // worlds' records are read; nothing visible changes before the commit.
     auto staging = std::async(std::launch::async, [&] {
-        std::vector<StagedFile> staged;
-        staged.emplace_back(col_file, Bytes(colonies));
-        staged.emplace_back(con_file, Bytes(ContactsAt(h, h.turns)));
-        if (!emp_file.empty()) staged.emplace_back(emp_file, Bytes(EmpiresAt(h, h.turns)));
-        return staged;
+        commit.replace(col_file, Bytes(colonies));
+        commit.replace(con_file, Bytes(ContactsAt(h, h.turns)));
+        if (!emp_file.empty()) commit.replace(emp_file, Bytes(EmpiresAt(h, h.turns)));
     });
 
     const auto markPlanet = [&](int64_t n, uint8_t* p) {
@@ -200,17 +174,11 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
     planetEdits.insert(planetEdits.end(), std::make_move_iterator(laterPlanetEdits.begin()),
                        std::make_move_iterator(laterPlanetEdits.end()));
 
-    std::vector<StagedFile> staged = staging.get();
+    staging.get();
 
-    AppliedEdits applied;
-    try {
-        applied.apply(pln, planetEdits);
-        if (mon) applied.apply(*mon, moonEdits);
-        for (StagedFile& f : staged) f.commit();
-    } catch (...) {
-        applied.undo();
-        throw;
-    }
+    for (Edit& e : planetEdits) commit.patch(pln.path(), e.offset, std::move(e.before), std::move(e.after));
+    for (Edit& e : moonEdits) commit.patch(mon->path(), e.offset, std::move(e.before), std::move(e.after));
+    commit.commit();
 }
 
 }  // namespace tharnex

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,20 @@ std::vector<ContactRecord> ContactsAt(const History& history, int turn);
 // then renamed) and the colony marks of .pln and .mon set in the same step. On any failure
 // (IoError) the marks already written are put back and the old files stay: the sector is as
 // it was.
-void write_history(const std::string& base, const History& history);
+//
+// With OnlyIntoEmpty the sector must have no colonies, contacts or empires yet: that is looked
+// at under the sector's lock, so of two writers started together one writes and the other gets
+// AlreadyHasCivilisations, with nothing written.
+enum class Civilisations { Replace, OnlyIntoEmpty };
+class AlreadyHasCivilisations : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+void write_history(const std::string& base, const History& history, Civilisations existing = Civilisations::Replace);
 
 // Builds and writes a history in one step, the sector locked throughout (nothing can change it
 // in between, so writing reads only the worlds whose marks change); returns the history.
-History build_and_write_history(const std::string& base, const HistoryOptions& options);
+History build_and_write_history(const std::string& base, const HistoryOptions& options,
+                                Civilisations existing = Civilisations::Replace);
 
 }  // namespace tharnex

@@ -184,7 +184,8 @@ void LoadRaces(const std::string& base, SectorFacts& f) {
             label += ']';
             f.labels.push_back(std::move(label));
         });
-    } catch (const IoError&) {
+    } catch (const IoError& e) {
+        if (!e.missing()) throw;
         f.races.clear(), f.homes.clear(), f.names.clear(), f.labels.clear();
     }
 }
@@ -221,8 +222,8 @@ std::vector<Held> LoadColonies(const std::string& base) {
             while (moons[at] < n) ++at;
             hosts[at] = byteio::Get<int32_t>(bytes, at::moon::planet_id);
         });
-    } catch (const IoError&) {
-        // A missing or shortened file: the rest stay unknown.
+    } catch (const IoError& e) {
+        if (!e.missing()) throw;  // a missing file: the rest stay unknown
     }
     for (const auto& [moon, owner] : onMoons) {
         if (const auto host = hosts[IndexIn(moons, moon)]) held.push_back({*host, owner});

@@ -128,11 +128,7 @@ std::string Attributes(const std::vector<Attribute>& list) {
 
 const std::vector<ColonyRecord>& SectorFiles::colonies() {
     if (!colonies_) {
-        try {
-            colonies_ = ReadAll<ColonyRecord>(base + ColonyRecord::kExtension);
-        } catch (const IoError&) {
-            colonies_.emplace();  // a log shows what it can read
-        }
+        colonies_ = ReadAll<ColonyRecord>(base + ColonyRecord::kExtension);
     }
     return *colonies_;
 }

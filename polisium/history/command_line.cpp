@@ -111,15 +111,15 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
             out << trade::SummaryLine(trade::ComputeAndStoreTrade(base, cl.trade)) << "\n";
             return 0;
         }
-        if (!cl.force && HasCivilisations(base)) {
-            err << "polisium: " << base << " already has civilisations; --force replaces them\n";
-            return 1;
-        }
         const auto start = std::chrono::steady_clock::now();
-        const tharnex::History history = tharnex::build_and_write_history(base, cl.options);
+        const tharnex::History history = tharnex::build_and_write_history(
+            base, cl.options, cl.force ? tharnex::Civilisations::Replace : tharnex::Civilisations::OnlyIntoEmpty);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         out << SummaryLine(Summarise(history, seconds)) << "\n";
         return 0;
+    } catch (const tharnex::AlreadyHasCivilisations&) {
+        err << "polisium: " << base << " already has civilisations; --force replaces them\n";
+        return 1;
     } catch (const std::exception& e) {
         err << "polisium: " << e.what() << "\n";
         return 1;

@@ -41,11 +41,6 @@ std::vector<std::string> RaceNames(const std::vector<RaceRow>& races, size_t cou
     return names;
 }
 
-bool HasCivilisations(const std::string& base) {
-    return RecordCount(base + ext::Col, ColonyRecord::kSize) > 0 || RecordCount(base + ext::Con, ContactRecord::kSize) > 0 ||
-           RecordCount(base + ext::Emp, EmpireRecord::kSize) > 0;
-}
-
 namespace {
 
 std::string NameOf(const std::vector<std::string>& names, size_t race) {

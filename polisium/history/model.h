@@ -23,7 +23,6 @@ std::vector<RaceRow> NativeRaces(const std::string& base);
 std::vector<std::string> RaceNames(const std::vector<RaceRow>& races, size_t count);
 
 // Whether the sector already has colonies, contacts or empires (rebuilding asks first).
-bool HasCivilisations(const std::string& base);
 
 struct EmpireRow {
     uint16_t race = 0;

@@ -282,14 +282,21 @@ bool PolisiumWindow::buildHistory() {
 
 bool PolisiumWindow::writeHistory() {
     if (!history_ || base_.empty()) return false;
-    if (polisium::HasCivilisations(base_) &&
-        !ui_.ask("Polisium", "This sector already has colonies, contacts or empires.\n"
-                             "Replace them with the history just built?")) {
+    // The answer covers the sector as it was asked about: one that gets civilisations from
+    // elsewhere in the meantime is refused under the lock, not replaced unasked.
+    const bool had = HasCivilisations(base_);
+    if (had && !ui_.ask("Polisium", "This sector already has colonies, contacts or empires.\n"
+                                    "Replace them with the history just built?")) {
         return false;
     }
     try {
         WaitCursor wait;
-        tharnex::write_history(base_, *history_);
+        tharnex::write_history(base_, *history_,
+                               had ? tharnex::Civilisations::Replace : tharnex::Civilisations::OnlyIntoEmpty);
+    } catch (const tharnex::AlreadyHasCivilisations&) {
+        ui_.message("Error", "Another program has written civilisations to this sector in the meantime.\n"
+                             "The sector is unchanged.");
+        return false;
     } catch (const std::exception& e) {
         ui_.message("Error", QString::fromStdString(e.what()) + "\nThe sector is unchanged.");
         return false;

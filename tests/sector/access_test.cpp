@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 
 #include "common/bits.h"
 #include "common/errors.h"
+#include "tests/support/as_other_user.h"
 #include "sector/block_file.h"
 #include "sector/block_reader.h"
 #include "sector/record_access.h"
@@ -67,21 +69,51 @@ TEST(RecordStream, WholeRecordsInOrderAndAMissingFileOnlyWhenAllowed) {
 // A unit built in memory has every planet link numbered within it, the stale ones of a planet
 // without moons or race included, and they all move; records read from a file move only the
 // links their counts and flags put in use. Race links move only when set, in both.
+// Missing is no records; a pipe or a folder in a file's place is refused, without blocking,
+// by every reader, required or not: "could not be read" is never "empty".
 TEST(RecordReaders, APipeInPlaceOfAFileIsRefusedWithoutBlocking) {
     TempDir dir;
     const std::string pipe = dir.file("s.pln");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_FALSE(RecordReader<PlanetRecord>(pipe).read(0));
-    EXPECT_THROW(RecordReader<PlanetRecord>(pipe, true), IoError);
-    PlanetRecord p;
-    EXPECT_FALSE(RecordStream<PlanetRecord>(pipe).next(p));
-    EXPECT_THROW(RecordStream<PlanetRecord>(pipe, true), IoError);
+    for (const bool required : {false, true}) {
+        EXPECT_THROW(RecordReader<PlanetRecord>(pipe, required), IoError);
+        EXPECT_THROW(RecordStream<PlanetRecord>(pipe, required), IoError);
+    }
     EXPECT_THROW((BlockReader<PlanetRecord>(pipe, 64)), IoError);
+    std::filesystem::create_directory(dir.file("d.pln"));
+    EXPECT_THROW(RecordReader<PlanetRecord>(dir.file("d.pln")), IoError);
+    EXPECT_THROW(RecordStream<PlanetRecord>(dir.file("d.pln")), IoError);
+    EXPECT_FALSE(RecordReader<PlanetRecord>(dir.file("missing.pln")).read(0));
+    PlanetRecord p;
+    EXPECT_FALSE(RecordStream<PlanetRecord>(dir.file("missing.pln")).next(p));
     EXPECT_THROW(BlockFile(pipe, false), IoError);
     for (auto mode : {RawRecordFile::Mode::Read, RawRecordFile::Mode::ReadWrite, RawRecordFile::Mode::OpenOrCreate}) {
         EXPECT_THROW(RecordFile<PlanetRecord>(pipe, mode), IoError);
     }
     EXPECT_EQ(RecordCount(pipe, PlanetRecord::kSize), 0);
+}
+
+// A file without read permission (as a user who cannot read it) is an IoError too.
+TEST(RecordReaders, AFileThatMayNotBeReadIsAnErrorNotEmpty) {
+    TempDir dir;
+    std::filesystem::permissions(dir.path, std::filesystem::perms::all);
+    const std::string path = dir.file("s.pln");
+    std::ofstream(path, std::ios::binary) << std::string(PlanetRecord::kSize * 2, '\0');
+    ::chmod(path.c_str(), 0);
+    const auto result = RunAsOtherUser([&] {
+        const auto refused = [](auto open) {
+            try {
+                open();
+            } catch (const IoError& e) {
+                return std::string(e.what()).find("s.pln") != std::string::npos && !e.missing();
+            }
+            return false;
+        };
+        return refused([&] { RecordReader<PlanetRecord> r(path); }) && refused([&] { RecordStream<PlanetRecord> r(path); }) &&
+               refused([&] { ReadAll<PlanetRecord>(path); }) && refused([&] { BlockReader<PlanetRecord> r(path, 8); });
+    });
+    if (result == AsOtherUser::Skipped) GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(result, AsOtherUser::Passed);
 }
 
 TEST(ShiftLinks, UnitMovesEveryLinkAFileRecordOnlyThoseInUse) {

@@ -180,6 +180,7 @@ TEST(Notes, APipeInPlaceOfTheNotesNeverBlocks) {
     TempDir dir;
     const std::string path = dir.file("p.cmt");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    EXPECT_TRUE(ReadNotes(path).empty());
+    EXPECT_THROW(ReadNotes(path), IoError);
     EXPECT_THROW(AppendNotes(path, {"x"}), IoError);
+    EXPECT_TRUE(ReadNotes(dir.file("missing.cmt")).empty());
 }
