@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "sector/codes.h"
+#include "sector/commit.h"
 #include "sector/record_access.h"
 #include "sector/sector_files.h"
 #include "sector/sector_lock.h"
@@ -37,6 +38,11 @@ LoadResult BrowserSession::LoadSector(const std::string& base) {
     // The star and planet files must exist; without them there is nothing to browse.
     if (!fs::is_regular_file(base + ext::Sun, ec) || !fs::is_regular_file(base + ext::Pln, ec))
         return LoadResult::Refused;
+    try {
+        SettleBeforeReading(base);
+    } catch (const IoError&) {
+        return LoadResult::Refused;  // an unfinished change that cannot be completed yet
+    }
     auto header = ReadSectorHeader(base);
     if (!header || header->record_kind != 0) return LoadResult::Refused;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sector/commit.h"
 #include "sector/records.h"
 #include "tharnex/document.h"
 #include "tharnex/sector_access.h"
@@ -14,7 +15,7 @@ namespace tharnex {
 // The files of one sector, read on demand.
 struct SectorFiles {
     explicit SectorFiles(const std::string& base)
-        : base(base), sun(base + ext::Sun), pln(base + ext::Pln), mon(base + ext::Mon), aln(base + ext::Aln) {}
+        : base((SettleBeforeReading(base), base)), sun(base + ext::Sun), pln(base + ext::Pln), mon(base + ext::Mon), aln(base + ext::Aln) {}
     std::string base;
     RecordReader<SystemRecord> sun;
     RecordReader<PlanetRecord> pln;

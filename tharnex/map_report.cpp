@@ -18,6 +18,7 @@
 #include "sector/block_reader.h"
 #include "sector/byte_io.h"
 #include "sector/codes.h"
+#include "sector/commit.h"
 #include "sector/record_layout.h"
 #include "sector/star_legend.h"
 #include "sector/tables.h"
@@ -534,6 +535,7 @@ void WriteEmpires(Text& text, const std::string& base, const SectorFacts& f) {
 void main_map(const std::string& base, const std::string& map_base, bool systems, bool alien_races, bool summary,
               bool empires) {
     if (map_base.empty()) throw Error("No report file name was given");
+    SettleBeforeReading(base);
     SectorFacts facts;
     if (systems || alien_races || summary || empires) GatherFacts(base, facts, systems, summary);
     IndexHomes(facts);

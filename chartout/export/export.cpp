@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "sector/commit.h"
+
 #include "chartout/export/charts.h"
 #include "chartout/export/tabular.h"
 #include "sector/sector_files.h"
@@ -26,6 +28,7 @@ ExportResult RunExport(const ExportOptions& in, const Progress& progress) {
     o.sector = SectorBase(o.sector);
     if (!std::filesystem::exists(SectorPath(o.sector, ext::Sun)))
         throw IoError("open", SectorPath(o.sector, ext::Sun), ENOENT);
+    SettleBeforeReading(o.sector);
     std::filesystem::create_directories(o.outDir);
     const std::string name = SectorDisplayName(o.sector);
 

@@ -4,6 +4,7 @@
 
 #include "locatrix/search/raw_values.h"
 #include "locatrix/search/world_verdicts.h"
+#include "sector/commit.h"
 #include "sector/block_reader.h"
 #include "sector/byte_io.h"
 #include "sector/codes.h"
@@ -177,6 +178,7 @@ void ReadRacesAndColonies(const std::string& base, SectorIndex& ix) {
 }
 
 SectorIndex OpenSectorIndex(const std::string& base, IndexParts parts) {
+    SettleBeforeReading(base);
     SectorIndex ix;
     ix.base = base;
     ix.held = parts;

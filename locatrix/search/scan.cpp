@@ -9,6 +9,7 @@
 #include "locatrix/search/raw_values.h"
 #include "locatrix/search/search.h"
 #include "locatrix/search/tables_out.h"
+#include "sector/commit.h"
 #include "sector/block_reader.h"
 #include "sector/record_access.h"
 
@@ -201,6 +202,7 @@ bool CanScan(const Query& q) {
 }
 
 void ScanToCsv(const std::string& base, const Query& q, std::ostream& out) {
+    SettleBeforeReading(base);
     Scan s{q, Plan(q), ColumnsFor(q), {}, base + SystemRecord::kExtension, base + PlanetRecord::kExtension,
            base + MoonRecord::kExtension};
     s.systems = RawRecordStream(s.sun, SystemRecord::kSize, true).count();
