@@ -14,40 +14,42 @@ namespace {
 // Share of a year's output a race at the average of everything spends on its forces.
 constexpr double kBudgetShare = 0.08;
 
-// How much of its output each government puts into arms, by government code 1..27.
+// How much of its output each government puts into arms: rulers who answer to no one and
+// empires spend most, anarchies and utopias least, a land split into factions less than one.
 struct GovernmentRow {
     uint8_t code;
     double factor;
 };
-constexpr std::array<GovernmentRow, 27> kGovernmentFactors = {{
-    {1, 0.4},   // Anarchy: no one to raise a fleet
-    {2, 0.7},   // Tribalism
-    {3, 0.7},   // Community
-    {4, 0.8},   // Democracy
-    {5, 0.6},   // Balkanization: the factions arm against each other
-    {6, 1.1},   // Monarchy
-    {7, 1.1},   // Theocracy
-    {8, 0.8},   // Corporation
-    {9, 1.0},   // Oligarchy
-    {10, 0.9},  // Technocracy
-    {11, 0.9},  // Bureaucracy
-    {12, 1.4},  // Dictatorship
-    {13, 0.9},  // Republic
-    {14, 1.5},  // Imperialism
-    {15, 1.0},  // Matriarchy
-    {16, 0.8},  // Ploutocracy
-    {17, 0.9},  // Gerontocracy
-    {18, 1.1},  // Aristocracy
-    {19, 0.9},  // Meritocracy
-    {20, 0.8},  // Stochastic
-    {21, 0.5},  // Utopia
-    {22, 1.0},  // Federation
-    {23, 1.0},  // Syndicate
-    {24, 1.2},  // Computer Oligarchy
-    {25, 0.9},  // Gaming Oligarchy
-    {26, 0.5},  // Subjugated colony
-    {27, 0.7},  // Colony
+constexpr std::array<GovernmentRow, government::kCount> kGovernmentFactors = {{
+    {government::kAnarchy, 0.4},
+    {government::kTribalism, 0.7},
+    {government::kCommunity, 0.7},
+    {government::kDemocracy, 0.8},
+    {government::kBalkanization, 0.6},
+    {government::kMonarchy, 1.1},
+    {government::kTheocracy, 1.1},
+    {government::kCorporation, 0.8},
+    {government::kOligarchy, 1.0},
+    {government::kTechnocracy, 0.9},
+    {government::kBureaucracy, 0.9},
+    {government::kDictatorship, 1.4},
+    {government::kRepublic, 0.9},
+    {government::kImperialism, 1.5},
+    {government::kMatriarchy, 1.0},
+    {government::kPloutocracy, 0.8},
+    {government::kGerontocracy, 0.9},
+    {government::kAristocracy, 1.1},
+    {government::kMeritocracy, 0.9},
+    {government::kStochastic, 0.8},
+    {government::kUtopia, 0.5},
+    {government::kFederation, 1.0},
+    {government::kSyndicate, 1.0},
+    {government::kComputerOligarchy, 1.2},
+    {government::kGamingOligarchy, 0.9},
+    {government::kSubjugatedColony, 0.5},
+    {government::kColony, 0.7},
 }};
+static_assert(kGovernmentFactors.size() == government::kCount);
 
 struct PostureRow {
     uint8_t posture;

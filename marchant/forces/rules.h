@@ -5,19 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "sector/codes.h"
 #include "sector/force_records.h"
 #include "sector/records.h"
 
 namespace marchant {
-
-// Starport grades of a colony (1 best).
-namespace starport {
-inline constexpr uint8_t kExcellent = 1, kGood = 2, kFair = 3, kPrimitive = 4, kNone = 5;
-}
-// Relations of a contact.
-namespace relation {
-inline constexpr uint8_t kWar = 1, kNoIntercourse = 2, kTrade = 3, kAlliance = 4, kUnity = 5;
-}
 
 struct Economy {
     uint64_t gnp = 0;            // MCr a year, the colonies owing the race allegiance

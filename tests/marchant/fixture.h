@@ -19,7 +19,7 @@ inline AlienRecord Race(uint8_t tech, uint8_t militancy = 11, uint8_t spatialAge
     r.loyalty = 11;
     r.social_cohesion = 11;
     r.psi_power = 8;
-    r.government = 4;  // Democracy
+    r.government = government::kDemocracy;
     r.environment = environment::kLandDwelling;
     r.size = 170;
     r.spatial_age = spatialAge;
@@ -34,8 +34,8 @@ inline ColonyRecord Colony(uint16_t race, uint8_t starport, uint16_t gnp, uint8_
     c.population = population;
     c.starport = starport;
     c.gnp = gnp;
-    c.government = 4;
-    c.colony_type = 8;
+    c.government = government::kDemocracy;
+    c.colony_type = colony_class::kHomeworld;
     return c;
 }
 

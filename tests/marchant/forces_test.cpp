@@ -86,7 +86,7 @@ TEST(Forces, BudgetFollowsGovernmentPostureAndAggression) {
     Economy e;
     e.gnp = 1000;
     AlienRecord dictatorship = race;
-    dictatorship.government = 12;
+    dictatorship.government = government::kDictatorship;
     EXPECT_GT(MilitaryBudget(e, dictatorship, posture::kPeace, 1), MilitaryBudget(e, race, posture::kPeace, 1));
     EXPECT_GT(MilitaryBudget(e, race, posture::kWar, 1), MilitaryBudget(e, race, posture::kTension, 1));
     EXPECT_GT(MilitaryBudget(e, race, posture::kTension, 1), MilitaryBudget(e, race, posture::kPeace, 1));

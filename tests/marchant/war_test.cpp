@@ -49,8 +49,12 @@ TEST(Battles, TheLoserLosesMore) {
     for (int seed = 0; seed < 200; ++seed) {
         names::NameRng rng(seed);
         const Outcome o = ResolveBattle({150, 5, 5}, {100, 5, 5}, rng);
-        if (o.outcome == battle_outcome::kAttackerWon) EXPECT_GT(o.defender_loss, o.attacker_loss);
-        if (o.outcome == battle_outcome::kDefenderWon) EXPECT_GT(o.attacker_loss, o.defender_loss);
+        if (o.outcome == battle_outcome::kAttackerWon) {
+            EXPECT_GT(o.defender_loss, o.attacker_loss);
+        }
+        if (o.outcome == battle_outcome::kDefenderWon) {
+            EXPECT_GT(o.attacker_loss, o.defender_loss);
+        }
     }
 }
 
@@ -71,8 +75,12 @@ TEST(Wars, EveryWarWithShipsHasItsBattlesAndTheSameSeedTheSameWars) {
         EXPECT_GE(b.colony, 0);
         EXPECT_EQ(f.colonies[b.colony].allegiance_id, b.defender);  // fought at the defender's world
         EXPECT_EQ(b.system, f.colony_place[b.colony].system);
-        if (b.kind == battle_kind::kSiege) EXPECT_NE(b.outcome, 0);
-        if (b.captured) EXPECT_TRUE(forces.garrisons[b.colony].flags & garrison_flag::kCaptured);
+        if (b.kind == battle_kind::kSiege) {
+            EXPECT_NE(b.outcome, 0);
+        }
+        if (b.captured) {
+            EXPECT_TRUE(forces.garrisons[b.colony].flags & garrison_flag::kCaptured);
+        }
     }
     // War 0 and war 3 have a navy on at least one side; war 2 is between two races without ships.
     EXPECT_EQ(wars, (std::set<uint16_t>{0, 3}));
