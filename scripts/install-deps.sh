@@ -12,6 +12,7 @@ packages=(
   rapidjson-dev starplot python3-jsonschema
   libxml2-utils librsvg2-bin
   tidy poppler-utils
+  qt6-svg-dev
 )
 
 missing=()
