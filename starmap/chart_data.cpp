@@ -66,9 +66,9 @@ void AddColony(const ColonyFacts& c, const std::vector<RaceFacts>& races, displa
     w.government = c.rec.government;
     w.law = c.rec.law;
     if (c.rec.race_id < races.size() && w.native_race < 0) w.tech = races[c.rec.race_id].tech;
-    if (c.rec.starport >= 1 && c.rec.starport <= 5 && (s.starport == 0 || c.rec.starport < s.starport))
+    if (c.rec.starport >= starport::kExcellent && c.rec.starport <= starport::kNone && (s.starport == 0 || c.rec.starport < s.starport))
         s.starport = c.rec.starport;
-    s.capital = s.capital || c.rec.colony_type == 7;
+    s.capital = s.capital || c.rec.colony_type == colony_class::kCapital;
     s.naval_base = s.naval_base || TestFlag(c.rec.facilities, facility::kNavalBase);
     s.military_base = s.military_base || TestFlag(c.rec.facilities, facility::kMilitaryBase);
     const bool owned = c.rec.allegiance_id != ColonyRecord::kIndependent && c.rec.allegiance_id < races.size();

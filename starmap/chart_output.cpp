@@ -37,6 +37,7 @@ struct Pdf {
     QBuffer buffer;
     QPdfWriter writer{&buffer};
     Pdf(const QPageSize& page, const std::string& title) {
+        buffer.open(QIODevice::WriteOnly);
         writer.setResolution(kPdfDpi);
         writer.setPageSize(page);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));

@@ -60,8 +60,9 @@ std::vector<RectMm> MarksOf(const PreparedChart& c, const ChartSystem& s, Cell c
     const double k = Scale(c.style);
     std::vector<RectMm> marks;
     const QPointF star = Mark(c.grid, c.style, cell, 0, kStarY);
-    const double r = kStarRadius * k * 1.8;
-    marks.push_back({star.x() - r, star.y() - r, 2 * r, 2 * r});
+    // The primary and its companions peeking out up and to the right.
+    const double r = kStarRadius * k * 1.1;
+    marks.push_back({star.x() - r, star.y() - 1.7 * r, 3.1 * r, 2.7 * r});
     if (s.starport > 0 || s.capital || s.naval_base || s.military_base) {
         const QPointF port = Mark(c.grid, c.style, cell, 0, kPortY);
         marks.push_back(TextBox(port.x(), port.y(), 0.9 * k, kPortFont * k * 1.1));
