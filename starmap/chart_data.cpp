@@ -163,8 +163,11 @@ ChartData LoadChart(const std::string& base, const Slab& slab) {
                 const int64_t id = int64_t{rec->first_planet[k]} + j;
                 const auto p = pln.at(id);
                 if (!p || p->system_id != n) continue;
-                s.gas_giant = s.gas_giant || p->planet_type == planet::kGasGiant;
-                s.belt = s.belt || IsBelt(p->planet_type);
+                s.gas_giants += p->planet_type == planet::kGasGiant;
+                s.belts += IsBelt(p->planet_type);
+                ++s.worlds;
+                s.gas_giant = s.gas_giants > 0;
+                s.belt = s.belts > 0;
                 display::WorldSummary w = display::SummaryOf(*p, id);
                 if (HasNativeRace(p->characteristics) && p->alien_id >= 0 && static_cast<size_t>(p->alien_id) < races.size()) {
                     w.native_race = p->alien_id;

@@ -19,6 +19,7 @@ struct ChartSystem {
     uint8_t stars = 1;             // 1..3
     std::string star;              // "G2 V", "K5 V + M3 V"
     bool gas_giant = false, belt = false, water = false;  // water: liquid on the main world
+    int gas_giants = 0, belts = 0, worlds = 0;            // counts; worlds: planets and belts
     bool native_race = false;      // a race's home world is in the system
     bool capital = false;          // a colony of the capital class
     bool naval_base = false, military_base = false;  // colony facilities

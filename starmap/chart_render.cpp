@@ -14,6 +14,7 @@
 
 #include "sector/star_legend.h"
 #include "sector/tables.h"
+#include "starmap/interchange.h"
 #include "starmap/labels.h"
 #include "starmap/map_model.h"
 #include "starmap/regions.h"
@@ -112,8 +113,6 @@ std::string SubsectorName(const PreparedChart& c, int sub) {
     return best ? best->name : std::string();
 }
 
-std::string ProfileCode(const display::WorldSummary& w);
-
 void PlaceLabels(PreparedChart& c, QPaintDevice* device) {
     const double k = Scale(c.style);
     const QFont nameFont = MillimetreFont(kNameFont * k, device);
@@ -154,7 +153,7 @@ void PlaceLabels(PreparedChart& c, QPaintDevice* device) {
         texts.push_back(std::move(options));
         if (c.style.profiles && s.main) {
             const QPointF p = Mark(c.grid, c.style, CellOf(d, s), 0, kProfileY);
-            const QString code = QString::fromStdString(ProfileCode(*s.main));
+            const QString code = QString::fromStdString(WorldCode(*s.main));
             const RectMm box = TextBox(p.x(), p.y(), smalls.horizontalAdvance(code), kProfileFont * k * 1.15);
             requests.push_back({{box}});
             texts.push_back({{box, code, true}});
@@ -252,17 +251,6 @@ QColor PowerColour(int race) {
     return {c.r, c.g, c.b};
 }
 
-namespace {
-std::string ProfileCode(const display::WorldSummary& w) {
-    // The short form under a name: port, size in thousands of km, people, tech.
-    std::string code = PortLetter(w.starport).toStdString();
-    if (code.empty()) code = "-";
-    code += " " + std::to_string((w.diameter + 500) / 1000) + "k";
-    if (w.population >= 0) code += " P" + std::to_string(w.population / 10);
-    if (w.tech > 0) code += " T" + std::to_string(w.tech);
-    return code;
-}
-}  // namespace
 
 CellWindow PreparedChart::clamp(CellWindow w) const {
     w.col = std::clamp(w.col, 0, grid.cols - 1);
