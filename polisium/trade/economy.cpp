@@ -113,7 +113,7 @@ void Needs(Economy& e, const WorldInputs& w, const AlienRecord& people, const Co
 Economy EconomyOf(const WorldInputs& w, const AlienRecord& people, const ColonyRecord& c) {
     Economy e;
     e.tech = static_cast<uint8_t>(std::clamp<int>(people.tech_level, 1, 10));
-    e.starport = c.starport >= port::kExcellent && c.starport <= port::kNone ? c.starport : port::kNone;
+    e.starport = c.starport >= port::kExcellent && c.starport <= port::kNone ? c.starport : uint8_t{port::kNone};
     e.production = c.gnp;
     const double millions = static_cast<double>(PopulationThousands(c.population).value_or(0)) / 1000.0;
     e.wealth = millions > 0 ? c.gnp / millions : 0.0;
