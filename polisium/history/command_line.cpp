@@ -33,10 +33,11 @@ std::string UsageText() {
            "  --aggression X   weight of militancy when races meet, 0..3 (default 1)\n"
            "  --peaceful       no wars\n"
            "  --force          replace the civilisations the sector already has\n"
-           "       polisium --trade [--jump J] [--max-jumps N] [--threads N] SECTOR\n"
+           "       polisium --trade [--jump J] [--max-jumps N] [--threads N] [--profile] SECTOR\n"
            "  --jump J         parsecs of one jump, 1..30 (default 6)\n"
            "  --max-jumps N    the farthest trade goes, 1..12 jumps (default 6)\n"
-           "  --threads N      threads for the search, 1..64 (default 2)\n";
+           "  --threads N      threads for the search, 1..64 (default 2)\n"
+           "  --profile        a second line: where the time went\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -53,6 +54,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (TakeStopWord(a, cl)) return cl;
         if (a == "--batch") batch = true;
         else if (a == "--trade") trade = true;
+        else if (a == "--profile") cl.profile = true;
         else if (a == "--jump" || a == "--max-jumps" || a == "--threads") {
             if (i + 1 >= args.size()) return fail(a + " needs a value");
             const std::string& v = args[++i];
@@ -108,7 +110,9 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
             return 1;
         }
         if (cl.mode == CommandLine::Mode::Trade) {
-            out << trade::SummaryLine(trade::ComputeAndStoreTrade(base, cl.trade)) << "\n";
+            const trade::TradeSummary s = trade::ComputeAndStoreTrade(base, cl.trade);
+            out << trade::SummaryLine(s) << "\n";
+            if (cl.profile) out << trade::ProfileLine(s) << "\n";
             return 0;
         }
         const auto start = std::chrono::steady_clock::now();

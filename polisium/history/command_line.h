@@ -20,6 +20,7 @@ struct CommandLine {
     tharnex::HistoryOptions options;
     bool force = false;  // replace civilisations the sector already has
     trade::TradeParameters trade;  // --trade
+    bool profile = false;          // --trade --profile: where the time went, on a second line
     std::string error;
 };
 

@@ -186,7 +186,7 @@ private:
 
 double SalesValue(const Economy& from, const Economy& to, const TradeParameters& p) {
     double match = 0;
-    for (const GoodRow& g : kGoods) match += from.makes[g.good] * to.needs[g.good] * g.price;
+    for (size_t g = 0; g < kGoodCount; ++g) match += from.makes[g] * to.needs[g] * kPrices[g];
     if (match <= 0) return 0;
     const double tech = (std::min(from.tech, to.tech) + 5) / 15.0;
     return p.scale * match * std::sqrt(std::max(0.0, from.production) * std::max(0.0, to.production)) *

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "polisium/trade/economy.h"
+#include "sector/trade_file.h"
 
 namespace polisium::trade {
 
@@ -44,11 +45,8 @@ struct TradeParameters {
     std::vector<int32_t> closed;
 };
 
-struct Partner {
-    int32_t world = -1;  // index into the inputs' worlds
-    int64_t volume = 0;  // kCr a year, both ways
-};
-inline constexpr int kPartners = 3;
+using Partner = TradePartnerRecord;  // world: index into the inputs' worlds
+inline constexpr int kPartners = kTradePartners;
 
 struct WorldTrade {
     int64_t exports = 0, imports = 0;  // kCr a year
@@ -56,15 +54,7 @@ struct WorldTrade {
     int32_t partner_count = 0;  // all worlds it trades with
 };
 
-namespace lane_kind {
-inline constexpr uint8_t kTrace = 0, kMinor = 1, kMajor = 2, kMain = 3;
-}
-
-struct Lane {
-    int32_t from = 0, to = 0;  // .sun records, from < to
-    int64_t volume = 0;        // kCr a year
-    uint8_t kind = lane_kind::kTrace;
-};
+using Lane = TradeLaneRecord;
 
 struct TradeProfile {
     double network_s = 0, search_s = 0, lanes_s = 0;  // wall seconds per phase

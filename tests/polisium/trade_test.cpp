@@ -10,7 +10,7 @@
 #include "polisium/history/command_line.h"
 #include "polisium/trade/reader.h"
 #include "polisium/trade/run.h"
-#include "polisium/trade/trade_file.h"
+#include "sector/trade_file.h"
 #include "sector/codes.h"
 #include "tharnex/colony_rules.h"
 #include "tharnex/history.h"
@@ -210,9 +210,9 @@ TEST(TradeFile, SameSectorSameBytesAndADamagedFileIsRefused) {
     TradeParameters one, four;
     one.threads = 1;
     four.threads = 4;
-    const StoredTrade a = ComputeSectorTrade(base, one), b = ComputeSectorTrade(base, four);
+    const TradeFile a = ComputeSectorTrade(base, one), b = ComputeSectorTrade(base, four);
     ASSERT_FALSE(a.lanes.empty());
-    EXPECT_EQ(EncodeTrade(a), EncodeTrade(b));
+    EXPECT_EQ(EncodeTradeFile(a), EncodeTradeFile(b));
 
     EXPECT_FALSE(ReadTradeFile(base).has_value());
     std::ostringstream out, err;
@@ -222,13 +222,13 @@ TEST(TradeFile, SameSectorSameBytesAndADamagedFileIsRefused) {
     EXPECT_NE(out.str().find("worlds trade"), std::string::npos) << out.str();
     const auto stored = ReadTradeFile(base);
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(EncodeTrade(*stored), EncodeTrade(a)) << "shares are stored in 1/255 steps; the fixture's are exact";
+    EXPECT_EQ(EncodeTradeFile(*stored), EncodeTradeFile(a));
     EXPECT_TRUE(TradeIsCurrent(*stored, CountRecords(base)));
 
-    const std::string good = ReadText(base + kTradeExtension);
+    const std::string good = ReadText(base + ext::Trd);
     for (const std::string& bad : {good.substr(0, good.size() - 30), good.substr(0, 10), std::string(good).replace(200, 1, "\x7f")}) {
         {
-            std::ofstream f(base + kTradeExtension, std::ios::binary | std::ios::trunc);
+            std::ofstream f(base + ext::Trd, std::ios::binary | std::ios::trunc);
             f << bad;
         }
         EXPECT_THROW(ReadTradeFile(base), IoError);

@@ -1,9 +1,9 @@
-#include "polisium/trade/goods.h"
+#include "sector/trade_goods.h"
 
 #include <cctype>
 #include <string>
 
-namespace polisium::trade {
+namespace trade_goods {
 namespace {
 bool SameLetters(std::string_view a, std::string_view b) {
     auto squeeze = [](std::string_view s) {
@@ -17,12 +17,12 @@ bool SameLetters(std::string_view a, std::string_view b) {
 }  // namespace
 
 int GoodByKey(std::string_view text) {
-    for (const GoodRow& g : kGoods)
+    for (const Row& g : kGoods)
         if (SameLetters(text, g.key) || SameLetters(text, g.name)) return g.good;
     // The plural is how the query reads; "crystal" is the same good.
-    for (const GoodRow& g : kGoods)
+    for (const Row& g : kGoods)
         if (!text.empty() && SameLetters(std::string(text) + "s", g.key)) return g.good;
     return -1;
 }
 
-}  // namespace polisium::trade
+}  // namespace trade_goods
