@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "common/atomic_file.h"
+#include "sector/commit.h"
 #include "common/errors.h"
 #include "sector/byte_io.h"
 
@@ -165,10 +165,13 @@ TradeFile DecodeTradeFile(const std::string& bytes) {
 }
 
 void WriteTradeFile(const std::string& base, const TradeFile& t) {
-    WriteFileAtomically(base + ext::Trd, EncodeTradeFile(t));
+    SectorCommit commit(base);
+    commit.replace(base + ext::Trd, EncodeTradeFile(t));
+    commit.commit();
 }
 
 std::optional<TradeFile> ReadTradeFile(const std::string& base) {
+    SettleBeforeReading(base);
     const std::string path = base + ext::Trd;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !ec) return std::nullopt;

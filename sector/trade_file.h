@@ -1,6 +1,6 @@
 #pragma once
 // The sector's trade as polisium computed it: base.trd, beside the other files of the set.
-// Layout in docs/trade.md; written whole through a temporary file, or not at all.
+// Layout in docs/trade.md; written whole as one sector commit, or not at all.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -61,7 +61,8 @@ std::string EncodeTradeFile(const TradeFile& t);
 // Throws std::runtime_error naming what is wrong with bytes that are not a whole trade file.
 TradeFile DecodeTradeFile(const std::string& bytes);
 
-// Writes base.trd whole (IoError naming the file; the previous file stays as it was).
+// Writes base.trd whole, under the sector's lock (IoError naming the file; the previous file
+// stays as it was).
 void WriteTradeFile(const std::string& base, const TradeFile& t);
 // Nothing when the sector has no trade file; IoError when it cannot be read or is damaged.
 std::optional<TradeFile> ReadTradeFile(const std::string& base);
