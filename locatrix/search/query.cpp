@@ -11,56 +11,6 @@
 namespace locatrix {
 namespace {
 
-using enum FieldId;
-constexpr auto S = Scope::System;
-constexpr auto W = Scope::World;
-constexpr auto R = Scope::Race;
-constexpr auto kRange = ValueKind::Range;
-constexpr auto kCodes = ValueKind::Codes;
-constexpr auto kFlag = ValueKind::Flag;
-constexpr auto kText = ValueKind::Text;
-
-const std::array<FieldDef, 38> kFields{{
-    {StarType, "star.type", "star", S, kCodes, &StarTypeNames, "Star type"},
-    {StarClass, "star.class", "class", S, kCodes, nullptr, "Star class"},
-    {StarCount, "stars", "star.count", S, kRange, nullptr, "Stars"},
-    {SystemName, "system.name", "", S, kText, nullptr, "System name"},
-    {WorldType, "type", "", W, kCodes, &PlanetTypeNames, "Type"},
-    {Temperature, "temperature", "temp", W, kRange, nullptr, "Temperature (°C)"},
-    {Gravity, "gravity", "", W, kRange, nullptr, "Gravity (g)"},
-    {Atmosphere, "atmosphere", "atm", W, kCodes, &AtmosphereNames, "Atmosphere"},
-    {Composition, "composition", "atm.comp", W, kCodes, &CompositionNames, "Composition"},
-    {Breathable, "breathable", "", W, kFlag, nullptr, "Breathable"},
-    {Habitable, "habitable", "", W, kFlag, nullptr, "Habitable"},
-    {Water, "water", "water.pct", W, kRange, nullptr, "Water (%)"},
-    {CharAny, "char.any", "characteristics", W, kCodes, &CharacteristicNames, "Characteristics (any)"},
-    {CharAll, "char.all", "", W, kCodes, &CharacteristicNames, "Characteristics (all)"},
-    {CharNone, "char.none", "", W, kCodes, &CharacteristicNames, "Characteristics (none)"},
-    {Life, "life", "", W, kFlag, nullptr, "Native life"},
-    {WorldName, "name", "world.name", W, kText, nullptr, "Name"},
-    {Colony, "colony", "", W, kFlag, nullptr, "Colony"},
-    {ColonyOwner, "colony.owner", "owner", W, kCodes, nullptr, "Colony owner"},
-    {RaceTech, "race.tech", "tech", R, kRange, nullptr, "Tech level"},
-    {RaceSpatial, "race.spatial", "spatial", R, kRange, nullptr, "Spatial age"},
-    {RaceGovernment, "race.government", "government", R, kCodes, &GovernmentNames, "Government"},
-    {RaceEnvironment, "race.environment", "environment", R, kCodes, &EnvironmentNames, "Environment"},
-    {RaceBiology, "race.biology", "biology", R, kCodes, &BiologyNames, "Biology"},
-    {RaceAppearance, "race.appearance", "appearance", R, kCodes, &AppearanceNames, "Appearance"},
-    {RaceDiet, "race.diet", "diet", R, kCodes, &DietNames, "Diet"},
-    {RaceReligion, "race.religion", "religion", R, kCodes, &ReligionNames, "Religion"},
-    {RaceCover, "race.cover", "", R, kCodes, &BodyCoverNames, "Body cover"},
-    {RaceMilitancy, "race.militancy", "militancy", R, kRange, nullptr, "Militancy"},
-    {RaceDetermination, "race.determination", "", R, kRange, nullptr, "Determination"},
-    {RaceTolerance, "race.tolerance", "", R, kRange, nullptr, "Racial tolerance"},
-    {RaceProgressiveness, "race.progressiveness", "", R, kRange, nullptr, "Progressiveness"},
-    {RaceLoyalty, "race.loyalty", "", R, kRange, nullptr, "Loyalty"},
-    {RaceCohesion, "race.cohesion", "", R, kRange, nullptr, "Social cohesion"},
-    {RacePsi, "race.psi", "", R, kRange, nullptr, "Psi power"},
-    {RaceArt, "race.art", "", R, kRange, nullptr, "Art"},
-    {RaceIndividualism, "race.individualism", "", R, kRange, nullptr, "Individualism"},
-    {RaceName, "race.name", "", R, kText, nullptr, "Race name"},
-}};
-
 struct SubjectWord {
     std::string_view word;
     Subject subject;
@@ -72,14 +22,6 @@ constexpr std::array<SubjectWord, 10> kSubjects{{
     {"worlds", Subject::Worlds}, {"world", Subject::Worlds},
     {"races", Subject::Races}, {"race", Subject::Races},
 }};
-
-// Luminosity class words of the stellar codes (" V" -> "v").
-std::vector<int> StarClassCodes(std::string_view value) {
-    std::vector<int> codes;
-    for (int c = star::kAII; c <= star::kOIa; ++c)
-        if (Folded(LuminosityClassSuffix(c)) == Folded(value)) codes.push_back(c);
-    return codes;
-}
 
 std::optional<double> Number(std::string_view s) {
     if (s.empty()) return std::nullopt;
@@ -139,7 +81,7 @@ std::optional<Place> ParsePlace(std::string_view s, std::string& why) {
 }
 
 const FieldDef* FindField(std::string_view key) {
-    for (const FieldDef& f : kFields)
+    for (const FieldDef& f : Fields())
         if (key == f.key || (!f.alias.empty() && key == f.alias)) return &f;
     return nullptr;
 }
@@ -189,8 +131,8 @@ std::string ReadValue(Criterion& c, std::string_view value) {
                 if (const auto n = WholeNumber(part)) {
                     if (*n < 0 || *n > INT32_MAX) return "code " + std::string(part) + " is out of range";
                     found.push_back(static_cast<int>(*n));
-                } else if (f.id == FieldId::StarClass) {
-                    found = StarClassCodes(part);
+                } else if (f.codesOf) {
+                    found = f.codesOf(part);
                 } else if (f.names) {
                     for (int code = f.names->base; code <= LastCode(*f.names); ++code)
                         if (Folded(NameOf(*f.names, code)) == Folded(part)) found.push_back(code);
@@ -208,13 +150,6 @@ std::string ReadValue(Criterion& c, std::string_view value) {
 
 }  // namespace
 
-std::span<const FieldDef> Fields() { return kFields; }
-
-const FieldDef& Field(FieldId id) {
-    for (const FieldDef& f : kFields)
-        if (f.id == id) return f;
-    return kFields.front();
-}
 
 bool Query::has(Scope scope) const {
     return std::any_of(criteria.begin(), criteria.end(), [&](const Criterion& c) { return c.field->scope == scope; });

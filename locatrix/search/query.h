@@ -12,7 +12,15 @@
 
 #include "sector/tables.h"
 
+struct AlienRecord;
+
 namespace locatrix {
+
+struct Cell;
+struct Criterion;
+struct SectorIndex;
+struct SystemValues;
+struct WorldValues;
 
 // What the results are: one row per system, planet (belts included), moon, world (planets
 // then moons) or race.
@@ -37,7 +45,19 @@ enum class FieldId : uint8_t {
     RaceReligion, RaceCover, RaceMilitancy, RaceDetermination, RaceTolerance, RaceProgressiveness,
     RaceLoyalty, RaceCohesion, RacePsi, RaceArt, RaceIndividualism, RaceName,
 };
+inline constexpr size_t kFieldCount = static_cast<size_t>(FieldId::RaceName) + 1;  // the last field + 1
 
+// A one-byte or 16-bit field of a planet and a moon record that a scan can test on the bytes
+// before it gathers a world's values (offsets of sector/record_layout.h).
+struct RawField {
+    bool held = false;
+    size_t planet = 0, moon = 0;
+    bool wide = false;  // int16 rather than one byte
+};
+
+// One field of the query language with everything it does: a new field is one row of kFields
+// (fields.cpp) and the functions it names; the parser, the form, the result columns, the scan
+// and the help read the table.
 struct FieldDef {
     FieldId id;
     std::string_view key;     // the query word's name
@@ -46,6 +66,20 @@ struct FieldDef {
     ValueKind kind;
     const NameTable* names;   // the code table of a Codes field, nullptr otherwise
     std::string_view label;   // form label and result column header
+    // A System field: whether a system's values pass, and its result cell.
+    bool (*system)(const Criterion& c, const SystemValues& s) = nullptr;
+    Cell (*systemCell)(const SystemValues& s) = nullptr;
+    // A World field: whether a planet's or moon's values pass, and its result cell (nullptr:
+    // no column of its own).
+    bool (*world)(const SectorIndex& ix, const Criterion& c, const WorldValues& w) = nullptr;
+    Cell (*worldCell)(const SectorIndex& ix, const Criterion& c, const WorldValues& w) = nullptr;
+    // A Race field of numbers or codes: the value tested (a Text field tests the race's name).
+    int (*race)(const AlienRecord& a) = nullptr;
+    // The codes a word names when it is not a name of `names` (star classes).
+    std::vector<int> (*codesOf)(std::string_view word) = nullptr;
+    bool verdicts = false;  // reads the gravity, air and habitability of worlds
+    bool colonies = false;  // reads the colony list
+    RawField raw;
 };
 
 // Every field, in the order the form shows them.

@@ -31,16 +31,8 @@ struct QuickTest {
 std::vector<QuickTest> QuickTests(const Plan& plan, bool moon) {
     std::vector<QuickTest> tests;
     for (const Criterion* c : plan.worldAll) {
-        switch (c->field->id) {
-            case FieldId::WorldType: tests.push_back({moon ? at::moon::moon_type : at::planet::planet_type, false, c}); break;
-            case FieldId::Temperature: tests.push_back({moon ? at::moon::temperature : at::planet::temperature, true, c}); break;
-            case FieldId::Atmosphere: tests.push_back({moon ? at::moon::atmosphere : at::planet::atmosphere, false, c}); break;
-            case FieldId::Composition:
-                tests.push_back({moon ? at::moon::atmosphere_comp : at::planet::atmosphere_comp, false, c});
-                break;
-            case FieldId::Water: tests.push_back({moon ? at::moon::water_pct : at::planet::water_pct, false, c}); break;
-            default: break;
-        }
+        const RawField& raw = c->field->raw;
+        if (raw.held) tests.push_back({moon ? raw.moon : raw.planet, raw.wide, c});
     }
     return tests;
 }
@@ -211,7 +203,7 @@ void ScanToCsv(const std::string& base, const Query& q, std::ostream& out) {
     s.lent.base = base;
     // Races and colonies are read only for a query that asks about them.
     const bool owners = std::any_of(q.criteria.begin(), q.criteria.end(),
-                                    [](const Criterion& c) { return c.field->id == FieldId::ColonyOwner; });
+                                    [](const Criterion& c) { return c.field->colonies; });
     if (q.has(Scope::Race) || owners) ReadRacesAndColonies(base, s.lent);
 
     std::vector<std::string> headers;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "display/texts.h"
+#include "locatrix/search/fields.h"
 #include "locatrix/search/world_verdicts.h"
 #include "sector/codes.h"
 #include "sector/tables.h"
@@ -12,103 +13,19 @@
 namespace locatrix {
 namespace {
 
-// Characteristics that mean life was born on the world.
-constexpr std::array<int, 5> kLifeMarks = {characteristic::kIntelligentLife, characteristic::kSemiIntelligentLife,
-                                           characteristic::kPrimitiveLife, characteristic::kProtoOrganisms,
-                                           characteristic::kMicrobes};
-
-bool InRange(const Criterion& c, double v) { return v >= c.lo && v <= c.hi; }
-bool InCodes(const Criterion& c, int v) { return std::binary_search(c.codes.begin(), c.codes.end(), v); }
-bool Contains(const std::string& utf8Name, const std::string& lowerPart) {
-    std::string lower;
-    lower.reserve(utf8Name.size());
-    for (char ch : utf8Name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return lower.find(lowerPart) != std::string::npos;
-}
-
 template <typename Map>
 std::string NameIn(const Map& names, int32_t record) {
     const auto it = names.find(record);
     return it == names.end() ? std::string() : it->second;
 }
 
-bool SystemMatch(const Criterion& c, const SystemValues& s) {
-    switch (c.field->id) {
-        case FieldId::StarType:
-        case FieldId::StarClass:
-            for (uint8_t t : s.starType)
-                if (t != 0 && InCodes(c, t)) return true;
-            return false;
-        case FieldId::StarCount: return InRange(c, s.starCount);
-        case FieldId::SystemName: return Contains(s.name, c.text);
-        default: return false;
-    }
-}
-
-bool HasChar(const WorldValues& w, int code) { return !w.moon && TestFlag(w.characteristics, code); }
-
-bool WorldMatch(const SectorIndex& ix, const Criterion& c, const WorldValues& w) {
-    switch (c.field->id) {
-        case FieldId::WorldType: return InCodes(c, w.type);
-        case FieldId::Temperature: return InRange(c, w.temperature);
-        case FieldId::Gravity: return InRange(c, w.gravity);
-        case FieldId::Atmosphere: return InCodes(c, w.atmosphere);
-        case FieldId::Composition: return InCodes(c, w.composition);
-        case FieldId::Breathable: return IsBreathable(w.air) == c.flag;
-        case FieldId::Habitable: return w.habitable == c.flag;
-        case FieldId::Water: return InRange(c, w.water_pct);
-        case FieldId::CharAny:
-            return std::any_of(c.codes.begin(), c.codes.end(), [&](int code) { return HasChar(w, code); });
-        case FieldId::CharAll:
-            return std::all_of(c.codes.begin(), c.codes.end(), [&](int code) { return HasChar(w, code); });
-        case FieldId::CharNone:
-            return std::none_of(c.codes.begin(), c.codes.end(), [&](int code) { return HasChar(w, code); });
-        case FieldId::Life:
-            return std::any_of(kLifeMarks.begin(), kLifeMarks.end(), [&](int code) { return HasChar(w, code); }) == c.flag;
-        case FieldId::WorldName: return Contains(w.name, c.text);
-        case FieldId::Colony: return HasColony(w.flags) == c.flag;
-        case FieldId::ColonyOwner: {
-            const auto [from, to] = ix.coloniesOnWorld.equal_range(WorldKey(w.moon, w.record));
-            for (auto it = from; it != to; ++it)
-                if (InCodes(c, ix.colonies[static_cast<size_t>(it->second)].allegiance_id)) return true;
-            return false;
-        }
-        default: return false;
-    }
-}
-
-int RaceValue(const AlienRecord& a, FieldId id) {
-    switch (id) {
-        case FieldId::RaceTech: return a.tech_level;
-        case FieldId::RaceSpatial: return a.spatial_age;
-        case FieldId::RaceGovernment: return a.government;
-        case FieldId::RaceEnvironment: return a.environment;
-        case FieldId::RaceBiology: return a.biology;
-        case FieldId::RaceAppearance: return a.appearance;
-        case FieldId::RaceDiet: return a.diet;
-        case FieldId::RaceReligion: return a.religion;
-        case FieldId::RaceCover: return a.body_cover;
-        case FieldId::RaceMilitancy: return a.militancy;
-        case FieldId::RaceDetermination: return a.determination;
-        case FieldId::RaceTolerance: return a.racial_tolerance;
-        case FieldId::RaceProgressiveness: return a.progressiveness;
-        case FieldId::RaceLoyalty: return a.loyalty;
-        case FieldId::RaceCohesion: return a.social_cohesion;
-        case FieldId::RacePsi: return a.psi_power;
-        case FieldId::RaceArt: return a.art;
-        case FieldId::RaceIndividualism: return a.individualism;
-        default: return 0;
-    }
-}
+bool SystemMatch(const Criterion& c, const SystemValues& s) { return c.field->system(c, s); }
+bool WorldMatch(const SectorIndex& ix, const Criterion& c, const WorldValues& w) { return c.field->world(ix, c, w); }
 
 bool RaceMatch(const SectorIndex& ix, const Criterion& c, int32_t r) {
     const AlienRecord& a = ix.races[static_cast<size_t>(r)];
-    switch (c.field->kind) {
-        case ValueKind::Range: return InRange(c, RaceValue(a, c.field->id));
-        case ValueKind::Codes: return InCodes(c, RaceValue(a, c.field->id));
-        case ValueKind::Text: return Contains(a.name, c.text);
-        default: return false;
-    }
+    if (c.field->kind == ValueKind::Text) return NameHas(a.name, c.text);
+    return NumberMatches(c, c.field->race(a));
 }
 
 bool SystemOk(const SectorIndex& ix, const Plan& plan, int32_t s) {
@@ -223,7 +140,7 @@ std::vector<Column> ColumnsFor(const Query& q) {
         const FieldDef& f = *c.field;
         // A system row stands for many worlds and races: their values make no single cell.
         if (q.subject == Subject::Systems && f.scope != Scope::System) continue;
-        if (f.id == FieldId::WorldType || f.id == FieldId::CharNone) continue;
+        if (f.scope == Scope::World && !f.worldCell) continue;
         const bool seen = std::any_of(cols.begin(), cols.end(), [&](const Column& col) {
             return col.kind == ColumnKind::Field && q.criteria[static_cast<size_t>(col.criterion)].field == c.field;
         });
@@ -284,71 +201,24 @@ std::vector<std::pair<int32_t, double>> SystemsWithin(const SectorIndex& ix, dou
 
 std::string Number(double v, int decimals) { return display::Fixed(v, decimals); }
 
-std::string StarsText(const SystemValues& s) {
-    std::string out;
-    for (size_t i = 0; i < kMaxStars; ++i) {
-        if (s.starType[i] == 0) continue;
-        if (!out.empty()) out += ", ";
-        out += StarText(s.starType[i], s.starSubclass[i]);
-    }
-    return out;
-}
-
 Cell FieldCell(const SectorIndex& ix, const Criterion& c, const RowValues& v) {
     const FieldDef& f = *c.field;
-    Cell cell;
-    if (f.scope == Scope::System) {
-        if (v.system.record < 0) return cell;
-        if (f.id == FieldId::StarCount) return {std::to_string(v.system.starCount), double(v.system.starCount)};
-        if (f.id == FieldId::SystemName) return {v.system.name, NAN};
-        return {StarsText(v.system), NAN};
-    }
-    if (f.scope == Scope::Race) {
-        if (v.race < 0) return cell;
-        const AlienRecord& a = ix.races[static_cast<size_t>(v.race)];
-        if (f.kind == ValueKind::Text) return {a.name, NAN};
-        const int value = RaceValue(a, f.id);
-        if (f.kind == ValueKind::Codes) return {display::CodeName(*f.names, value), NAN};
-        return {std::to_string(value), double(value)};
-    }
-    if (!v.world) return cell;
-    const WorldValues& w = *v.world;
-    auto yesNo = [](bool b) { return Cell{b ? "yes" : "no", b ? 1.0 : 0.0}; };
-    switch (f.id) {
-        case FieldId::Temperature: return {std::to_string(w.temperature), double(w.temperature)};
-        case FieldId::Gravity: return {Number(w.gravity, 2), w.gravity};
-        case FieldId::Atmosphere: return {display::CodeName(AtmosphereNames, w.atmosphere), double(w.atmosphere)};
-        case FieldId::Composition: return {display::CodeName(CompositionNames, w.composition), NAN};
-        case FieldId::Breathable: return {AirText(w.air), IsBreathable(w.air) ? 1.0 : 0.0};
-        case FieldId::Habitable: return yesNo(w.habitable);
-        case FieldId::Water: return {std::to_string(w.water_pct), double(w.water_pct)};
-        case FieldId::Life:
-            return yesNo(std::any_of(kLifeMarks.begin(), kLifeMarks.end(), [&](int code) { return HasChar(w, code); }));
-        case FieldId::CharAny:
-        case FieldId::CharAll: {
-            for (int code : c.codes) {
-                if (!HasChar(w, code)) continue;
-                if (!cell.text.empty()) cell.text += ", ";
-                cell.text += display::CodeName(CharacteristicNames, code);
-            }
-            return cell;
+    switch (f.scope) {
+        case Scope::System: return v.system.record < 0 ? Cell{} : f.systemCell(v.system);
+        case Scope::World: return !v.world || !f.worldCell ? Cell{} : f.worldCell(ix, c, *v.world);
+        case Scope::Race: {
+            if (v.race < 0) return {};
+            const AlienRecord& a = ix.races[static_cast<size_t>(v.race)];
+            if (f.kind == ValueKind::Text) return {a.name, NAN};
+            const int value = f.race(a);
+            if (f.kind == ValueKind::Codes) return {display::CodeName(*f.names, value), NAN};
+            return {std::to_string(value), double(value)};
         }
-        case FieldId::WorldName: return {w.name, NAN};
-        case FieldId::Colony: return yesNo(HasColony(w.flags));
-        case FieldId::ColonyOwner: {
-            const auto [from, to] = ix.coloniesOnWorld.equal_range(WorldKey(w.moon, w.record));
-            for (auto it = from; it != to; ++it) {
-                const uint16_t owner = ix.colonies[static_cast<size_t>(it->second)].allegiance_id;
-                if (!cell.text.empty()) cell.text += ", ";
-                cell.text += owner == ColonyRecord::kIndependent ? std::string("independent") : std::to_string(owner);
-            }
-            return cell;
-        }
-        default: return cell;
     }
+    return {};
 }
 
-bool NamesCriterion(const Criterion& c) { return c.field->id == FieldId::SystemName || c.field->id == FieldId::WorldName; }
+bool NamesCriterion(const Criterion& c) { return c.field->kind == ValueKind::Text && c.field->scope != Scope::Race; }
 
 // The values a row shows: its system, its world (the first of a system, the home planet of a
 // race) and its race. Names are read only when `names`.
@@ -434,8 +304,9 @@ bool WorldValuesOk(const SectorIndex& ix, const Plan& plan, const WorldValues& w
 
 Plan::Plan(const Query& q) {
     for (const Criterion& c : q.criteria) {
-        if (c.field->id == FieldId::SystemName) systemName = true;
-        if (c.field->id == FieldId::WorldName) worldName = true;
+        // A text field of a system or world reads its name.
+        if (c.field->kind == ValueKind::Text && c.field->scope == Scope::System) systemName = true;
+        if (c.field->kind == ValueKind::Text && c.field->scope == Scope::World) worldName = true;
         switch (c.field->scope) {
             case Scope::System: system.push_back(&c); break;
             case Scope::World: (c.negated ? worldNone : worldAll).push_back(&c); break;
@@ -462,10 +333,7 @@ IndexParts PartsFor(const Query& q, bool asSystems) {
     const Subject subject = asSystems ? Subject::Systems : q.subject;
     parts.moons = subject == Subject::Moons || subject == Subject::Worlds ||
                   (subject == Subject::Systems && q.has(Scope::World));
-    parts.verdicts = std::any_of(q.criteria.begin(), q.criteria.end(), [](const Criterion& c) {
-        const FieldId id = c.field->id;
-        return id == FieldId::Gravity || id == FieldId::Breathable || id == FieldId::Habitable;
-    });
+    parts.verdicts = std::any_of(q.criteria.begin(), q.criteria.end(), [](const Criterion& c) { return c.field->verdicts; });
     return parts;
 }
 

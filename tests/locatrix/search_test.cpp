@@ -50,44 +50,49 @@ struct Case {
     const char* expected;
 };
 
+// Every system and world field finds something here, so a field whose value the index
+// leaves unread finds nothing and fails (see EveryFieldIsTriedOnEachPath).
+const Case kFindCases[] = {
+    // star type by letter (M is several codes; a companion counts), class, count, name
+    {"find=systems star.type=G", "S0 S5"},
+    {"find=systems star.type=M", "S1 S2 S7"},
+    {"find=systems star.type=Nebula", "S4"},
+    {"find=systems star.class=II", "S6"},
+    {"find=systems stars=2", "S2"},
+    {"system.name=hom", "S0"},
+    // world fields; a world word alone asks for planets
+    {"type=Ocean", "P2"},
+    {"find=worlds type=Ocean", "P2 M1"},
+    {"moon.type=Ocean", "M1"},
+    {"temperature=0..30", "P0 P2"},
+    {"temperature=15", "P0"},
+    {"temperature=..-50", "P1 P3 P5"},
+    {"atmosphere=Vacuum", "P5"},
+    {"composition=\"Carbon Dioxyde\"", "P4"},
+    {"water=90..", "P2"},
+    {"char.any=\"High Radiation Level\",Microbes", "P0 P4"},
+    {"char.all=19,6", "P0"},
+    {"char.none=Int.Lifeforms", "P1 P2 P3 P5"},
+    {"life=yes", "P0 P4"},
+    {"find=moons name=wet", "M1"},
+    {"colony=yes", "P2"},
+    {"colony.owner=0", "P2"},
+    {"colony.owner=1", ""},
+    // race fields: races by default, or the planets they were born on
+    {"race.tech=7..", "R0"},
+    {"race.government=Tribalism", "R1"},
+    {"find=planets race.militancy=15..", "P4"},
+    {"find=races temperature=40..", "R1"},
+    // a system has a matching world or race; "!" asks that none has
+    {"find=systems type=\"Gas Giant\"", "S0 S2"},
+    {"find=systems !race.militancy=15..", "S0 S1 S2 S4 S5 S6 S7"},
+    {"find=planets !type=\"Gas Giant\" temperature=..0", "P5"},
+    {"find=worlds habitable=yes", "P0 P2 M1"},
+    {"find=worlds gravity=0.9..1.1 breathable=yes", "P0"},
+};
+
 TEST_F(Sector, EachKindOfCriterionFindsTheKnownRecords) {
-    const Case cases[] = {
-        // star type by letter (M is several codes; a companion counts), class, count, name
-        {"find=systems star.type=G", "S0 S5"},
-        {"find=systems star.type=M", "S1 S2 S7"},
-        {"find=systems star.type=Nebula", "S4"},
-        {"find=systems star.class=II", "S6"},
-        {"find=systems stars=2", "S2"},
-        {"system.name=hom", "S0"},
-        // world fields; a world word alone asks for planets
-        {"type=Ocean", "P2"},
-        {"find=worlds type=Ocean", "P2 M1"},
-        {"moon.type=Ocean", "M1"},
-        {"temperature=0..30", "P0 P2"},
-        {"temperature=15", "P0"},
-        {"temperature=..-50", "P1 P3 P5"},
-        {"atmosphere=Vacuum", "P5"},
-        {"composition=\"Carbon Dioxyde\"", "P4"},
-        {"water=90..", "P2"},
-        {"char.any=\"High Radiation Level\",Microbes", "P0 P4"},
-        {"char.all=19,6", "P0"},
-        {"char.none=Int.Lifeforms", "P1 P2 P3 P5"},
-        {"life=yes", "P0 P4"},
-        {"find=moons name=wet", "M1"},
-        {"colony=yes", "P2"},
-        {"colony.owner=0", "P2"},
-        {"colony.owner=1", ""},
-        // race fields: races by default, or the planets they were born on
-        {"race.tech=7..", "R0"},
-        {"race.government=Tribalism", "R1"},
-        {"find=planets race.militancy=15..", "P4"},
-        {"find=races temperature=40..", "R1"},
-        // a system has a matching world or race; "!" asks that none has
-        {"find=systems type=\"Gas Giant\"", "S0 S2"},
-        {"find=systems !race.militancy=15..", "S0 S1 S2 S4 S5 S6 S7"},
-        {"find=planets !type=\"Gas Giant\" temperature=..0", "P5"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Found(c.query), c.expected) << c.query;
+    for (const Case& c : kFindCases) EXPECT_EQ(Found(c.query), c.expected) << c.query;
 }
 
 TEST_F(Sector, VerdictsOfTheDisplayModule) {
@@ -229,6 +234,38 @@ const char* const kSameAnswers[] = {
     "find=systems race.tech=..8 race.name=",
     "find=races habitable=yes",
 };
+
+// The field a query word names, "" for find=, within= and the like.
+const FieldDef* FieldOfWord(std::string word) {
+    if (word.starts_with("!")) word.erase(0, 1);
+    for (const char* prefix : {"planet.", "moon."})
+        if (word.starts_with(prefix)) word.erase(0, std::string_view(prefix).size());
+    const std::string key = word.substr(0, word.find('='));
+    for (const FieldDef& f : Fields())
+        if (key == f.key || (!f.alias.empty() && key == f.alias)) return &f;
+    return nullptr;
+}
+
+template <typename Queries>
+bool Tried(const Queries& queries, const FieldDef& field) {
+    for (const auto& q : queries)
+        for (const std::string& word : SplitWords(q))
+            if (FieldOfWord(word) == &field) return true;
+    return false;
+}
+
+// A system or world field reads its value from the index and, in a scan, from the record's
+// bytes: each has a case that finds records through the index and one that compares the two.
+TEST(Query, EveryFieldIsTriedOnEachPath) {
+    std::vector<std::string> found;
+    for (const Case& c : kFindCases)
+        if (*c.expected) found.push_back(c.query);
+    for (const FieldDef& f : Fields()) {
+        if (f.scope == Scope::Race) continue;  // races are read whole
+        EXPECT_TRUE(Tried(found, f)) << f.key << " has no case in kFindCases that finds something";
+        EXPECT_TRUE(Tried(kSameAnswers, f)) << f.key << " has no case in kSameAnswers";
+    }
+}
 
 std::string IndexCsv(const SectorIndex& index, const std::string& text) {
     const Query q = *ParseQuery(text).query;
