@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <list>
 
-#include "common/atomic_file.h"
 #include "sector/record_file.h"
-#include "sector/sector_lock.h"
+#include "sector/commit.h"
+#include "sector/records.h"
+#include "sector/sector_files.h"
 
 namespace marchant {
 namespace {
@@ -47,7 +48,7 @@ bool Linked(const Forces& f) {
 bool HasForces(const std::string& base) { return std::filesystem::exists(base + ext::Frc); }
 
 void WriteForces(const std::string& base, const Forces& forces) {
-    SectorLock lock(base);
+    SectorCommit commit(base);
     ForcesHeader header = forces.header;
     header.magic = ForcesHeader::kMagic;
     header.format_version = ForcesHeader::kCurrentVersion;
@@ -57,16 +58,14 @@ void WriteForces(const std::string& base, const Forces& forces) {
     header.squadrons = static_cast<uint32_t>(forces.squadrons.size());
     header.garrisons = static_cast<uint32_t>(forces.garrisons.size());
     header.battles = static_cast<uint32_t>(forces.battles.size());
-    // The header goes last: a set cut short by a crash between renames is caught by its counts.
-    std::list<StagedFile> staged;
-    staged.emplace_back(base + ext::Nvy, Bytes(forces.navies));
-    staged.emplace_back(base + ext::Shc, Bytes(forces.classes));
-    staged.emplace_back(base + ext::Flt, Bytes(forces.fleets));
-    staged.emplace_back(base + ext::Sqd, Bytes(forces.squadrons));
-    staged.emplace_back(base + ext::Gar, Bytes(forces.garrisons));
-    staged.emplace_back(base + ext::Btl, Bytes(forces.battles));
-    staged.emplace_back(base + ext::Frc, Bytes(std::vector<ForcesHeader>{header}));
-    for (StagedFile& s : staged) s.commit();
+    commit.replace(base + ext::Nvy, Bytes(forces.navies));
+    commit.replace(base + ext::Shc, Bytes(forces.classes));
+    commit.replace(base + ext::Flt, Bytes(forces.fleets));
+    commit.replace(base + ext::Sqd, Bytes(forces.squadrons));
+    commit.replace(base + ext::Gar, Bytes(forces.garrisons));
+    commit.replace(base + ext::Btl, Bytes(forces.battles));
+    commit.replace(base + ext::Frc, Bytes(std::vector<ForcesHeader>{header}));
+    commit.commit();
 }
 
 std::optional<Forces> ReadForces(const std::string& base, std::string* problem) {
@@ -89,6 +88,11 @@ std::optional<Forces> ReadForces(const std::string& base, std::string* problem) 
         return fail("the forces files do not match their header");
     }
     if (!Linked(f)) return fail("the forces files link outside themselves");
+    // Civilisations built again since the forces were raised leave them for other worlds.
+    if (h.navies != RecordCount(base + ext::Aln, AlienRecord::kSize) ||
+        h.garrisons != RecordCount(base + ext::Col, ColonyRecord::kSize)) {
+        return fail("the forces were raised for other civilisations; raise them again");
+    }
     return f;
 }
 

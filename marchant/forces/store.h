@@ -8,14 +8,14 @@
 
 namespace marchant {
 
-// Encodes every record first, then writes the seven files beside their old versions and
-// renames them into place, the header last, under the sector's writer lock. IoError (or
-// SectorBusy) before the first rename leaves the old forces as they were.
+// Writes the seven files in one commit of the sector (all or nothing, across a kill too).
+// IoError (or SectorBusy) leaves the old forces as they were.
 void WriteForces(const std::string& base, const Forces& forces);
 
 // The sector's forces; nothing when it has none. Forces whose header does not match their
-// files (another version, counts that disagree, links out of range) are damaged: nothing, and
-// `problem` says why.
+// files (another version, counts that disagree, links out of range) are damaged, and forces
+// raised for other races or colonies than the sector's are stale: nothing, and `problem`
+// says why.
 std::optional<Forces> ReadForces(const std::string& base, std::string* problem = nullptr);
 
 // Whether the sector has forces files at all (raising again asks first).

@@ -103,6 +103,13 @@ TEST(ForcesFiles, AbsentIsNotDamaged) {
     WriteFileAtomically(base + ext::Frc, bytes);
     EXPECT_FALSE(ReadForces(base, &problem));
     EXPECT_EQ(problem, "the forces files are of version 2");
+
+    // Civilisations built again with another number of colonies: the forces are stale.
+    WriteForces(base, RaiseForces(ReadSectorFacts(base), {}));
+    EXPECT_TRUE(ReadForces(base));
+    std::filesystem::resize_file(base + ext::Col, std::filesystem::file_size(base + ext::Col) - ColonyRecord::kSize);
+    EXPECT_FALSE(ReadForces(base, &problem));
+    EXPECT_EQ(problem, "the forces were raised for other civilisations; raise them again");
 }
 
 TEST(ForcesFiles, AFailedWriteLeavesTheOldForces) {
@@ -119,7 +126,8 @@ TEST(ForcesFiles, AFailedWriteLeavesTheOldForces) {
     EXPECT_TRUE(FailsWithIoErrorUnderFileSizeLimit(limit, [&] { WriteForces(base, other); }));
     EXPECT_EQ(ReadText(base + ext::Nvy) + ReadText(base + ext::Gar) + ReadText(base + ext::Frc), before);
     for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
-        EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+        EXPECT_EQ(e.path().string().find(".saving-"), std::string::npos) << e.path();
+        EXPECT_NE(e.path().extension(), ".commit") << e.path();
     }
     EXPECT_TRUE(ReadForces(base));
 }
