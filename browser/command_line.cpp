@@ -1,89 +1,31 @@
 #include "browser/command_line.h"
 
-#include <QCommandLineParser>
-#include <algorithm>
-#include <array>
+#include <map>
 
-#include "common/version.h"
-#include "sector/sector_base.h"
-
-namespace {
-struct PageName {
-    const char* name;
-    PageKind kind;
-};
-constexpr std::array<PageName, 5> kPageNames{{
-    {"planets", PageKind::Planets},
-    {"moons", PageKind::Moons},
-    {"stars", PageKind::Stars},
-    {"aliens", PageKind::Aliens},
-    {"colony", PageKind::Colony},
-}};
-
-BrowserCommand Failed(const QString& why) {
+BrowserCommand ParseBrowserCommandLine(const std::vector<std::string>& args) {
     BrowserCommand c;
-    c.action = BrowserCommand::Action::Fail;
-    c.text = why;
-    return c;
-}
-}  // namespace
-
-BrowserCommand ParseBrowserCommandLine(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Shows a generated star sector page by page."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version."));
-    const QCommandLineOption page(QStringLiteral("page"),
-                                  QStringLiteral("Page to show: planets, moons, stars, aliens or colony."),
-                                  QStringLiteral("PAGE"));
-    const QCommandLineOption record(QStringLiteral("record"),
-                                    QStringLiteral("Record number on that page, counted from 0."),
-                                    QStringLiteral("N"));
-    parser.addOptions({help, version, page, record});
-    parser.addPositionalArgument(QStringLiteral("SECTOR"),
-                                 QStringLiteral("Sector to open: its .sun file or its base name. "
-                                                "Without it the browser asks for one."),
-                                 QStringLiteral("[SECTOR]"));
-
-    if (!parser.parse(arguments)) return Failed(parser.errorText());
-    BrowserCommand c;
-    if (parser.isSet(help)) {
-        c.action = BrowserCommand::Action::Help;
-        c.text = parser.helpText();
-        return c;
-    }
-    if (parser.isSet(version)) {
-        c.action = BrowserCommand::Action::Version;
-        c.text = QStringLiteral("browser " QUILLON_VERSION "\n");
-        return c;
-    }
-    const QStringList rest = parser.positionalArguments();
-    if (rest.size() > 1) return Failed(QStringLiteral("Only one sector can be opened."));
-    if (!rest.isEmpty()) {
-        c.sector = SectorBaseOf(rest.front().toStdString());
-    }
-    if (parser.isSet(page)) {
-        const QString wanted = parser.value(page);
-        const auto* found = std::find_if(kPageNames.begin(), kPageNames.end(),
-                                         [&](const PageName& p) { return wanted == QLatin1String(p.name); });
-        if (found == kPageNames.end()) {
-            return Failed(QStringLiteral("--page: expected planets, moons, stars, aliens or colony, got \"%1\".")
-                              .arg(wanted));
-        }
-        c.page = found->kind;
-    }
-    if (parser.isSet(record)) {
-        bool ok = false;
-        const int n = parser.value(record).toInt(&ok);
-        if (!ok || n < 0) {
-            return Failed(QStringLiteral("--record: expected a record number 0 or more, got \"%1\".")
-                              .arg(parser.value(record)));
-        }
-        c.record = n;
-    }
-    if ((parser.isSet(page) || parser.isSet(record)) && !c.sector) {
-        return Failed(QStringLiteral("--page and --record need a SECTOR."));
-    }
+    std::string sector;
+    PageKind page = PageKind::Planets;
+    int32_t record = 0;
+    auto parser = frame::MakeParser(kBrowser, "Shows a generated star sector page by page.");
+    const std::map<std::string, PageKind> pages{{"planets", PageKind::Planets},
+                                                {"moons", PageKind::Moons},
+                                                {"stars", PageKind::Stars},
+                                                {"aliens", PageKind::Aliens},
+                                                {"colony", PageKind::Colony}};
+    CLI::Option* pageOption = parser->add_option("--page", page, "page to show: planets, moons, stars, aliens or colony")
+                                  ->option_text("PAGE")
+                                  ->transform(CLI::CheckedTransformer(pages));
+    CLI::Option* recordOption = parser->add_option("--record", record, "record number on that page, counted from 0")
+                                    ->option_text("N")
+                                    ->check(CLI::NonNegativeNumber);
+    frame::AddSector(*parser, sector, frame::SectorUse::Read,
+                     "sector to open: its .sun file or its base name; without it the browser asks for one");
+    c.stop = frame::Parse(*parser, args);
+    if (c.stop) return c;
+    if (!sector.empty()) c.sector = sector;
+    if (pageOption->count() > 0) c.page = page;
+    if (recordOption->count() > 0) c.record = record;
+    if ((c.page || c.record) && !c.sector) c.stop = frame::Refuse("--page and --record need a SECTOR");
     return c;
 }

@@ -1,20 +1,22 @@
 #pragma once
 // The browser's command line: browser [--page PAGE --record N] [SECTOR].
-#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "browser/session.h"
+#include "ui/frame/command_line.h"
+
+inline constexpr frame::Identity kBrowser{"browser", "Quillon Browser", "org.quillon.browser",
+                                          "show a generated star sector page by page", ""};
 
 struct BrowserCommand {
-    enum class Action { Run, Help, Version, Fail };
-    Action action = Action::Run;
-    std::optional<std::string> sector;  // base name; a ".sun" file name loses its extension
+    frame::Stop stop;
+    std::optional<std::string> sector;  // absolute base name; a ".sun" file name loses its extension
     std::optional<PageKind> page;       // none: the Planets page, as a normal start shows
     std::optional<int32_t> record;      // 0-based, as the Go box takes it
-    QString text;                       // help or version text, or the error
+    bool windowed() const { return true; }
 };
 
-// arguments includes the program name first, as QCoreApplication::arguments() gives them.
-BrowserCommand ParseBrowserCommandLine(const QStringList& arguments);
+BrowserCommand ParseBrowserCommandLine(const std::vector<std::string>& args);

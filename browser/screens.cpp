@@ -1,11 +1,9 @@
-// Renders the browser's five pages and the empire window of a sector offscreen into PNG files,
-// and the sector map (top and rotated views), for reviewing the layout: browser-screens BASE OUTDIR
+// browser-screens OUTDIR SECTOR: the browser's five pages and the empire window of a sector,
+// and the sector map (top and rotated views).
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <cstdio>
-#include <filesystem>
 
 #include "browser/browser_window.h"
 #include "browser/navigation.h"
@@ -14,7 +12,10 @@
 #include "sector/record_access.h"
 #include "browser/tharnex_library.h"
 #include "starmap/map_widget.h"
-#include "ui/ui_services.h"
+#include "browser/command_line.h"
+#include "sector/sector_base.h"
+#include "ui/screens.h"
+#include "ui/window_place.h"
 
 namespace {
 
@@ -44,54 +45,34 @@ int32_t Interesting(const std::string& base, PageKind kind) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: browser-screens BASE OUTDIR\n");
-        return 2;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const std::string base = argv[1];
-    const std::filesystem::path out = argv[2];
-    std::filesystem::create_directories(out);
-
-    ScriptedUiServices ui;
-    ui.answers.push_back(ChosenFile{QString::fromStdString(base + ".sun"), 0});
-    TharnexLibrary library;
-    BrowserWindow window(ui, library, LoadJpeg, out / "screens.ini");
-    int rc = 0;
-    if (window.FormCreate()) {
-        window.resize(786, 586);
-        window.show();
+    return ui::RunScreens(kBrowser, {"SECTOR", 1, 1}, argc, argv, [](ui::ScreensRun& run) {
+        const std::string base = SectorBaseOf(run.args[0]);
+        run.ui.answers.push_back(ChosenFile{QString::fromStdString(base + ".sun"), 0});
+        TharnexLibrary library;
+        BrowserWindow window(run.ui, library, LoadJpeg, run.out / "screens.ini");
+        if (!window.FormCreate()) return 1;
+        ui::ShowFitted(window, QSize(786, 586));
         const char* names[] = {"planets", "moons", "stars", "aliens", "colony"};
         for (int i = 0; i < kPageCount; ++i) {
             const auto kind = static_cast<PageKind>(i + 1);
             window.TabSet->setCurrentIndex(i);
             window.Edit110->setText(QString::number(Interesting(base, kind)));
-            app.processEvents();
-            window.grab().save(QString::fromStdString((out / (std::string(names[i]) + ".png")).string()));
+            run.save(window, std::string(names[i]) + ".png");
         }
         window.TabSet->setCurrentIndex(PageSlot(PageKind::Aliens));
         window.findChild<QPushButton*>("Button10")->click();
-        app.processEvents();
-        if (window.empireWindow()->isVisible())
-            window.empireWindow()->grab().save(QString::fromStdString((out / "empire.png").string()));
+        QApplication::processEvents();
+        if (window.empireWindow()->isVisible()) run.save(*window.empireWindow(), "empire.png");
         // The sector map, from the top and turned, with the system on show marked.
         window.TabSet->setCurrentIndex(PageSlot(PageKind::Stars));
         window.navigation()->showMap();
         if (StarMapView* map = window.navigation()->mapWindow()) {
-            map->resize(1000, 860);
-            app.processEvents();
+            QApplication::processEvents();
             map->setView(MapView::Top);
-            app.processEvents();
-            map->grab().save(QString::fromStdString((out / "map_top.png").string()));
+            run.save(*map, "map_top.png");
             map->setView(MapView::Free);
-            app.processEvents();
-            map->grab().save(QString::fromStdString((out / "map_rotated.png").string()));
+            run.save(*map, "map_rotated.png");
         }
-    } else {
-        rc = 1;
-    }
-    for (const auto& m : ui.messages)
-        std::fprintf(stderr, "%s: %s\n", m.caption.toUtf8().constData(), m.text.toUtf8().constData());
-    return rc;
+        return 0;
+    });
 }

@@ -1,44 +1,27 @@
-// Renders the exporter's window offscreen into PNG files for reviewing the layout:
-// chartout-screens OUTDIR [SECTOR]. With a sector, the second picture shows a finished export.
-#include <QApplication>
+// chartout-screens OUTDIR [SECTOR]: the exporter's window, and with a sector a finished export.
 #include <QCheckBox>
 #include <QComboBox>
-#include <cstdio>
-#include <filesystem>
 
+#include "chartout/export/command_line.h"
 #include "chartout/window/export_window.h"
-#include "common/std_streams.h"
-#include "ui/ui_services.h"
+#include "ui/program_window.h"
+#include "ui/screens.h"
 
 int main(int argc, char** argv) {
-    EnsureStandardStreams();
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: chartout-screens OUTDIR [SECTOR]\n");
-        return 2;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const std::filesystem::path out = argv[1];
-    std::filesystem::create_directories(out);
-    ScriptedUiServices ui;
-    ExportWindow window(ui);
-    window.resize(720, 520);
-    window.setOutDir(QString::fromStdString((out / "export").string()));
-    window.show();
-    app.processEvents();
-    window.grab().save(QString::fromStdString((out / "chartout.png").string()));
-    window.regionCombo->setCurrentIndex(1);
-    app.processEvents();
-    window.grab().save(QString::fromStdString((out / "chartout-box.png").string()));
-    if (argc == 3) {
-        window.regionCombo->setCurrentIndex(0);
-        window.setSector(argv[2]);
-        for (auto* b : window.formatBoxes) b->setChecked(true);
-        window.runExport();
-        app.processEvents();
-        window.grab().save(QString::fromStdString((out / "chartout-done.png").string()));
-    }
-    for (const auto& m : ui.messages)
-        std::fprintf(stderr, "%s: %s\n", m.caption.toUtf8().constData(), m.text.toUtf8().constData());
-    return 0;
+    return ui::RunScreens(kChartout, {"[SECTOR]", 0, 1}, argc, argv, [](ui::ScreensRun& run) {
+        ExportWindow window(run.ui);
+        window.setOutDir(QString::fromStdString((run.out / "export").string()));
+        ui::ShowFitted(window, ExportWindow::kSize);
+        run.save(window, "chartout.png");
+        window.regionCombo->setCurrentIndex(1);
+        run.save(window, "chartout-box.png");
+        if (!run.args.empty()) {
+            window.regionCombo->setCurrentIndex(0);
+            window.setSector(QString::fromStdString(run.args[0]));
+            for (auto* b : window.formatBoxes) b->setChecked(true);
+            window.runExport();
+            run.save(window, "chartout-done.png");
+        }
+        return 0;
+    });
 }

@@ -1,51 +1,29 @@
-// Renders polisium's window offscreen into PNG files for reviewing the layout:
-// polisium-screens OUTDIR [SECTOR]. With a sector the history is built (never written) and
-// the map is shown at an early turn and at the last, then the empire and contact tables.
-#include <QApplication>
-#include <QSlider>
+// polisium-screens OUTDIR [SECTOR]: the window, and with a sector the history built (never
+// written) and shown at an early turn and at the last, then the empire and contact tables.
 #include <QTabWidget>
-#include <cstdio>
-#include <filesystem>
 
-#include "common/std_streams.h"
+#include "polisium/history/command_line.h"
 #include "polisium/window/polisium_window.h"
-#include "ui/ui_services.h"
+#include "ui/program_window.h"
+#include "ui/screens.h"
 
 int main(int argc, char** argv) {
-    EnsureStandardStreams();
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: polisium-screens OUTDIR [SECTOR]\n");
-        return 2;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const std::filesystem::path out = argv[1];
-    std::filesystem::create_directories(out);
-    ScriptedUiServices ui;
-    PolisiumWindow window(ui);
-    window.resize(1200, 720);
-    window.show();
-    app.processEvents();
-    auto save = [&](const char* name) {
-        app.processEvents();
-        window.grab().save(QString::fromStdString((out / name).string()));
-    };
-    save("polisium.png");
-    if (argc == 3) {
-        window.setSector(argv[2]);
-        if (window.buildHistory()) {
-            const int turns = window.history()->turns;
-            window.setTurn(turns / 3);
-            save("polisium-map-early.png");
-            window.setTurn(turns);
-            save("polisium-map-end.png");
-            window.tabs->setCurrentIndex(1);
-            save("polisium-empires.png");
-            window.tabs->setCurrentIndex(2);
-            save("polisium-contacts.png");
-        }
-    }
-    for (const auto& m : ui.messages)
-        std::fprintf(stderr, "%s: %s\n", m.caption.toUtf8().constData(), m.text.toUtf8().constData());
-    return 0;
+    return ui::RunScreens(polisium::kProgram, {"[SECTOR]", 0, 1}, argc, argv, [](ui::ScreensRun& run) {
+        PolisiumWindow window(run.ui);
+        ui::ShowFitted(window, PolisiumWindow::kSize);
+        run.save(window, "polisium.png");
+        if (run.args.empty()) return 0;
+        window.setSector(QString::fromStdString(run.args[0]));
+        if (!window.buildHistory()) return 1;
+        const int turns = window.history()->turns;
+        window.setTurn(turns / 3);
+        run.save(window, "polisium-map-early.png");
+        window.setTurn(turns);
+        run.save(window, "polisium-map-end.png");
+        window.tabs->setCurrentIndex(1);
+        run.save(window, "polisium-empires.png");
+        window.tabs->setCurrentIndex(2);
+        run.save(window, "polisium-contacts.png");
+        return 0;
+    });
 }

@@ -1,4 +1,5 @@
 #include "starmap/map_widget.h"
+#include "ui/window_place.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -353,7 +354,7 @@ StarMapView::StarMapView(QWidget* parent) : QWidget(parent) {
     connect(SlabFrom, &QSlider::valueChanged, this, [this] { slabChanged(); });
     connect(SlabTo, &QSlider::valueChanged, this, [this] { slabChanged(); });
     canvas_->onHover = [this](const QString& text) { HoverLabel->setText(text.isEmpty() ? " " : text); };
-    resize(1000, 860);
+    resize(ui::FittedToScreen(QSize(1000, 860)));
 }
 
 void StarMapView::openSector(const std::string& base) { setMap(LoadSectorMap(base), base); }

@@ -1046,10 +1046,11 @@ void write_history(const std::string& base, const History& history, Civilisation
     WriteColoniesAndMarks(base, history, base + ext::Col, base + ext::Con, base + ext::Emp);
 }
 
-History build_and_write_history(const std::string& base, const HistoryOptions& options, Civilisations existing) {
+History build_and_write_history(const std::string& base, const HistoryOptions& options, Civilisations existing,
+                                const HistoryProgress& progress) {
     const SectorLock lock(base);
     LookForCivilisations(base, existing);
-    History h = build_history(base, options);
+    History h = build_history(base, options, progress);
     WriteColoniesAndMarks(base, h, base + ext::Col, base + ext::Con, base + ext::Emp, true);
     return h;
 }

@@ -104,6 +104,7 @@ void write_history(const std::string& base, const History& history, Civilisation
 // Builds and writes a history in one step, the sector locked throughout (nothing can change it
 // in between, so writing reads only the worlds whose marks change); returns the history.
 History build_and_write_history(const std::string& base, const HistoryOptions& options,
-                                Civilisations existing = Civilisations::Replace);
+                                Civilisations existing = Civilisations::Replace,
+                                const HistoryProgress& progress = {});
 
 }  // namespace tharnex

@@ -1,5 +1,6 @@
 #include "ui/window_place.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -48,3 +49,38 @@ void MoveOnScreen(QWidget& window, int left, int top) {
     for (const QScreen* s : QGuiApplication::screens()) screens.push_back(s->availableGeometry());
     window.move(PlaceOnScreens(QPoint(left, top), window.frameGeometry().size(), screens));
 }
+
+namespace ui {
+namespace {
+// Room for the title bar and the borders the window manager adds around a window.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 48;
+}  // namespace
+
+QSize FittedSize(QSize designed, const QRect& available) {
+    if (available.isEmpty()) return designed;
+    return QSize(std::max(1, std::min(designed.width(), available.width() - kFrameWidth)),
+                 std::max(1, std::min(designed.height(), available.height() - kFrameHeight)));
+}
+
+QSize FittedToScreen(QSize designed) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return FittedSize(designed, screen ? screen->availableGeometry() : QRect());
+}
+
+void ShowFitted(QWidget& window, QSize designed) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    window.resize(FittedSize(designed, available));
+    window.show();
+    // A layout whose least size is larger than asked keeps its size: then at least its top left
+    // corner, where the title bar is, stays on the screen.
+    if (!available.isEmpty() && !available.contains(window.frameGeometry().topLeft())) window.move(available.topLeft());
+}
+
+int ShowAndRun(QWidget& window, QSize designed) {
+    ShowFitted(window, designed);
+    return QApplication::exec();
+}
+
+}  // namespace ui

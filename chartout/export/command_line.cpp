@@ -1,80 +1,107 @@
 #include "chartout/export/command_line.h"
 
+#include <filesystem>
 #include <ostream>
 
 #include "chartout/export/export.h"
-#include "common/command_words.h"
-#include "common/errors.h"
+#include "chartout/export/output.h"
+#include "ui/frame/interrupt.h"
+#include "ui/frame/text_progress.h"
 
-std::string UsageText() {
-    return "usage: chartout [SECTOR]\n"
-           "       chartout --format FORMAT[,FORMAT...] [--include KINDS] [--region REGION] SECTOR OUTDIR\n"
-           "  FORMAT  " + FormatKeys() + "\n"
-           "  KINDS   systems,stars,planets,moons,races,colonies (default: all)\n"
-           "  REGION  box:X0,Y0,Z0,X1,Y1,Z1 or sphere:X,Y,Z,R (cells, parsecs; default: whole sector)\n"
-           "  SECTOR  the sector's base name (or its .sun file)\n";
+namespace {
+
+// A value checked by one of the export's own parsers, its message kept.
+template <typename T>
+CLI::Validator Checked(std::optional<T> (*parse)(const std::string&, std::string&), T& into) {
+    return CLI::Validator(
+        [parse, &into](std::string& text) {
+            std::string error;
+            auto value = parse(text, error);
+            if (value) into = *value;
+            return value ? std::string() : error;
+        },
+        "", "checked");
 }
+
+}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
-    std::vector<std::string> positional;
-    bool haveFormat = false, haveOther = false;
-    auto fail = [&](std::string msg) {
-        cl.mode = CommandLine::Mode::Error;
-        cl.error = std::move(msg);
-        return cl;
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (TakeStopWord(a, cl)) return cl;
-        if (a == "--format" || a == "--include" || a == "--region") {
-            if (i + 1 >= args.size()) return fail(a + " needs a value");
-            const std::string& v = args[++i];
-            std::string error;
-            if (a == "--format") {
-                auto f = ParseFormats(v, error);
-                if (!f) return fail(error);
-                for (Format x : *f) cl.options.formats.push_back(x);
-                haveFormat = true;
-            } else if (a == "--include") {
-                auto inc = ParseInclude(v, error);
-                if (!inc) return fail(error);
-                cl.options.include = *inc;
-                haveOther = true;
-            } else {
-                auto r = ParseRegion(v, error);
-                if (!r) return fail(error);
-                cl.options.region = *r;
-                haveOther = true;
-            }
-            continue;
-        }
-        if (a.size() > 1 && a[0] == '-') return fail("unknown option " + a);
-        positional.push_back(a);
-    }
-    if (!haveFormat) {
-        if (haveOther) return fail("--format is required to export from the command line");
-        if (positional.size() > 1) return fail("too many arguments (did you mean --format ... SECTOR OUTDIR?)");
-        cl.mode = CommandLine::Mode::Window;
-        if (!positional.empty()) cl.sector = positional[0];
+    std::string formats, include, region, sector, outDir;
+    auto parser = frame::MakeParser(kChartout,
+                                    "Exports a sector to ChView, Celestia, StarPlot, CSV and JSON. Without --format "
+                                    "it opens its window (on SECTOR when given).");
+    parser->add_option("--format", formats, "formats: " + FormatKeys())
+        ->option_text("FORMAT[,FORMAT...]")
+        ->check(Checked(ParseFormats, cl.options.formats));
+    parser->add_option("--include", include, "record kinds: systems,stars,planets,moons,races,colonies (default all)")
+        ->option_text("KINDS")
+        ->check(Checked(ParseInclude, cl.options.include));
+    parser->add_option("--region", region,
+                       "box:X0,Y0,Z0,X1,Y1,Z1 or sphere:X,Y,Z,R in parsecs (default the whole sector)")
+        ->option_text("REGION")
+        ->check(Checked(ParseRegion, cl.options.region));
+    frame::AddForce(*parser, cl.force, "replace the files an earlier export of the sector left in OUTDIR");
+    frame::AddProgressOptions(*parser, cl.progress);
+    frame::AddSector(*parser, sector, frame::SectorUse::Read, "the sector's base name (or its .sun file)");
+    frame::AddPath(*parser, "OUTDIR", outDir, "folder the files are written into (made when missing)")
+        ->option_text("OUTDIR");
+    cl.stop = frame::Parse(*parser, args);
+    if (cl.stop) return cl;
+    if (formats.empty()) {
+        if (!include.empty() || !region.empty() || cl.force)
+            cl.stop = frame::Refuse("--format is required to export from the command line");
+        else if (!outDir.empty())
+            cl.stop = frame::Refuse("too many arguments (did you mean --format ... SECTOR OUTDIR?)");
+        cl.sector = sector;
         return cl;
     }
-    if (positional.size() != 2) return fail("an export needs SECTOR and OUTDIR");
+    if (outDir.empty()) {
+        cl.stop = frame::Refuse("an export needs SECTOR and OUTDIR");
+        return cl;
+    }
     cl.mode = CommandLine::Mode::Export;
-    cl.options.sector = positional[0];
-    cl.options.outDir = positional[1];
+    cl.options.sector = sector;
+    cl.options.outDir = outDir;
     return cl;
 }
 
+std::vector<std::string> ExistingOutputs(const ExportOptions& options) {
+    // Every format names its files after the sector: STEM.ext or STEM_kind.ext.
+    const std::string stem = StemOf(SectorBase(options.sector));
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(options.outDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+            (name[stem.size()] == '.' || name[stem.size()] == '_'))
+            found.push_back(entry.path().string());
+    }
+    return found;
+}
+
 int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) {
-    if (const auto status = AnswerStopModes(cl, "chartout", UsageText(), out, err)) return *status;
-    if (cl.mode == CommandLine::Mode::Window) return 0;
+    if (cl.stop) return frame::Answer(kChartout, cl.stop, out, err);
+    if (cl.mode == CommandLine::Mode::Window) return frame::kDone;
+    if (const auto existing = ExistingOutputs(cl.options); !existing.empty() && !cl.force) {
+        err << "chartout: " << existing.front() << (existing.size() > 1 ? " and others" : "")
+            << " already exist; --force replaces them\n";
+        return frame::kFailed;
+    }
+    frame::CatchInterrupts();
+    frame::TextProgress bar(cl.progress);
     try {
-        const ExportResult r = RunExport(cl.options);
+        const ExportResult r = RunExport(cl.options, [&](double share) { return bar.update(share); });
+        bar.finish(1.0);
+        if (r.cancelled) {
+            err << "chartout: interrupted; no file was written\n";
+            return frame::InterruptedStatus();
+        }
         out << SummaryText(r);
-        return 0;
+        return frame::kDone;
     } catch (const std::exception& e) {
+        bar.breakLine();
         err << "chartout: " << e.what() << "\n";
-        return 1;
+        return frame::kFailed;
     }
 }

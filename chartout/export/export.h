@@ -1,13 +1,9 @@
 #pragma once
 // One export run: walks the sector once and hands every system, race and colony to each
 // chosen format's writer.
-#include <functional>
-
 #include "chartout/export/options.h"
 #include "chartout/export/output.h"
-
-// Called with the fraction done (0..1); returning false cancels the export.
-using Progress = std::function<bool(double)>;
+#include "common/progress.h"
 
 struct ExportResult {
     ExportReport report;

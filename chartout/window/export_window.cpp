@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -20,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include "chartout/export/export.h"
+#include "ui/progress_pump.h"
+#include "ui/sector_chooser.h"
 #include "ui/ui_services.h"
 
 namespace {
@@ -157,8 +158,7 @@ ExportForm ExportWindow::form() const {
 }
 
 void ExportWindow::browseSector() {
-    auto chosen = ui_.chooseOpen("Sector to export", "Sectors (*.sun)|*.sun", "sun", "../data");
-    if (chosen) setSector(chosen->path);
+    if (const auto chosen = ui::ChooseSector(ui_, ui::SectorTitle("export"))) setSector(*chosen);
 }
 
 void ExportWindow::browseOutDir() {
@@ -176,17 +176,10 @@ void ExportWindow::runExport() {
     WaitCursor wait;
     exportButton->setEnabled(false);
     summary->clear();
-    QElapsedTimer pump;
-    pump.start();
+    ui::ProgressPump pump(progress);
     try {
-        const ExportResult r = RunExport(*options, [&](double f) {
-            progress->setValue(static_cast<int>(f * 1000));
-            if (pump.elapsed() >= 20) {  // keep the window alive without paying per system
-                QApplication::processEvents();
-                pump.restart();
-            }
-            return true;
-        });
+        const ExportResult r = RunExport(*options, pump.callback());
+        progress->setValue(progress->maximum());
         summary->setPlainText(QString::fromStdString(SummaryText(r)));
     } catch (const std::exception& e) {
         progress->setValue(0);

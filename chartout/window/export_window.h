@@ -1,6 +1,7 @@
 #pragma once
 // The exporter's window: sector, formats, record kinds, region, output folder, progress and
 // the summary. It only copies its controls into an ExportForm and shows what comes back.
+#include <QSize>
 #include <QWidget>
 #include <array>
 
@@ -20,6 +21,7 @@ class UiServices;
 class ExportWindow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr QSize kSize{720, 520};  // designed size
     ExportWindow(UiServices& ui, QWidget* parent = nullptr);
     ExportForm form() const;
     void setSector(const QString& path);

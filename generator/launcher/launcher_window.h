@@ -12,6 +12,11 @@
 
 #include "sector/settings.h"
 #include "ui/ui_services.h"
+#include "ui/frame/program.h"
+
+inline constexpr frame::Identity kVandor{"vandor", "Quillon Generator", "org.quillon.vandor",
+                                         "generate star sectors; start the browser and the tools",
+                                         "vandor-cli BASE (see vandor-cli --help)"};
 
 class CreateSectorDialog;
 class SystemLogDialog;

@@ -1,9 +1,7 @@
 #include "locatrix/search/command_line.h"
 
 #include <charconv>
-#include <cmath>
 
-#include "common/command_words.h"
 #include "common/errors.h"
 #include "locatrix/search/index.h"
 #include "locatrix/search/query.h"
@@ -29,69 +27,52 @@ int32_t FindSystem(const SectorIndex& ix, const std::string& text) {
 
 }  // namespace
 
-std::string UsageText() {
-    return "usage: locatrix [SECTOR]\n"
-           "       locatrix --find \"QUERY\" SECTOR\n"
-           "       locatrix --route FROM TO --jump J [--through \"QUERY\"] SECTOR\n"
-           "  QUERY   words NAME=VALUE, as in: type=Ocean temperature=0..30 within=6:system:12\n"
-           "  FROM TO systems by record number or name\n"
-           "  J       longest jump in parsecs\n"
-           "  SECTOR  the sector's base name (or its .sun file)\n"
-           "Results are CSV on standard output. The query words are described in the documentation.\n";
-}
-
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
-    std::vector<std::string> positional;
-    bool find = false, route = false, jump = false, through = false;
-    auto fail = [&](std::string msg) {
-        cl.mode = CommandLine::Mode::Error;
-        cl.error = std::move(msg);
+    std::vector<std::string> route;
+    std::string through;
+    auto parser = frame::MakeParser(
+        kProgram,
+        "Searches a sector for systems, worlds and races, the nearest matches and routes in jumps of at most J "
+        "parsecs. Results are CSV on standard output. Without --find or --route it opens its window (on SECTOR when "
+        "given).");
+    parser->add_option("--find", cl.query, "records matching QUERY: words NAME=VALUE, as in type=Ocean "
+                                           "temperature=0..30 within=6:system:12")
+        ->option_text("QUERY");
+    CLI::Option* routeOption =
+        parser->add_option("--route", route, "a route between two systems, by record number or name")
+            ->option_text("FROM TO")
+            ->expected(2);
+    CLI::Option* jumpOption = parser->add_option("--jump", cl.jump, "longest jump of a route in parsecs, above 0")
+                                  ->option_text("J")
+                                  ->check(CLI::PositiveNumber);
+    CLI::Option* throughOption =
+        parser->add_option("--through", through, "a route only through systems matching QUERY")->option_text("QUERY");
+    frame::AddSector(*parser, cl.sector, frame::SectorUse::Read, "the sector's base name (or its .sun file)");
+    cl.stop = frame::Parse(*parser, args);
+    if (cl.stop) return cl;
+    const bool find = parser->count("--find") > 0, routing = routeOption->count() > 0;
+    auto refuse = [&](const char* why) {
+        cl.stop = frame::Refuse(why);
         return cl;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (TakeStopWord(a, cl)) return cl;
-        if (a == "--find" || a == "--through" || a == "--jump") {
-            if (i + 1 >= args.size()) return fail(a + " needs a value");
-            const std::string& v = args[++i];
-            if (a == "--jump") {
-                double j = 0;
-                const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), j);
-                if (ec != std::errc() || end != v.data() + v.size() || !(j > 0) || !std::isfinite(j))
-                    return fail("--jump needs a number of parsecs above 0, got \"" + v + "\"");
-                cl.jump = j;
-                jump = true;
-            } else {
-                cl.query = v;
-                (a == "--find" ? find : through) = true;
-            }
-            continue;
-        }
-        if (a == "--route") {
-            if (i + 2 >= args.size()) return fail("--route needs FROM and TO");
-            cl.from = args[++i];
-            cl.to = args[++i];
-            route = true;
-            continue;
-        }
-        if (a.size() > 1 && a[0] == '-') return fail("unknown option " + a);
-        positional.push_back(a);
+    if (find && routing) return refuse("--find and --route cannot be used together");
+    if (throughOption->count() > 0 && !routing) return refuse("--through belongs to --route");
+    if (jumpOption->count() > 0 && !routing) return refuse("--jump belongs to --route");
+    if (routing && jumpOption->count() == 0) return refuse("--route needs --jump J");
+    if ((find || routing) && cl.sector.empty()) return refuse("a sector is needed");
+    if (routing) {
+        cl.from = route[0];
+        cl.to = route[1];
+        cl.query = through;
     }
-    if (find && route) return fail("--find and --route cannot be used together");
-    if (through && !route) return fail("--through belongs to --route");
-    if (jump && !route) return fail("--jump belongs to --route");
-    if (route && !jump) return fail("--route needs --jump J");
-    if (positional.size() > 1) return fail("only one sector can be given");
-    if (!positional.empty()) cl.sector = SectorBaseOf(positional.front());
-    if ((find || route) && cl.sector.empty()) return fail("a sector is needed");
-    cl.mode = find ? CommandLine::Mode::Find : route ? CommandLine::Mode::Route : CommandLine::Mode::Window;
+    cl.mode = find ? CommandLine::Mode::Find : routing ? CommandLine::Mode::Route : CommandLine::Mode::Window;
     return cl;
 }
 
 int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) {
-    if (const auto status = AnswerStopModes(cl, "locatrix", UsageText(), out, err)) return *status;
-    if (cl.mode == CommandLine::Mode::Window) return 0;
+    if (cl.stop) return frame::Answer(kProgram, cl.stop, out, err);
+    if (cl.mode == CommandLine::Mode::Window) return frame::kDone;
     // The query is checked before the sector is read: a typo costs no waiting.
     std::optional<Query> query;
     if (cl.mode == CommandLine::Mode::Find || !cl.query.empty()) {

@@ -9,20 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "ui/frame/command_line.h"
+
 namespace locatrix {
 
+inline constexpr frame::Identity kProgram{"locatrix", "Locatrix", "org.quillon.locatrix",
+                                          "search a sector for systems, worlds and races, and routes",
+                                          "locatrix --find \"QUERY\" SECTOR, or locatrix --route FROM TO --jump J SECTOR"};
+
 struct CommandLine {
-    enum class Mode { Window, Find, Route, Help, Version, Error };
+    enum class Mode { Window, Find, Route };
     Mode mode = Mode::Window;
+    frame::Stop stop;
     std::string sector;  // base name; a .sun file name loses its extension
     std::string query;   // --find, or --through for a route
     std::string from, to;  // system record numbers or names
     double jump = 0;
-    std::string error;
+    bool windowed() const { return mode == Mode::Window; }
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
-std::string UsageText();
 int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err);
 
 }  // namespace locatrix

@@ -29,6 +29,8 @@
 #include "sector/codes.h"
 #include "sector/sector_base.h"
 #include "starmap/map_widget.h"
+#include "ui/progress_pump.h"
+#include "ui/sector_chooser.h"
 #include "ui/ui_services.h"
 
 using namespace locatrix;
@@ -224,9 +226,7 @@ LocatrixWindow::LocatrixWindow(UiServices& ui, QWidget* parent)
     root->addWidget(split, 1);
     setCentralWidget(central);
 
-    connect(OpenButton, &QPushButton::clicked, this, [this] {
-        if (auto chosen = ui_.chooseOpen("Open sector", "Sectors (*.sun)|*.sun", "sun", "../data")) openSector(chosen->path);
-    });
+    connect(OpenButton, &QPushButton::clicked, this, [this] { chooseSector(); });
     connect(SearchButton, &QPushButton::clicked, this, [this] { runQuery(); });
     connect(QueryEdit, &QLineEdit::returnPressed, this, [this] { runQuery(); });
     connect(ClearButton, &QPushButton::clicked, this, [this] { clearForm(); });
@@ -249,6 +249,10 @@ void LocatrixWindow::stopReadingRest() {
     cancelRest_.reset();
 }
 
+void LocatrixWindow::chooseSector() {
+    if (const auto chosen = ui::ChooseSector(ui_, ui::SectorTitle("search"))) openSector(*chosen);
+}
+
 bool LocatrixWindow::ensureParts(const IndexParts& need) {
     if (!index_ || index_->held.covers(need)) return true;
     if (!rest_.valid()) {
@@ -259,9 +263,7 @@ bool LocatrixWindow::ensureParts(const IndexParts& need) {
         WaitCursor wait;
         const QString shown = CountLabel->text();
         CountLabel->setText("Reading the moons and working out the verdicts...");
-        // Repaint while waiting; clicks and keys wait for the answer.
-        while (rest_.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        ui::RepaintUntilReady(rest_);
         CountLabel->setText(shown);
     }
     try {

@@ -4,6 +4,7 @@
 // FormState and shows what the GUI-free search returns.
 #include <QAbstractTableModel>
 #include <QMainWindow>
+#include <QSize>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -46,7 +47,10 @@ private:
 
 class LocatrixWindow : public QMainWindow {
 public:
+    static constexpr QSize kSize{1400, 860};  // designed size
     explicit LocatrixWindow(UiServices& ui, QWidget* parent = nullptr);
+    // Asks for a sector and opens it.
+    void chooseSector();
     ~LocatrixWindow() override;
 
     // Opens a sector (base name or .sun file); false with a message when it cannot be read.

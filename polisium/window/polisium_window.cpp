@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +23,8 @@
 #include "common/errors.h"
 #include "sector/sector_files.h"
 #include "starmap/map_widget.h"
+#include "ui/progress_pump.h"
+#include "ui/sector_chooser.h"
 #include "ui/ui_services.h"
 
 namespace {
@@ -175,11 +176,7 @@ PolisiumWindow::PolisiumWindow(UiServices& ui, QWidget* parent) : QMainWindow(pa
 }
 
 void PolisiumWindow::chooseSector() {
-    // Sectors lie in "../data" beside a portable program's folder, else in "data" (installed:
-    // the working folder is the user's data folder).
-    const QString folder = QDir(QStringLiteral("../data")).exists() ? QStringLiteral("../data") : QStringLiteral("data");
-    const auto chosen = ui_.chooseOpen("Open sector", "Star Files (*.sun)|*.sun", "sun", folder);
-    if (chosen) setSector(chosen->path);
+    if (const auto chosen = ui::ChooseSector(ui_, ui::SectorTitle("build on"))) setSector(*chosen);
 }
 
 void PolisiumWindow::setSector(const QString& path) {
@@ -240,22 +237,13 @@ bool PolisiumWindow::buildHistory() {
     setBusy(true);
     progress->setValue(0);
     statusLabel->setText("Building the history...");
-    QElapsedTimer pump;
-    pump.start();
+    ui::ProgressPump pump(progress, &cancelRequested_);
     const auto start = std::chrono::steady_clock::now();
     bool built = false;
     {
         WaitCursor wait;
         try {
-            history_ = tharnex::build_history(base_, options(), [&](int permille) {
-                progress->setValue(permille);
-                // Let the Cancel button be clicked, without paying for events on every call.
-                if (pump.elapsed() >= 20) {
-                    QApplication::processEvents();
-                    pump.restart();
-                }
-                return !cancelRequested_;
-            });
+            history_ = tharnex::build_history(base_, options(), [&](int permille) { return pump(permille / 1000.0); });
             built = true;
         } catch (const tharnex::Cancelled&) {
             statusLabel->setText("Cancelled: nothing was built and the sector is unchanged.");

@@ -4,6 +4,7 @@
 // and the contacts met by then. Building runs in memory; only "Write to sector" changes the
 // sector, after asking when it already has civilisations.
 #include <QMainWindow>
+#include <QSize>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ class UiServices;
 
 class PolisiumWindow : public QMainWindow {
 public:
+    static constexpr QSize kSize{1200, 720};  // designed size
     explicit PolisiumWindow(UiServices& ui, QWidget* parent = nullptr);
 
     // Opens a sector (a base name or its .sun): its races and its map; forgets any history.

@@ -27,6 +27,7 @@
 #include "pictures/jpeg_loader.h"
 #include "sysforge/forge/keep.h"
 #include "sysforge/forge/preview.h"
+#include "ui/sector_chooser.h"
 #include "ui/ui_services.h"
 
 namespace {
@@ -343,10 +344,8 @@ void ForgeWindow::showLog() {
 }
 
 void ForgeWindow::chooseSector() {
-    const QString start = QDir("../data").exists() ? "../data" : "data";
-    const auto chosen = ui_.chooseSave("Sector", "Star files (*.sun)|*.sun", "sun", start, sectorEdit->text());
-    if (!chosen) return;
-    setSector(chosen->path);
+    if (const auto chosen = ui::ChooseSectorToWrite(ui_, ui::SectorTitle("add the system to"), sectorEdit->text()))
+        setSector(*chosen);
 }
 
 void ForgeWindow::keep() {

@@ -2,6 +2,7 @@
 // The single-system window: what to fix, the wishes and the seed on the left; the preview
 // (overview with pictures, full system log) on the right; Keep and Open in browser below.
 // It copies its controls into a forge::FormState and shows what the forge gives back.
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -38,6 +39,7 @@ struct ForgeEnvironment {
 class ForgeWindow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr QSize kSize{1280, 660};  // designed size
     ForgeWindow(UiServices& ui, ForgeEnvironment env, QWidget* parent = nullptr);
 
     forge::FormState formState() const;

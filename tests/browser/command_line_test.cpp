@@ -12,46 +12,50 @@
 
 namespace {
 
-using Action = BrowserCommand::Action;
+using Kind = frame::Stop::Kind;
 
 TEST(BrowserCommandLine, ParsesSectorPageAndRecord) {
+    TempDir dir;
+    const std::string alpha = dir.file("alpha");
+    SmallSector().write(alpha);
     struct Case {
-        QStringList args;
-        Action action;
+        std::vector<std::string> args;
+        Kind kind;
         std::optional<std::string> sector;
         std::optional<PageKind> page;
         std::optional<int32_t> record;
     };
     const Case cases[] = {
-        {{}, Action::Run, {}, {}, {}},
-        {{"/s/alpha.sun"}, Action::Run, "/s/alpha", {}, {}},
-        {{"alpha"}, Action::Run, "alpha", {}, {}},
-        {{"--page", "moons", "--record", "3", "alpha.sun"}, Action::Run, "alpha", PageKind::Moons, 3},
-        {{"--page=colony", "alpha"}, Action::Run, "alpha", PageKind::Colony, {}},
-        {{"--record", "0", "alpha"}, Action::Run, "alpha", {}, 0},
-        {{"--help"}, Action::Help, {}, {}, {}},
-        {{"--version"}, Action::Version, {}, {}, {}},
-        {{"--page", "nebulae", "alpha"}, Action::Fail, {}, {}, {}},
-        {{"--record", "-1", "alpha"}, Action::Fail, {}, {}, {}},
-        {{"--record", "x", "alpha"}, Action::Fail, {}, {}, {}},
-        {{"--page", "stars"}, Action::Fail, {}, {}, {}},  // a page of no sector
-        {{"alpha", "beta"}, Action::Fail, {}, {}, {}},
-        {{"--unknown"}, Action::Fail, {}, {}, {}},
+        {{}, Kind::None, {}, {}, {}},
+        {{alpha + ".sun"}, Kind::None, alpha, {}, {}},
+        {{alpha}, Kind::None, alpha, {}, {}},
+        {{"--page", "moons", "--record", "3", alpha + ".sun"}, Kind::None, alpha, PageKind::Moons, 3},
+        {{"--page=colony", alpha}, Kind::None, alpha, PageKind::Colony, {}},
+        {{"--record", "0", "--", alpha}, Kind::None, alpha, {}, 0},
+        {{"--help"}, Kind::Help, {}, {}, {}},
+        {{"--version"}, Kind::Version, {}, {}, {}},
+        {{"--page", "nebulae", alpha}, Kind::Error, {}, {}, {}},
+        {{"--record", "-1", alpha}, Kind::Error, {}, {}, {}},
+        {{"--record", "x", alpha}, Kind::Error, {}, {}, {}},
+        {{"--page", "stars"}, Kind::Error, {}, {}, {}},  // a page of no sector
+        {{alpha, alpha}, Kind::Error, {}, {}, {}},
+        {{dir.file("missing")}, Kind::Error, {}, {}, {}},
+        {{"--unknown"}, Kind::Error, {}, {}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
-        const BrowserCommand got = ParseBrowserCommandLine(QStringList{"browser"} + c.args);
-        EXPECT_EQ(got.action, c.action);
-        if (c.action == Action::Fail) {
-            EXPECT_FALSE(got.text.isEmpty());
+        SCOPED_TRACE(c.args.empty() ? std::string() : c.args[0]);
+        const BrowserCommand got = ParseBrowserCommandLine(c.args);
+        EXPECT_EQ(got.stop.kind, c.kind) << got.stop.text;
+        if (c.kind != Kind::None) {
+            EXPECT_FALSE(got.stop.text.empty());
             continue;
         }
         EXPECT_EQ(got.sector, c.sector);
         EXPECT_EQ(got.page, c.page);
         EXPECT_EQ(got.record, c.record);
     }
-    EXPECT_TRUE(ParseBrowserCommandLine({"browser", "--version"}).text.startsWith("browser 1."));
-    EXPECT_TRUE(ParseBrowserCommandLine({"browser", "--help"}).text.contains("--record"));
+    EXPECT_EQ(ParseBrowserCommandLine({"--version"}).stop.text.rfind("browser 1.", 0), 0u);
+    EXPECT_NE(ParseBrowserCommandLine({"--help"}).stop.text.find("--record"), std::string::npos);
 }
 
 class BrowserStartTest : public ::testing::Test {

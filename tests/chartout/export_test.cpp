@@ -120,22 +120,25 @@ TEST(Region, BoxAndSphereKeepTheirSystemsAndWhatHangsOnThem) {
 
 TEST(CommandLine, BadArgumentsExitWithStatusTwoAndSayWhy) {
     TempDir dir;
-    WriteFixture(dir.file("kors"));
+    const std::string kors = dir.file("kors");
+    WriteFixture(kors);
     struct Case {
         std::vector<std::string> args;
         int status;
         const char* says;
     } cases[] = {
-        {{"--format", "pdf", "s", "o"}, 2, "unknown format \"pdf\""},
-        {{"--format", "csv", "s"}, 2, "SECTOR and OUTDIR"},
-        {{"--format"}, 2, "needs a value"},
-        {{"--format", "csv", "--include", "planets,comets", "s", "o"}, 2, "comets"},
-        {{"--format", "csv", "--region", "box:1,2,3", "s", "o"}, 2, "bad region"},
-        {{"--format", "csv", "--region", "sphere:1,2,3,-1", "s", "o"}, 2, "negative"},
-        {{"--region", "box:0,0,0,1,1,1", "s", "o"}, 2, "--format is required"},
-        {{"--frobnicate"}, 2, "unknown option"},
-        {{"--format", "csv", dir.file("missing"), dir.file("out")}, 1, "missing.sun"},
-        {{"--format", "csv,json", dir.file("kors"), dir.file("out")}, 0, ""},
+        {{"--format", "pdf", kors, "o"}, 2, "unknown format \"pdf\""},
+        {{"--format", "csv", kors}, 2, "SECTOR and OUTDIR"},
+        {{"--format"}, 2, "--format"},
+        {{"--format", "csv", "--include", "planets,comets", kors, "o"}, 2, "comets"},
+        {{"--format", "csv", "--region", "box:1,2,3", kors, "o"}, 2, "bad region"},
+        {{"--format", "csv", "--region", "sphere:1,2,3,-1", kors, "o"}, 2, "negative"},
+        {{"--region", "box:0,0,0,1,1,1", kors, "o"}, 2, "--format is required"},
+        {{"--frobnicate"}, 2, "--frobnicate"},
+        {{"--format", "csv", dir.file("missing"), dir.file("out")}, 2, "missing.sun"},
+        {{"--format", "csv,json", kors, dir.file("out")}, 0, ""},
+        {{"--format=csv", "--", kors, dir.file("out")}, 1, "--force"},
+        {{"--format=csv", "--force", "--", kors, dir.file("out")}, 0, ""},
         {{"--help"}, 0, ""},
     };
     for (const auto& c : cases) {
@@ -145,7 +148,7 @@ TEST(CommandLine, BadArgumentsExitWithStatusTwoAndSayWhy) {
         EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
     }
     EXPECT_EQ(ParseCommandLine({}).mode, CommandLine::Mode::Window);
-    EXPECT_EQ(ParseCommandLine({"sector"}).sector, "sector");
+    EXPECT_EQ(ParseCommandLine({kors + ".sun"}).sector, kors);
 }
 
 TEST(Sky, PlacesCellsAsEquatorialCoordinates) {

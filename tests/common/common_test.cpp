@@ -9,7 +9,6 @@
 
 #include "common/bits.h"
 #include "common/checked.h"
-#include "common/command_words.h"
 #include "common/dice.h"
 #include "common/errors.h"
 #include "common/math.h"
@@ -133,46 +132,4 @@ TEST(Errors, IoErrorCarriesTheSystemText) {
     const IoError e("open", "x.sun", ENOENT);
     EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos);
     EXPECT_NE(std::string(e.what()).find("x.sun"), std::string::npos);
-}
-
-namespace {
-struct ToolLine {
-    enum class Mode { Window, Run, Help, Version, Error } mode = Mode::Window;
-    std::string error;
-};
-}  // namespace
-
-// Every sibling program answers these words alike, with the product's one version.
-TEST(CommandWords, StopWordsAreAnsweredAlikeByEveryProgram) {
-    struct Case {
-        std::string word;
-        int status;
-        std::string out, err;
-    };
-    const std::string usage = "usage: tool SECTOR\n";
-    const std::vector<Case> cases = {
-        {"--help", 0, usage, ""},
-        {"-h", 0, usage, ""},
-        {"--version", 0, "tool " + std::string(kVersion) + "\n", ""},
-    };
-    for (const Case& c : cases) {
-        ToolLine cl;
-        ASSERT_TRUE(TakeStopWord(c.word, cl)) << c.word;
-        std::ostringstream out, err;
-        EXPECT_EQ(AnswerStopModes(cl, "tool", usage, out, err), c.status) << c.word;
-        EXPECT_EQ(out.str(), c.out) << c.word;
-        EXPECT_EQ(err.str(), c.err) << c.word;
-    }
-
-    ToolLine bad;
-    bad.mode = ToolLine::Mode::Error;
-    bad.error = "unknown option --x";
-    std::ostringstream out, err;
-    EXPECT_EQ(AnswerStopModes(bad, "tool", usage, out, err), 2);
-    EXPECT_EQ(err.str(), "tool: unknown option --x\n" + usage);
-
-    ToolLine run;
-    EXPECT_FALSE(TakeStopWord("--helpful", run));
-    run.mode = ToolLine::Mode::Run;
-    EXPECT_FALSE(AnswerStopModes(run, "tool", usage, out, err).has_value());
 }

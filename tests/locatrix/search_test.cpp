@@ -351,7 +351,8 @@ TEST_F(Sector, CommandLineExitStatus) {
     EXPECT_EQ(run({"--route", "0", "6", "--jump", "3", base}, out, err), 1);
     EXPECT_EQ(run({"--route", "Home", "3", "--jump", "3", base}, out, err), 0);
     EXPECT_EQ(run({"--route", "0", "3", base}, out, err), 2);
-    EXPECT_EQ(run({"--find", "type=Ocean", dir->file("missing")}, out, err), 1);
+    EXPECT_EQ(run({"--find", "type=Ocean", dir->file("missing")}, out, err), 2);
+    EXPECT_NE(err.find("no sector"), std::string::npos) << err;
 }
 
 // The command line reads only the files and verdicts its query needs: each of these needs moons

@@ -11,6 +11,7 @@
 
 #include "generated_sector.h"
 #include "polisium/window/polisium_window.h"
+#include "ui/sector_chooser.h"
 #include "starmap/map_widget.h"
 #include "ui/ui_services.h"
 
@@ -59,7 +60,7 @@ TEST(Window, CancelledBuildKeepsTheSector) {
     ui.answers.push_back(ChosenFile{QString::fromStdString(base + ".sun"), 0});
     w.chooseSector();
     ASSERT_EQ(ui.chooserCalls.size(), 1u);
-    EXPECT_EQ(ui.chooserCalls[0].filter, "Star Files (*.sun)|*.sun");
+    EXPECT_EQ(ui.chooserCalls[0].filter, ui::kSectorFilter);
     EXPECT_EQ(w.sectorEdit->text().toStdString(), base);
     w.cancelBuild();  // as if the user clicked Cancel as soon as the build began
     // The flag is cleared at the start of a build: cancel from within the first progress call.

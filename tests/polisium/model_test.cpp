@@ -52,9 +52,11 @@ TEST(Model, RowsFollowTheTurn) {
 }
 
 TEST(CommandLine, ParsesOptionsAndRefusesBadOnes) {
+    TempDir dir;
+    const std::string s = CopyGeneratedSector(dir);
     const CommandLine batch = ParseCommandLine({"--batch", "--seed", "5", "--turns", "12", "--turn-years", "100",
-                                                "--pace", "1.5", "--aggression", "0", "--peaceful", "--force", "s.sun"});
-    ASSERT_EQ(batch.mode, CommandLine::Mode::Batch) << batch.error;
+                                                "--pace", "1.5", "--aggression", "0", "--peaceful", "--force", s + ".sun"});
+    ASSERT_EQ(batch.mode, CommandLine::Mode::Batch) << batch.stop.text;
     EXPECT_EQ(batch.options.seed, 5u);
     EXPECT_EQ(batch.options.turns, 12);
     EXPECT_EQ(batch.options.turn_years, 100);
@@ -62,13 +64,13 @@ TEST(CommandLine, ParsesOptionsAndRefusesBadOnes) {
     EXPECT_DOUBLE_EQ(batch.options.aggression, 0);
     EXPECT_TRUE(batch.options.peaceful);
     EXPECT_TRUE(batch.force);
-    EXPECT_EQ(batch.sector, "s.sun");
-    EXPECT_EQ(ParseCommandLine({"s"}).mode, CommandLine::Mode::Window);
+    EXPECT_EQ(batch.sector, s);
+    EXPECT_EQ(ParseCommandLine({s}).mode, CommandLine::Mode::Window);
     EXPECT_EQ(ParseCommandLine({}).mode, CommandLine::Mode::Window);
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--batch"}, {"--batch", "--seed", "x", "s"}, {"--batch", "--turns", "0", "s"},
-             {"--batch", "--pace", "9", "s"}, {"--batch", "--seed"}, {"--frobnicate", "s"}, {"a", "b"}}) {
-        EXPECT_EQ(ParseCommandLine(bad).mode, CommandLine::Mode::Error) << bad.front();
+             {"--batch"}, {"--batch", "--seed", "x", s}, {"--batch", "--turns", "0", s},
+             {"--batch", "--pace", "9", s}, {"--batch", "--seed"}, {"--frobnicate", s}, {s, s}, {"--batch", s + "-not"}}) {
+        EXPECT_EQ(ParseCommandLine(bad).stop.kind, frame::Stop::Kind::Error) << bad.front();
     }
 }
 
@@ -88,5 +90,6 @@ TEST(CommandLine, BatchBuildsWritesAndAsksForForceToReplace) {
     EXPECT_EQ(RunCommandLine(ParseCommandLine({"--batch", "--seed", "1", "--force", base}), out3, err3), 0);
     EXPECT_EQ(SectorBytes(base), written) << "the same seed writes the same files";
     std::ostringstream out4, err4;
-    EXPECT_EQ(RunCommandLine(ParseCommandLine({"--batch", dir.file("nothing")}), out4, err4), 1);
+    EXPECT_EQ(RunCommandLine(ParseCommandLine({"--batch", dir.file("nothing")}), out4, err4), 2);
+    EXPECT_NE(err4.str().find("no sector"), std::string::npos) << err4.str();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <map>
 #include <sstream>
 
@@ -38,7 +40,7 @@ Choice Parsed(const std::vector<std::string>& args) {
     all.insert(all.end(), args.begin(), args.end());
     all.push_back("sector");
     const CommandLine cl = ParseCommandLine(all);
-    EXPECT_EQ(cl.mode, CommandLine::Mode::Batch) << cl.error;
+    EXPECT_EQ(cl.mode, CommandLine::Mode::Batch) << cl.stop.text;
     return cl.choice;
 }
 
@@ -119,10 +121,10 @@ TEST(Choices, ImpossibleChoicesAreRefusedBeforeAnyRoll) {
         all.insert(all.end(), args.begin(), args.end());
         all.push_back("sector");
         const CommandLine cl = ParseCommandLine(all);
-        EXPECT_EQ(cl.mode, CommandLine::Mode::Error) << args[1];
-        EXPECT_FALSE(cl.error.empty());
+        EXPECT_EQ(cl.stop.kind, frame::Stop::Kind::Error) << args[1];
+        EXPECT_FALSE(cl.stop.text.empty());
     }
-    EXPECT_EQ(ParseCommandLine({"--batch"}).mode, CommandLine::Mode::Error);  // no sector
+    EXPECT_EQ(ParseCommandLine({"--batch"}).stop.kind, frame::Stop::Kind::Error);  // no sector
 }
 
 TEST(Rolls, FixedStarsAreHonouredWhateverTheDice) {
@@ -299,7 +301,9 @@ TEST(Preview, OneRowPerBodyWithItsPictureAndTheLibrarysLog) {
 TEST(Batch, AppendsOnceAndRefusesOccupiedCoordinatesUnlessForced) {
     TempDir dir;
     const std::string base = SweptSector(dir, 2);
-    const std::string ini = (dir.path() / "none.ini").string();
+    // An empty settings file: the tables' defaults.
+    const std::string ini = (dir.path() / "empty.ini").string();
+    std::ofstream(ini).close();
     auto run = [&](std::vector<std::string> args, std::string& out, std::string& err) {
         args.insert(args.begin(), {"--batch", "--settings", ini});
         args.push_back(base);
