@@ -43,8 +43,10 @@ int main(int argc, char** argv) {
             const float l = EffectiveLuminosity(system, star);
             const HabitableZone hz = ComputeHabitableZone(l);
             const float star_mass = system.star_mass[star - 1];
-            GenerateOrbits(system, system.star_type[star - 1], star_mass, MinCompanionDistance(system), l, star,
-                           system.star_count, dice);
+            GenerateOrbits(system,
+                           {.star = star, .star_type = system.star_type[star - 1], .star_mass = star_mass, .l_eff = l,
+                            .star_count = system.star_count, .min_companion = MinCompanionDistance(system)},
+                           dice);
             for (int k = 1; k <= system.planet_count[star - 1]; ++k) {
                 const int16_t r = OrbitRadius(system, star, k);
                 if (r < 0) {
@@ -66,7 +68,8 @@ int main(int argc, char** argv) {
                                                          .gravity = bulk.gravity, .diameter = size.diameter,
                                                          .giant = giant, .escape_velocity = bulk.escape_velocity},
                                                          diag);
-                uint8_t type = InitialType(air.atmosphere, hz.inner, hz.mid, hz.outer, orbit, size.diameter, giant);
+                uint8_t type = InitialType(
+                    {.atmosphere = air.atmosphere, .hz = hz, .orbit = orbit, .diameter = size.diameter, .giant = giant});
                 const ClimateResult climate = Climate({.hz = hz, .orbit = orbit,
                                                        .escape_velocity = bulk.escape_velocity,
                                                        .atmosphere = air.atmosphere, .diameter = size.diameter,
@@ -118,8 +121,8 @@ int main(int argc, char** argv) {
                                                .escape_velocity = moon.escape_velocity}, diag);
                     }
                     const uint8_t moon_type =
-                        InitialType(moon_air.atmosphere, hz.inner, hz.mid, hz.outer, orbit, diameter, false);
-                    if (moon_type == 19) moon_air = AtmosphereResult{};
+                        InitialType({.atmosphere = moon_air.atmosphere, .hz = hz, .orbit = orbit, .diameter = diameter});
+                    if (IsRing(moon_type)) moon_air = AtmosphereResult{};
                     const ClimateResult mc = Climate({.hz = hz, .orbit = orbit,
                                                       .escape_velocity = moon.escape_velocity,
                                                       .atmosphere = moon_air.atmosphere, .diameter = diameter,

@@ -31,8 +31,10 @@ int main(int argc, char** argv) {
             const float lEff = EffectiveLuminosity(system, star);
             const HabitableZone hz = ComputeHabitableZone(lEff);
             const float starMass = system.star_mass[star - 1];
-            GenerateOrbits(system, system.star_type[star - 1], starMass, MinCompanionDistance(system), lEff, star,
-                           system.star_count, dice);
+            GenerateOrbits(system,
+                           {.star = star, .star_type = system.star_type[star - 1], .star_mass = starMass, .l_eff = lEff,
+                            .star_count = system.star_count, .min_companion = MinCompanionDistance(system)},
+                           dice);
             for (int k = 1; k <= system.planet_count[star - 1]; ++k) {
                 const int16_t r = OrbitRadius(system, star, k);
                 if (r < 0) {

@@ -94,21 +94,32 @@ float Gravity(uint8_t density, int32_t diameter) {
     return gravity;
 }
 
-// The facts both kinds of world share; a moon has no characteristics.
-WorldFacts Facts(uint8_t type, int16_t temperature, uint8_t composition, uint8_t density, int32_t diameter,
-                 float pressure, uint8_t water_pct, const uint8_t* resources, const uint8_t* characteristics,
-                 bool gravity) {
+// The fields both kinds of world share, from a record or its bytes.
+struct FactsInputs {
+    uint8_t type = 0;
+    int16_t temperature = 0;                  // deg C
+    uint8_t composition = 0;
+    uint8_t density = 0;                      // tenths of Earth's
+    int32_t diameter = 0;                     // km
+    float pressure = 0;                       // atm
+    uint8_t water_pct = 0;
+    const uint8_t* resources = nullptr;       // the five ratings
+    const uint8_t* characteristics = nullptr; // the flag set; nullptr for a moon
+    bool gravity = false;                     // weigh the world (costs more than the rest)
+};
+
+WorldFacts Facts(const FactsInputs& in) {
     WorldFacts w;
-    w.type = type;
-    w.temperature = temperature;
-    w.composition = composition;
-    if (gravity) w.gravity = Gravity(density, diameter);
-    w.pressure = pressure;
-    w.water_pct = water_pct;
-    for (int r = 0; r < 5; ++r) w.resources += resources[r];
-    if (characteristics) {
+    w.type = in.type;
+    w.temperature = in.temperature;
+    w.composition = in.composition;
+    if (in.gravity) w.gravity = Gravity(in.density, in.diameter);
+    w.pressure = in.pressure;
+    w.water_pct = in.water_pct;
+    for (int r = 0; r < 5; ++r) w.resources += in.resources[r];
+    if (in.characteristics) {
         CharacteristicSet set{};
-        std::copy(characteristics, characteristics + set.size(), set.begin());
+        std::copy(in.characteristics, in.characteristics + set.size(), set.begin());
         w.semi_intelligent = TestFlag(set, characteristic::kSemiIntelligentLife);
         for (int c = characteristic::kFirstCuriosity; c <= characteristic::kLastCuriosity; ++c)
             w.curiosity = w.curiosity || TestFlag(set, c);
@@ -120,27 +131,33 @@ WorldFacts Facts(uint8_t type, int16_t temperature, uint8_t composition, uint8_t
 }  // namespace
 
 WorldFacts FactsOf(const PlanetRecord& p) {
-    return Facts(p.planet_type, p.temperature, p.atmosphere_comp, p.density, p.diameter, p.pressure, p.water_pct,
-                 p.resources.data(), p.characteristics.data(), true);
+    return Facts({.type = p.planet_type, .temperature = p.temperature, .composition = p.atmosphere_comp,
+                  .density = p.density, .diameter = p.diameter, .pressure = p.pressure, .water_pct = p.water_pct,
+                  .resources = p.resources.data(), .characteristics = p.characteristics.data(), .gravity = true});
 }
 
 WorldFacts FactsOf(const MoonRecord& m) {
-    return Facts(m.moon_type, m.temperature, m.atmosphere_comp, m.density, m.diameter, m.pressure, m.water_pct,
-                 m.resources.data(), nullptr, !IsBeltOrRing(m.moon_type));
+    return Facts({.type = m.moon_type, .temperature = m.temperature, .composition = m.atmosphere_comp,
+                  .density = m.density, .diameter = m.diameter, .pressure = m.pressure, .water_pct = m.water_pct,
+                  .resources = m.resources.data(), .gravity = !IsBeltOrRing(m.moon_type)});
 }
 
 WorldFacts PlanetFactsAt(const uint8_t* p, bool gravity) {
     namespace f = at::planet;
-    return Facts(p[f::planet_type], byteio::Get<int16_t>(p, f::temperature), p[f::atmosphere_comp], p[f::density],
-                 byteio::Get<int32_t>(p, f::diameter), byteio::Get<float>(p, f::pressure), p[f::water_pct],
-                 p + f::resources, p + f::characteristics, gravity);
+    return Facts({.type = p[f::planet_type], .temperature = byteio::Get<int16_t>(p, f::temperature),
+                  .composition = p[f::atmosphere_comp], .density = p[f::density],
+                  .diameter = byteio::Get<int32_t>(p, f::diameter), .pressure = byteio::Get<float>(p, f::pressure),
+                  .water_pct = p[f::water_pct], .resources = p + f::resources,
+                  .characteristics = p + f::characteristics, .gravity = gravity});
 }
 
 WorldFacts MoonFactsAt(const uint8_t* m, bool gravity) {
     namespace f = at::moon;
-    return Facts(m[f::moon_type], byteio::Get<int16_t>(m, f::temperature), m[f::atmosphere_comp], m[f::density],
-                 byteio::Get<int32_t>(m, f::diameter), byteio::Get<float>(m, f::pressure), m[f::water_pct],
-                 m + f::resources, nullptr, gravity && !IsBeltOrRing(m[f::moon_type]));
+    return Facts({.type = m[f::moon_type], .temperature = byteio::Get<int16_t>(m, f::temperature),
+                  .composition = m[f::atmosphere_comp], .density = m[f::density],
+                  .diameter = byteio::Get<int32_t>(m, f::diameter), .pressure = byteio::Get<float>(m, f::pressure),
+                  .water_pct = m[f::water_pct], .resources = m + f::resources,
+                  .gravity = gravity && !IsBeltOrRing(m[f::moon_type])});
 }
 
 float PlanetGravityAt(const uint8_t* p) {

@@ -64,7 +64,8 @@ void temp_var(int32_t& day_swing, int32_t& night_swing, int16_t orbit_radius, ui
 }
 
 float magnetic_calcul(bool tidal_lock, uint8_t density, uint8_t planet_type, float mass, int32_t rotation) {
-    return MagneticField(tidal_lock, density, planet_type, rotation, mass);
+    return MagneticField(
+        {.locked = tidal_lock, .density = density, .type = planet_type, .rotation = rotation, .mass = mass});
 }
 
 }  // namespace tharnex

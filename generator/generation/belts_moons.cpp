@@ -124,7 +124,8 @@ void OrdinaryMoon(MoonRecord& moon, AtmosphereResult& air, const PlanetRecord& p
         moon.pressure = air.pressure;
     }
 
-    moon.moon_type = InitialType(moon.atmosphere, hz.inner, hz.mid, hz.outer, orbit, moon.diameter, lowDensity);
+    moon.moon_type = InitialType(
+        {.atmosphere = moon.atmosphere, .hz = hz, .orbit = orbit, .diameter = moon.diameter, .giant = lowDensity});
     if (IsRing(moon.moon_type)) {
         moon.pressure = 0;
         moon.atmosphere = atmosphere::kVacuum;
@@ -177,17 +178,16 @@ void GenerateBelt(PlanetRecord& planet, int16_t r, const HabitableZone& hz, floa
     planet.atmosphere_comp = composition::kNone;
     planet.moon_count = 0;
     if (planet.planet_type == planet::kIcy) {
-        planet.water_type = 3;
+        planet.water_type = water::kIce;
         planet.ice_pct = 0;
     } else {
-        planet.water_type = 1;
+        planet.water_type = water::kNone;
     }
 }
 
-MoonFlags GenerateMoons(PlanetRecord planet, const HabitableZone& hz, int32_t planetRecord, float lEff,
-                        std::vector<MoonRecord>& moons, float planetMass, float /*planetGravity*/,
-                        const GenerationContext& ctx) {
-    float l = lEff;
+MoonFlags GenerateMoons(const MoonInputs& in, std::vector<MoonRecord>& moons, const GenerationContext& ctx) {
+    const PlanetRecord& planet = in.planet;
+    float l = in.l_eff;
     MoonFlags result;
     MoonRecord moon;          // one buffer for every moon of the planet
     AtmosphereResult air;     // a ring keeps the last moon's retained weight and volatiles
@@ -198,11 +198,11 @@ MoonFlags GenerateMoons(PlanetRecord planet, const HabitableZone& hz, int32_t pl
         if (twinRoll == 1 && planet.moon_count == 1) {
             TwinMoon(moon, planet, result, ctx.dice);
         } else {
-            OrdinaryMoon(moon, air, planet, hz, l, result, ctx);
+            OrdinaryMoon(moon, air, planet, in.hz, l, result, ctx);
             // Each further moon of a brown dwarf basks in a little more of its glow.
-            if (planetMass > kBrownDwarfMass) l += 0.1f;
+            if (in.planet_mass > kBrownDwarfMass) l += 0.1f;
         }
-        moon.planet_id = planetRecord;
+        moon.planet_id = in.planet_record;
         moons.push_back(moon);
     }
     return result;

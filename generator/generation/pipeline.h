@@ -51,8 +51,13 @@ struct MoonFlags {
     bool roche = false;  // ... a twin inside the Roche limit
 };
 
-// Adds the planet's moon_count moons to moons. planet is the finished planet (a copy), with
-// its record number, mass and gravity.
-MoonFlags GenerateMoons(PlanetRecord planet, const HabitableZone& hz, int32_t planetRecord, float lEff,
-                        std::vector<MoonRecord>& moons, float planetMass, float planetGravity,
-                        const GenerationContext& ctx);
+// The finished planet whose moons are made, and where it lies.
+struct MoonInputs {
+    const PlanetRecord& planet;
+    int32_t planet_record = 0;  // its record number
+    HabitableZone hz;
+    float l_eff = 0;            // effective luminosity of its star
+    float planet_mass = 0;      // Earth masses
+};
+// Adds the planet's moon_count moons to moons.
+MoonFlags GenerateMoons(const MoonInputs& in, std::vector<MoonRecord>& moons, const GenerationContext& ctx);

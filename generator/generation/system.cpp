@@ -52,7 +52,8 @@ PlanetBody BuildPlanetBody(PlanetRecord& planet, int16_t r, const HabitableZone&
     planet.pressure = air.pressure;
     planet.min_molecular_weight = air.min_molecular_weight;
 
-    planet.planet_type = InitialType(planet.atmosphere, hz.inner, hz.mid, hz.outer, orbit, planet.diameter, giant);
+    planet.planet_type = InitialType(
+        {.atmosphere = planet.atmosphere, .hz = hz, .orbit = orbit, .diameter = planet.diameter, .giant = giant});
 
     const ClimateResult climate =
         Climate({.hz = hz, .orbit = orbit, .escape_velocity = body.escape_velocity, .atmosphere = planet.atmosphere,
@@ -113,7 +114,9 @@ void GeneratePlanet(PlanetRecord& planet, int16_t r, const HabitableZone& hz, fl
     MoonFlags moons;
     if (planet.moon_count > 0) {
         planet.first_moon = checked_cast<int32_t>(unit.moons.size());
-        moons = GenerateMoons(planet, hz, planetRecord, lEff, unit.moons, body.mass, body.gravity, ctx);
+        moons = GenerateMoons(
+            {.planet = planet, .planet_record = planetRecord, .hz = hz, .l_eff = lEff, .planet_mass = body.mass},
+            unit.moons, ctx);
     }
 
     CharacteristicInputs in;
@@ -151,8 +154,10 @@ void GenerateStarPlanets(SystemRecord& system, PlanetRecord& planet, int star, f
     const HabitableZone hz = ComputeHabitableZone(lEff);
     const float minCompanion = MinCompanionDistance(system);
 
-    GenerateOrbits(system, system.star_type[star - 1], system.star_mass[star - 1], minCompanion, lEff, star,
-                   system.star_count, ctx.dice);
+    GenerateOrbits(system,
+                   {.star = star, .star_type = system.star_type[star - 1], .star_mass = system.star_mass[star - 1],
+                    .l_eff = lEff, .star_count = system.star_count, .min_companion = minCompanion},
+                   ctx.dice);
 
     system.first_planet[star - 1] = p;
     planet.colony_alien_id = -1;

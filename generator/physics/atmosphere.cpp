@@ -120,20 +120,21 @@ AtmosphereResult Atmosphere(const AtmosphereInputs& in, Diagnostics& diag) {
     return r;
 }
 
-uint8_t InitialType(uint8_t atmosphere, int16_t hz_inner, int16_t hz_mid, int16_t hz_outer, int16_t orbit,
-                    int32_t diameter, bool giant) {
+uint8_t InitialType(const InitialTypeInputs& in) {
     using namespace planet;
+    const bool giant = in.giant;
+    const int16_t orbit = in.orbit;
     uint8_t type = kRock;
-    switch (atmosphere) {
+    switch (in.atmosphere) {
         case atmosphere::kMassive:
             if (giant) type = kGasGiant;
-            else if (orbit <= hz_inner) type = kHotHouse;
-            else if (orbit <= hz_mid) type = kPostGarden;
+            else if (orbit <= in.hz.inner) type = kHotHouse;
+            else if (orbit <= in.hz.mid) type = kPostGarden;
             else type = kFailedCore;
             break;
         case atmosphere::kDense:
         case atmosphere::kStandard:
-            type = giant ? kFailedCore : (orbit > hz_outer ? kDesert : kTerran);
+            type = giant ? kFailedCore : (orbit > in.hz.outer ? kDesert : kTerran);
             break;
         case atmosphere::kThin:
         case atmosphere::kVeryThin:
@@ -143,8 +144,8 @@ uint8_t InitialType(uint8_t atmosphere, int16_t hz_inner, int16_t hz_mid, int16_
             type = giant ? kIceBall : kRock;
             break;
     }
-    if (diameter < 1000) type = kChunk;
-    if (diameter == 0) type = kRing;
+    if (in.diameter < 1000) type = kChunk;
+    if (in.diameter == 0) type = kRing;
     return type;
 }
 

@@ -37,9 +37,15 @@ struct AtmosphereInputs {
 
 AtmosphereResult Atmosphere(const AtmosphereInputs& in, Diagnostics& diag);
 
+struct InitialTypeInputs {
+    uint8_t atmosphere = 0;  // class 1..6
+    HabitableZone hz;
+    int16_t orbit = 0;       // tenths of an A.U.
+    int32_t diameter = 0;    // km
+    bool giant = false;      // low-density body
+};
 // First planet type from the air and the orbit; Chunk below 1000 km, Ring at 0 km.
-uint8_t InitialType(uint8_t atmosphere, int16_t hz_inner, int16_t hz_mid, int16_t hz_outer, int16_t orbit,
-                    int32_t diameter, bool giant);
+uint8_t InitialType(const InitialTypeInputs& in);
 
 // Lightest weight of each composition code 1..21; 0 outside the table.
 uint8_t CompositionWeight(uint8_t comp);

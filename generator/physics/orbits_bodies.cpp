@@ -42,13 +42,15 @@ int NextOrbit(int step, int cur) { return static_cast<int>(Round(static_cast<lon
 
 }  // namespace
 
-void GenerateOrbits(SystemRecord& system, uint8_t starType, float starMass, float minCompanion,
-                    float lEff, int star, uint8_t starCount, Dice& dice) {
-    const int first = FirstOrbit(starMass, lEff, dice);
+void GenerateOrbits(SystemRecord& system, const OrbitInputs& in, Dice& dice) {
+    const int star = in.star;
+    const float starMass = in.star_mass;
+    const uint8_t starCount = in.star_count;
+    const int first = FirstOrbit(starMass, in.l_eff, dice);
     OrbitRadius(system, star, 1) = checked_cast<int16_t>(first);
     int cur = first;
 
-    const int count = OrbitCount(starType, dice);
+    const int count = OrbitCount(in.star_type, dice);
     if (count == kNoCountRule) return;
     uint8_t& planetCount = system.planet_count[star - 1];
     planetCount = static_cast<uint8_t>(count);
@@ -56,7 +58,7 @@ void GenerateOrbits(SystemRecord& system, uint8_t starType, float starMass, floa
 
     // Float product, so that 400 × 0.24 is the 96 it reads as.
     const float massLimit = 400.0f * starMass;
-    const double companionLimit = static_cast<double>(minCompanion) / 3.0;
+    const double companionLimit = static_cast<double>(in.min_companion) / 3.0;
     for (int k = 2; k <= count; ++k) {
         const int step = dice.roll(10, 1);
         if (step == 1) {

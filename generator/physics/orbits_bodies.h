@@ -6,11 +6,18 @@
 #include "sector/codes.h"
 #include "sector/records.h"
 
-// Fills planet_count of star (1..3) and that star's column of the orbit table. Star types
-// without a count rule leave planet_count as the caller set it (0). minCompanion in tenths of
-// an A.U. (used only when starCount >= 2).
-void GenerateOrbits(SystemRecord& system, uint8_t starType, float starMass, float minCompanion,
-                    float lEff, int star, uint8_t starCount, Dice& dice);
+// The star whose orbits are made.
+struct OrbitInputs {
+    int star = 1;                // 1..3
+    uint8_t star_type = 0;
+    float star_mass = 0;         // solar masses
+    float l_eff = 0;             // effective luminosity
+    uint8_t star_count = 1;      // stars of the system
+    float min_companion = 0;     // tenths of an A.U.; used only when star_count >= 2
+};
+// Fills planet_count of the star and that star's column of the orbit table. Star types without
+// a count rule leave planet_count as the caller set it (0).
+void GenerateOrbits(SystemRecord& system, const OrbitInputs& in, Dice& dice);
 
 struct BodySize {
     int32_t diameter = 0;  // km

@@ -83,15 +83,16 @@ ResourceRatings Resources(int32_t size, uint8_t density, Dice& dice) {
     return ratings;
 }
 
-float MagneticField(bool locked, uint8_t density, uint8_t type, int32_t rotation, float mass) {
-    const double d = density;
-    const double m = mass;
-    if (IsGasBody(type)) {
+float MagneticField(const MagneticInputs& in) {
+    const double d = in.density;
+    const double m = in.mass;
+    const int32_t rotation = in.rotation;
+    if (IsGasBody(in.type)) {
         if (rotation == 0) return 0;
         return static_cast<float>(d * m * 5.5 * 0.1 * (2.5 / rotation) * 0.1);
     }
     const double core = d * m * 5.5 * 0.01;
-    if (locked) return static_cast<float>(core * core);
+    if (in.locked) return static_cast<float>(core * core);
     if (rotation == 0) return 0;
     return static_cast<float>(core * core * (24.0 / rotation));
 }
@@ -186,7 +187,8 @@ void UnusualCharacteristics(const CharacteristicInputs& in, uint8_t& atmosphere_
     }
     // 15, 16. Tidal lock and the magnetic field.
     if (locked) SetFlag(c, kTidalLock);
-    if (MagneticField(locked, in.density, in.planet_type, in.rotation, in.mass) > 5) {
+    if (MagneticField({.locked = locked, .density = in.density, .type = in.planet_type, .rotation = in.rotation,
+                       .mass = in.mass}) > 5) {
         add(-10);
         SetFlag(c, kStrongMagneticField);
     }

@@ -13,8 +13,17 @@ using Characteristics = CharacteristicSet;        // flags 1..40
 // size: diameter in km, 0 for a ring, -1 for an asteroid belt; density in tenths of Earth's.
 ResourceRatings Resources(int32_t size, uint8_t density, Dice& dice);
 
-// Field strength in gauss; rotation in hours. A day of 0 hours yields 0.
-float MagneticField(bool locked, uint8_t density, uint8_t type, int32_t rotation, float mass);
+// What a world's magnetic field depends on. Callers fill it by name: a swapped day and mass
+// would compile silently as plain arguments.
+struct MagneticInputs {
+    bool locked = false;    // tidally locked to its star
+    uint8_t density = 0;    // tenths of Earth's
+    uint8_t type = 0;       // planet or moon type
+    int32_t rotation = 0;   // hours
+    float mass = 0;         // Earth masses
+};
+// Field strength in gauss. A day of 0 hours yields 0.
+float MagneticField(const MagneticInputs& in);
 
 // Everything the characteristic step reads about a finished planet.
 struct CharacteristicInputs {

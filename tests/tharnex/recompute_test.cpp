@@ -14,7 +14,7 @@ TEST(Recompute, EarthLikeValues) {
     EXPECT_NEAR(escape * 0.00001, 11.2, 0.2);
     EXPECT_EQ(orbit_calcul(10, 1.0f), 365);
     EXPECT_NEAR(oxygene_calcul(3, 70, 2, gravity), 0.21, 0.01);
-    EXPECT_FLOAT_EQ(magnetic_calcul(false, 10, 10, mass, 24), MagneticField(false, 10, 10, 24, mass));
+    EXPECT_FLOAT_EQ(magnetic_calcul(false, 10, 10, mass, 24), MagneticField({.density = 10, .type = 10, .rotation = 24, .mass = mass}));
 }
 
 TEST(Recompute, OxygenOnlyWhereThereIsFreeOxygen) {

@@ -130,7 +130,7 @@ TEST(Moons, TwinMoonCopiesItsPlanet) {
         const GenerationContext ctx{dice, diag, t.stellar, t.aliens};
         const PlanetRecord planet = Planet(20000, 10, 10, 1);
         std::vector<MoonRecord> moons;
-        const MoonFlags flags = GenerateMoons(planet, kSunLike, 42, 1.0f, moons, 1.0f, 1.0f, ctx);
+        const MoonFlags flags = GenerateMoons({.planet = planet, .planet_record = 42, .hz = kSunLike, .l_eff = 1.0f, .planet_mass = 1.0f}, moons, ctx);
         EXPECT_EQ(dice.remaining(), 0u);
         EXPECT_EQ(flags.twin, c.twin);
         EXPECT_EQ(flags.roche, c.roche);
@@ -155,7 +155,7 @@ TEST(Moons, TwinOnlyForASingleMoon) {
     ScriptThenMax dice{1};  // the twin roll comes up 1, then every die at its top
     const GenerationContext ctx{dice, diag, t.stellar, t.aliens};
     std::vector<MoonRecord> moons;
-    const MoonFlags flags = GenerateMoons(Planet(20000, 10, 30, 2), kSunLike, 0, 1.0f, moons, 1.0f, 1.0f, ctx);
+    const MoonFlags flags = GenerateMoons({.planet = Planet(20000, 10, 30, 2), .hz = kSunLike, .l_eff = 1.0f, .planet_mass = 1.0f}, moons, ctx);
     EXPECT_FALSE(flags.twin);
     EXPECT_FALSE(flags.roche);
     ASSERT_EQ(moons.size(), 2u);
@@ -170,7 +170,7 @@ TEST(Moons, EachFurtherMoonOfABrownDwarfSeesMoreLight) {
         MaxDice dice;  // identical rolls for every moon: only the light differs
         const GenerationContext ctx{dice, diag, t.stellar, t.aliens};
         std::vector<MoonRecord> moons;
-        GenerateMoons(Planet(250000, 20, 30, 3), kSunLike, 0, 0.05f, moons, mass, 50.0f, ctx);
+        GenerateMoons({.planet = Planet(250000, 20, 30, 3), .hz = kSunLike, .l_eff = 0.05f, .planet_mass = mass}, moons, ctx);
         ASSERT_EQ(moons.size(), 3u);
         const int16_t t1 = moons[0].temperature;
         const int16_t t2 = moons[1].temperature;
@@ -193,7 +193,7 @@ TEST(Moons, ABrownDwarfAddsATenthOfLightPerMoon) {
         MaxDice dice;
         const GenerationContext ctx{dice, diag, t.stellar, t.aliens};
         std::vector<MoonRecord> moons;
-        GenerateMoons(Planet(250000, 20, 30, 3), kSunLike, 0, lEff, moons, 3181.0f, 50.0f, ctx);
+        GenerateMoons({.planet = Planet(250000, 20, 30, 3), .hz = kSunLike, .l_eff = lEff, .planet_mass = 3181.0f}, moons, ctx);
         std::vector<int16_t> out;
         for (const MoonRecord& m : moons) out.push_back(m.temperature);
         return out;

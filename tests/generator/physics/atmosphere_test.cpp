@@ -155,7 +155,7 @@ TEST(InitialType, ByClassOrbitAndSize) {
         bool giant;
         uint8_t type;
     };
-    // hz_inner 8, hz_mid 10, hz_outer 12
+    const HabitableZone hz{.inner = 8, .mid = 10, .outer = 12};
     const std::vector<Case> cases = {
         {1, 20, 50000, true, 3},  {1, 8, 12000, false, 4},  {1, 9, 12000, false, 21},
         {1, 10, 12000, false, 21}, {1, 11, 12000, false, 5}, {2, 12, 12000, false, 10},
@@ -164,7 +164,8 @@ TEST(InitialType, ByClassOrbitAndSize) {
         {3, 10, 999, false, 7},    {6, 10, 1000, false, 2},  {6, 10, 0, false, 19},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(InitialType(c.atmosphere, 8, 10, 12, c.orbit, c.diameter, c.giant), c.type)
+        EXPECT_EQ(InitialType({.atmosphere = c.atmosphere, .hz = hz, .orbit = c.orbit, .diameter = c.diameter, .giant = c.giant}),
+                  c.type)
             << int(c.atmosphere) << " " << c.orbit << " " << c.diameter;
     }
 }

@@ -30,7 +30,7 @@ TEST(GenerateOrbits, FirstOrbitMinimums) {
         SystemRecord system;
         system.planet_count[0] = 5;
         ScriptedDice dice{{9, c.roll}};
-        GenerateOrbits(system, 8, c.mass, 0.0f, c.lEff, 1, 1, dice);  // M VI: no orbits
+        GenerateOrbits(system, {.star = 1, .star_type = star::kMVI, .star_mass = c.mass, .l_eff = c.lEff, .star_count = 1}, dice);  // M VI: no orbits
         EXPECT_EQ(OrbitRadius(system, 1, 1), c.expected) << c.mass << " " << c.lEff << " " << c.roll;
         EXPECT_EQ(system.planet_count[0], 0);
     }
@@ -40,7 +40,7 @@ TEST(GenerateOrbits, TypesWithoutCountRuleKeepTheCallersCount) {
     SystemRecord system;
     system.planet_count[1] = 0;
     ScriptedDice dice{{9, 4}};
-    GenerateOrbits(system, 15, 0.0f, 60.0f, 20.0f, 2, 2, dice);
+    GenerateOrbits(system, {.star = 2, .star_type = star::kNebula, .star_mass = 0.0f, .l_eff = 20.0f, .star_count = 2, .min_companion = 60.0f}, dice);
     EXPECT_EQ(system.planet_count[1], 0);
     EXPECT_EQ(OrbitRadius(system, 2, 1), 4);
     EXPECT_EQ(dice.remaining(), 0u);
@@ -53,7 +53,7 @@ TEST(GenerateOrbits, PlanetsBeltsAndGaps) {
                       {10, 2},                   // 1.3 × 3 = 3.9 → 4
                       {10, 1}, {6, 4}, {9, 4},   // belt: 1.5 × 4 = 6
                       {10, 10}};                 // 2.1 × 6 = 12.6 → 13
-    GenerateOrbits(system, 5, 1.0f, 0.0f, 1.0f, 1, 1, dice);
+    GenerateOrbits(system, {.star = 1, .star_type = star::kGV, .star_mass = 1.0f, .l_eff = 1.0f, .star_count = 1}, dice);
     EXPECT_EQ(system.planet_count[0], 4);
     EXPECT_EQ(OrbitRadius(system, 1, 1), 3);
     EXPECT_EQ(OrbitRadius(system, 1, 2), 4);
@@ -63,7 +63,7 @@ TEST(GenerateOrbits, PlanetsBeltsAndGaps) {
 
     SystemRecord single;
     ScriptedDice gap{{9, 5}, {6, 3}, {10, 1}, {6, 2}};
-    GenerateOrbits(single, 7, 1.0f, 0.0f, 1.0f, 1, 1, gap);
+    GenerateOrbits(single, {.star = 1, .star_type = star::kMV, .star_mass = 1.0f, .l_eff = 1.0f, .star_count = 1}, gap);
     EXPECT_EQ(single.planet_count[0], 1);
     EXPECT_EQ(gap.remaining(), 0u);
 }
@@ -85,7 +85,7 @@ TEST(GenerateOrbits, StepRoundsTrueHalvesToEven) {
     for (const Case& c : cases) {
         SystemRecord system;
         ScriptedDice dice = Script({{{9, c.first}, {10, 2}}, c.step});
-        GenerateOrbits(system, 4, 0.05f, 0.0f, 0.01f, 1, 1, dice);
+        GenerateOrbits(system, {.star = 1, .star_type = star::kFV, .star_mass = 0.05f, .l_eff = 0.01f, .star_count = 1}, dice);
         EXPECT_EQ(OrbitRadius(system, 1, 2), c.expected) << c.first;
         EXPECT_EQ(dice.remaining(), 0u);
     }
@@ -95,7 +95,7 @@ TEST(GenerateOrbits, OuterLimits) {
     // M V of 0.24 solar masses: 96 is the last orbit allowed; the one beyond stays uncounted.
     SystemRecord light;
     ScriptedDice dice{{9, 6}, {6, 6}, {10, 9}, {10, 9}, {10, 9}, {10, 9}, {10, 9}};
-    GenerateOrbits(light, 7, 0.24f, 0.0f, 0.02f, 1, 1, dice);
+    GenerateOrbits(light, {.star = 1, .star_type = star::kMV, .star_mass = 0.24f, .l_eff = 0.02f, .star_count = 1}, dice);
     EXPECT_EQ(light.planet_count[0], 5);
     EXPECT_EQ(OrbitRadius(light, 1, 5), 96);
     EXPECT_EQ(OrbitRadius(light, 1, 6), 192);
@@ -104,13 +104,13 @@ TEST(GenerateOrbits, OuterLimits) {
     const auto chain = [] { return ScriptedDice{{9, 5}, {6, 4}, {10, 9}, {10, 9}, {10, 9}}; };
     SystemRecord binary;
     ScriptedDice two = chain();
-    GenerateOrbits(binary, 7, 1.0f, 60.0f, 1.0f, 2, 2, two);
+    GenerateOrbits(binary, {.star = 2, .star_type = star::kMV, .star_mass = 1.0f, .l_eff = 1.0f, .star_count = 2, .min_companion = 60.0f}, two);
     EXPECT_EQ(binary.planet_count[1], 3);
     EXPECT_EQ(OrbitRadius(binary, 2, 3), 20);
     EXPECT_EQ(OrbitRadius(binary, 2, 4), 40);
     SystemRecord alone;
     ScriptedDice one = chain();
-    GenerateOrbits(alone, 7, 1.0f, 60.0f, 1.0f, 1, 1, one);
+    GenerateOrbits(alone, {.star = 1, .star_type = star::kMV, .star_mass = 1.0f, .l_eff = 1.0f, .star_count = 1, .min_companion = 60.0f}, one);
     EXPECT_EQ(alone.planet_count[0], 4);
 }
 

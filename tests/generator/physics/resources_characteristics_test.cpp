@@ -47,13 +47,13 @@ TEST(Resources, RingsAndBelts) {
 }
 
 TEST(MagneticField, DensityMassAndSpin) {
-    EXPECT_NEAR(MagneticField(false, 10, 10, 24, 1.0f), 0.3025, 1e-6);
-    EXPECT_NEAR(MagneticField(false, 10, 10, 48, 1.0f), 0.15125, 1e-6);
-    EXPECT_NEAR(MagneticField(true, 10, 10, 8760, 1.0f), 0.3025, 1e-6);  // the year's day does not count
-    EXPECT_NEAR(MagneticField(false, 3, 3, 10, 318.0f), 13.1175, 1e-3);
-    EXPECT_NEAR(MagneticField(true, 3, 20, 10, 318.0f), 13.1175, 1e-3);  // giants ignore the lock
-    EXPECT_EQ(MagneticField(false, 3, 3, 0, 318.0f), 0.0f);
-    EXPECT_EQ(MagneticField(false, 10, 10, 0, 1.0f), 0.0f);
+    EXPECT_NEAR(MagneticField({.density = 10, .type = 10, .rotation = 24, .mass = 1.0f}), 0.3025, 1e-6);
+    EXPECT_NEAR(MagneticField({.density = 10, .type = 10, .rotation = 48, .mass = 1.0f}), 0.15125, 1e-6);
+    EXPECT_NEAR(MagneticField({.locked = true, .density = 10, .type = 10, .rotation = 8760, .mass = 1.0f}), 0.3025, 1e-6);  // the year's day does not count
+    EXPECT_NEAR(MagneticField({.density = 3, .type = 3, .rotation = 10, .mass = 318.0f}), 13.1175, 1e-3);
+    EXPECT_NEAR(MagneticField({.locked = true, .density = 3, .type = 20, .rotation = 10, .mass = 318.0f}), 13.1175, 1e-3);  // giants ignore the lock
+    EXPECT_EQ(MagneticField({.density = 3, .type = 3, .rotation = 0, .mass = 318.0f}), 0.0f);
+    EXPECT_EQ(MagneticField({.density = 10, .type = 10, .rotation = 0, .mass = 1.0f}), 0.0f);
 }
 
 // A temperate Terran world with Nitrogen/Oxygen air, no moons and no hazard.
