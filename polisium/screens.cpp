@@ -1,5 +1,6 @@
 // polisium-screens OUTDIR [SECTOR]: the window, and with a sector the history built (never
-// written) and shown at an early turn and at the last, then the empire and contact tables.
+// written) and shown at an early turn and at the last, then the empire and contact tables, and
+// the trade of the colonies on disk (computed, never stored): its lanes and its table.
 #include <QTabWidget>
 
 #include "polisium/history/command_line.h"
@@ -24,6 +25,12 @@ int main(int argc, char** argv) {
         run.save(window, "polisium-empires.png");
         window.tabs->setCurrentIndex(2);
         run.save(window, "polisium-contacts.png");
+        if (window.computeTrade(false)) {
+            window.tabs->setCurrentIndex(0);
+            run.save(window, "polisium-trade-lanes.png");
+            window.tabs->setCurrentIndex(3);
+            run.save(window, "polisium-trade.png");
+        }
         return 0;
     });
 }

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/errors.h"
 #include "sector/codes.h"
 #include "sector/record_access.h"
 #include "sector/sector_files.h"
 #include "sector/tables.h"
+#include "sector/trade_file.h"
 #include "sector/text.h"
 
 namespace {
@@ -76,11 +78,26 @@ void LoadColonies(const std::string& base, SectorMap& map) {
 
 }  // namespace
 
+std::vector<MapLane> LoadMapLanes(const std::string& base) {
+    std::vector<MapLane> lanes;
+    try {
+        const auto trade = ReadTradeFile(base);
+        // Lanes of another state of the sector would lead nowhere it now has.
+        if (!trade || !TradeIsCurrent(*trade, CountRecords(base))) return lanes;
+        for (const TradeLaneRecord& l : trade->lanes)
+            if (l.kind >= lane_kind::kMinor) lanes.push_back({l.from, l.to, l.kind});
+    } catch (const IoError&) {
+        lanes.clear();  // a damaged trade file draws no lanes; the map is still the map
+    }
+    return lanes;
+}
+
 SectorMap LoadSectorMap(const std::string& base) {
     SectorMap map;
     LoadSystems(base, map);
     LoadHomes(base, map);
     LoadColonies(base, map);
+    map.lanes = LoadMapLanes(base);
     return map;
 }
 

@@ -91,6 +91,11 @@ void StarMapCanvas::setHighlighted(std::vector<int32_t> systems) {
     invalidate();
 }
 
+void StarMapCanvas::setLanesShown(bool shown) {
+    lanes_ = shown;
+    invalidate();
+}
+
 void StarMapCanvas::setRoute(std::vector<int32_t> systems) {
     route_ = std::move(systems);
     update();
@@ -132,6 +137,10 @@ const QImage& StarMapCanvas::frame() {
     }
     raster_.render(map, camera_, slab, rings_, reinterpret_cast<uint32_t*>(image_.bits()),
                    static_cast<int>(image_.bytesPerLine() / 4));
+    if (lanes_ && !map.lanes.empty()) {
+        QPainter painter(&image_);
+        paintLanes(painter, slab);
+    }
     dirty_ = false;
     return image_;
 }
@@ -154,6 +163,25 @@ void StarMapCanvas::resizeEvent(QResizeEvent*) {
     } else {
         camera_.width = width(), camera_.height = height();
         invalidate();
+    }
+}
+
+// Lanes by class: minor thin and blue, major orange, main broad and gold; the busier drawn last.
+void StarMapCanvas::paintLanes(QPainter& painter, const Slab& slab) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPen pens[] = {QPen(QColor(110, 170, 255, 190), 1.2), QPen(QColor(255, 150, 40, 210), 1.8),
+                         QPen(QColor(255, 225, 70), 3.0)};
+    const size_t n = map_->systems.size();
+    for (uint8_t kind = 1; kind <= 3; ++kind) {
+        painter.setPen(pens[kind - 1]);
+        for (const MapLane& l : map_->lanes) {
+            if (l.kind != kind || l.from < 0 || l.to < 0 || static_cast<size_t>(l.from) >= n || static_cast<size_t>(l.to) >= n)
+                continue;
+            const ScreenPoint a = Project(camera_, Cell(map_->systems[static_cast<size_t>(l.from)]));
+            const ScreenPoint b = Project(camera_, Cell(map_->systems[static_cast<size_t>(l.to)]));
+            if ((a.depth < slab.lo || a.depth > slab.hi) && (b.depth < slab.lo || b.depth > slab.hi)) continue;
+            painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+        }
     }
 }
 
@@ -188,6 +216,11 @@ void StarMapCanvas::paintLegend(QPainter& painter) {
     if (homes_ && !map_->homes.empty()) rows.push_back({Colour(kHomeColour), "native race", true});
     if (colonies_ && !map_->colonies.empty()) rows.push_back({QColor(200, 200, 200), "colony (race colour)", true});
     if (!highlighted_.empty()) rows.push_back({Colour(kHighlightColour), "found", true});
+    if (lanes_ && !map_->lanes.empty()) {
+        rows.push_back({QColor(255, 225, 70), "main lane", false});
+        rows.push_back({QColor(255, 150, 40), "major lane", false});
+        rows.push_back({QColor(90, 150, 255), "minor lane", false});
+    }
     const QFontMetrics fm = painter.fontMetrics();
     const int line = fm.height() + 1;
     int widest = 0;
@@ -307,8 +340,13 @@ StarMapView::StarMapView(QWidget* parent) : QWidget(parent) {
     ColoniesBox = new QCheckBox("Colonies", this);
     ColoniesBox->setObjectName("ColoniesBox");
     ColoniesBox->setChecked(true);
+    LanesBox = new QCheckBox("Trade lanes", this);
+    LanesBox->setObjectName("LanesBox");
+    LanesBox->setChecked(true);
+    LanesBox->setVisible(false);
     bar->addWidget(HomesBox);
     bar->addWidget(ColoniesBox);
+    bar->addWidget(LanesBox);
     bar->addStretch(1);
     layout->addLayout(bar);
     // On a line of its own, wrapped: beside the controls it made a narrow map pane cut them off.
@@ -351,6 +389,7 @@ StarMapView::StarMapView(QWidget* parent) : QWidget(parent) {
     auto overlays = [this] { canvas_->setOverlays(HomesBox->isChecked(), ColoniesBox->isChecked()); };
     connect(HomesBox, &QCheckBox::toggled, this, overlays);
     connect(ColoniesBox, &QCheckBox::toggled, this, overlays);
+    connect(LanesBox, &QCheckBox::toggled, this, [this](bool on) { canvas_->setLanesShown(on); });
     connect(SlabFrom, &QSlider::valueChanged, this, [this] { slabChanged(); });
     connect(SlabTo, &QSlider::valueChanged, this, [this] { slabChanged(); });
     canvas_->onHover = [this](const QString& text) { HoverLabel->setText(text.isEmpty() ? " " : text); };
@@ -363,6 +402,7 @@ void StarMapView::setMap(SectorMap map, const std::string& base) {
     map_ = std::move(map);
     canvas_->setMap(&map_, base);
     slabRow_->setVisible(map_.isCube());
+    LanesBox->setVisible(!map_.lanes.empty());
     SlabFrom->setValue(0);
     SlabTo->setValue(1000);
     slabChanged();
@@ -371,6 +411,12 @@ void StarMapView::setMap(SectorMap map, const std::string& base) {
 void StarMapView::setColonies(std::vector<ColonyMark> colonies) {
     map_.colonies = std::move(colonies);
     canvas_->setOverlays(HomesBox->isChecked(), ColoniesBox->isChecked());
+}
+
+void StarMapView::setLanes(std::vector<MapLane> lanes) {
+    map_.lanes = std::move(lanes);
+    LanesBox->setVisible(!map_.lanes.empty());
+    canvas_->invalidate();
 }
 
 void StarMapView::setView(MapView view) {

@@ -29,6 +29,7 @@ public:
     Camera& camera() { return camera_; }
     void setSlab(double fromFraction, double toFraction);  // of the view's depth range
     void setOverlays(bool homes, bool colonies);
+    void setLanesShown(bool shown);
     void setCurrentSystem(int32_t system);
     void setHighlighted(std::vector<int32_t> systems);
     void setRoute(std::vector<int32_t> systems);
@@ -57,13 +58,14 @@ private:
     void rebuildRings();
     void paintLegend(QPainter& painter);
     void paintMarker(QPainter& painter, int32_t system, QColor colour, bool cross);
+    void paintLanes(QPainter& painter, const Slab& slab);
 
     const SectorMap* map_ = nullptr;
     std::string base_;
     MapView view_ = MapView::Top;
     Camera camera_;
     double slabFrom_ = 0, slabTo_ = 1;
-    bool homes_ = true, colonies_ = true;
+    bool homes_ = true, colonies_ = true, lanes_ = true;
     int32_t current_ = -1, hover_ = -1;
     std::vector<int32_t> highlighted_, route_;
     std::vector<RingMark> rings_;
@@ -89,11 +91,13 @@ public:
     // Replaces the colony overlay (one mark per held system, coloured by race), e.g. the
     // territories of one turn of a history; the view stays where it is.
     void setColonies(std::vector<ColonyMark> colonies);
+    // Replaces the trade lanes (none: the Lanes switch hides itself).
+    void setLanes(std::vector<MapLane> lanes);
     StarMapCanvas* canvas() const { return canvas_; }
     void setView(MapView view);
 
     QPushButton *TopButton, *FrontButton, *SideButton;
-    QCheckBox *HomesBox, *ColoniesBox;
+    QCheckBox *HomesBox, *ColoniesBox, *LanesBox;
     QSlider *SlabFrom, *SlabTo;
     QLabel* SlabLabel;
     QLabel* HoverLabel;

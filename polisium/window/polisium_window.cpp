@@ -21,6 +21,8 @@
 #include <chrono>
 
 #include "common/errors.h"
+#include "display/texts.h"
+#include "polisium/trade/run.h"
 #include "sector/sector_files.h"
 #include "starmap/map_widget.h"
 #include "ui/progress_pump.h"
@@ -121,6 +123,12 @@ PolisiumWindow::PolisiumWindow(UiServices& ui, QWidget* parent) : QMainWindow(pa
     buttons->addWidget(cancelButton);
     buttons->addWidget(writeButton);
     leftLayout->addLayout(buttons);
+    tradeButton = new QPushButton("Compute &trade", left);
+    tradeButton->setObjectName("TradeButton");
+    tradeButton->setToolTip("What each world makes and needs, the trade between them and its lanes, "
+                            "from the colonies on disk; stored in the sector's trade file");
+    tradeButton->setEnabled(false);
+    leftLayout->addWidget(tradeButton);
     progress = new QProgressBar(left);
     progress->setObjectName("Progress");
     progress->setRange(0, 1000);
@@ -157,6 +165,8 @@ PolisiumWindow::PolisiumWindow(UiServices& ui, QWidget* parent) : QMainWindow(pa
     tabs->addTab(empireTable, "Empires");
     contactsTable = MakeTable(tabs, "ContactsTable", {"Race", "Met", "Relation", "Since"});
     tabs->addTab(contactsTable, "Contacts");
+    tradeTable = MakeTable(tabs, "TradeTable", {"World", "System", "Trade (MCr/yr)", "Exports", "Imports", "Partners", "Main partner"});
+    tabs->addTab(tradeTable, "Trade");
     rightLayout->addWidget(tabs, 1);
 
     split->addWidget(left);
@@ -171,6 +181,7 @@ PolisiumWindow::PolisiumWindow(UiServices& ui, QWidget* parent) : QMainWindow(pa
     connect(buildButton, &QPushButton::clicked, this, [this] { buildHistory(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancelBuild(); });
     connect(writeButton, &QPushButton::clicked, this, [this] { writeHistory(); });
+    connect(tradeButton, &QPushButton::clicked, this, [this] { computeTrade(); });
     connect(turnSlider, &QSlider::valueChanged, this, [this](int t) { setTurn(t); });
     buildButton->setEnabled(false);
 }
@@ -202,6 +213,8 @@ void PolisiumWindow::setSector(const QString& path) {
     racesTable->resizeColumnsToContents();
     mapView->openSector(base);
     buildButton->setEnabled(true);
+    tradeButton->setEnabled(true);
+    tradeTable->setRowCount(0);
     writeButton->setEnabled(false);
     turnSlider->setRange(0, 0);
     turnSlider->setEnabled(false);
@@ -225,6 +238,7 @@ tharnex::HistoryOptions PolisiumWindow::options() const {
 
 void PolisiumWindow::setBusy(bool busy) {
     buildButton->setEnabled(!busy && !base_.empty());
+    tradeButton->setEnabled(!busy && !base_.empty());
     openButton->setEnabled(!busy);
     cancelButton->setEnabled(busy);
     writeButton->setEnabled(!busy && history_.has_value());
@@ -321,4 +335,58 @@ void PolisiumWindow::showTurn() {
         SetRow(contactsTable, static_cast<int>(i), {contacts[i].first, contacts[i].second, contacts[i].relation, contacts[i].met});
     }
     contactsTable->resizeColumnsToContents();
+}
+
+namespace {
+std::string WorldLabel(const TradeWorldRecord& w) {
+    return std::string(w.world_kind == 2 ? "moon " : "planet ") + std::to_string(w.world_id);
+}
+std::string Mcr1(int64_t kcr) { return display::Fixed(Mcr(kcr), 1); }
+}  // namespace
+
+bool PolisiumWindow::computeTrade(bool store) {
+    if (base_.empty()) return false;
+    namespace tr = polisium::trade;
+    tr::TradeSummary summary;
+    TradeFile trade;
+    try {
+        WaitCursor wait;
+        statusLabel->setText("Computing the trade...");
+        if (store) {
+            summary = tr::ComputeAndStoreTrade(base_, tr::TradeParameters{});
+            auto stored = ReadTradeFile(base_);
+            if (!stored) throw IoError("read", base_ + ext::Trd, "the trade file was not written");
+            trade = std::move(*stored);
+        } else {
+            trade = tr::ComputeSectorTrade(base_, tr::TradeParameters{}, &summary);
+        }
+    } catch (const std::exception& e) {
+        statusLabel->setText("The trade could not be computed.");
+        ui_.message("Error", QString::fromStdString(e.what()));
+        return false;
+    }
+    std::vector<MapLane> lanes;
+    for (const TradeLaneRecord& l : trade.lanes)
+        if (l.kind >= lane_kind::kMinor) lanes.push_back({l.from, l.to, l.kind});
+    mapView->setLanes(std::move(lanes));
+    // The busiest worlds first.
+    std::vector<size_t> order(trade.worlds.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto total = [&](size_t i) { return trade.worlds[i].exports + trade.worlds[i].imports; };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return total(a) > total(b); });
+    order.resize(std::min<size_t>(order.size(), 500));
+    tradeTable->setRowCount(static_cast<int>(order.size()));
+    for (size_t r = 0; r < order.size(); ++r) {
+        const TradeWorldRecord& w = trade.worlds[order[r]];
+        const int32_t partner = w.partners[0].world;
+        const std::string main = partner >= 0 ? WorldLabel(trade.worlds[static_cast<size_t>(partner)]) + " (" +
+                                                    Mcr1(w.partners[0].volume) + ")"
+                                              : "";
+        SetRow(tradeTable, static_cast<int>(r),
+               {WorldLabel(w), std::to_string(w.system), Mcr1(total(order[r])), Mcr1(w.exports), Mcr1(w.imports),
+                std::to_string(w.partner_count), main});
+    }
+    tradeTable->resizeColumnsToContents();
+    statusLabel->setText(QString::fromStdString(tr::SummaryLine(summary) + (store ? ". Stored in the sector." : ".")));
+    return true;
 }

@@ -39,6 +39,9 @@ public:
     bool writeHistory();
     void cancelBuild() { cancelRequested_ = true; }
     void setTurn(int turn);
+    // Computes the sector's trade from what is on disk, shows its lanes and its busiest worlds,
+    // and stores it in the sector's trade file when `store`; false when it failed.
+    bool computeTrade(bool store = true);
     tharnex::HistoryOptions options() const;
     const std::optional<tharnex::History>& history() const { return history_; }
 
@@ -54,6 +57,7 @@ public:
     QPushButton* buildButton;
     QPushButton* cancelButton;
     QPushButton* writeButton;
+    QPushButton* tradeButton;
     QProgressBar* progress;
     QLabel* statusLabel;
     QTabWidget* tabs;
@@ -62,6 +66,7 @@ public:
     QLabel* turnLabel;
     QTableWidget* empireTable;
     QTableWidget* contactsTable;
+    QTableWidget* tradeTable;
 
 private:
     void showTurn();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <filesystem>
 #include <QSlider>
 #include <QTableWidget>
 #include <QLabel>
@@ -71,4 +73,27 @@ TEST(Window, CancelledBuildKeepsTheSector) {
     EXPECT_FALSE(w.writeButton->isEnabled());
     EXPECT_EQ(SectorBytes(base), before);
     EXPECT_TRUE(w.statusLabel->text().startsWith("Cancelled"));
+}
+
+// The Trade button computes from the colonies on disk, stores the trade file and shows the
+// lanes on the map; a reopened map draws them from the file.
+TEST(Window, TradeIsComputedStoredAndDrawn) {
+    TempDir dir;
+    const std::string base = CopyGeneratedSector(dir);
+    tharnex::write_history(base, tharnex::build_history(base, {}));
+    ScriptedUiServices ui;
+    PolisiumWindow w(ui);
+    w.setSector(QString::fromStdString(base));
+    ASSERT_TRUE(w.tradeButton->isEnabled());
+    EXPECT_FALSE(w.mapView->LanesBox->isVisibleTo(w.mapView));
+    w.tradeButton->click();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_GT(w.tradeTable->rowCount(), 0);
+    EXPECT_TRUE(std::filesystem::exists(base + ".trd"));
+    EXPECT_TRUE(w.statusLabel->text().contains("worlds trade")) << w.statusLabel->text().toStdString();
+    const auto lanes = w.mapView->map().lanes;
+    ASSERT_FALSE(lanes.empty());
+    EXPECT_TRUE(w.mapView->LanesBox->isVisibleTo(w.mapView));
+    w.setSector(QString::fromStdString(base));
+    EXPECT_EQ(w.mapView->map().lanes.size(), lanes.size());
 }
