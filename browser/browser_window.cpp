@@ -1,10 +1,14 @@
 #include "browser/browser_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
@@ -14,9 +18,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "browser/editing.h"
@@ -30,6 +36,8 @@
 #include "names/name_unnamed.h"
 #include "sector/locations.h"
 #include "sector/settings.h"
+#include "sector/sector_files.h"
+#include "sector/sector_lock.h"
 #include "sector/sector_base.h"
 #include "ui/ui_services.h"
 #include "ui/window_place.h"
@@ -196,6 +204,9 @@ BrowserWindow::BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoa
     Button5 = button("Button5", "&Close");
     panel->addWidget(Button3);
     panel->addWidget(Button5);
+    ReloadBtn = button("ReloadBtn", "&Reload");
+    ReloadBtn->setToolTip("Read the sector's files again, as another program may have written them (F5)");
+    panel->addWidget(ReloadBtn);
     auto* row = new QHBoxLayout;
     row->setSpacing(1);
     Button8 = button("Button8", "F");
@@ -247,6 +258,17 @@ BrowserWindow::BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoa
 
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(ReloadBtn, &QPushButton::clicked, this, [this] { ReloadClick(); });
+    connect(new QShortcut(QKeySequence::Refresh, this), &QShortcut::activated, this, [this] { ReloadClick(); });
+    // Another program's write (polisium, sysforge, a second browser) comes as a burst of file
+    // events: the reload waits until the files have been quiet for a moment.
+    watcher_ = new QFileSystemWatcher(this);
+    reloadTimer_ = new QTimer(this);
+    reloadTimer_->setSingleShot(true);
+    reloadTimer_->setInterval(400);
+    connect(reloadTimer_, &QTimer::timeout, this, [this] { ReloadIfChanged(); });
+    connect(watcher_, &QFileSystemWatcher::fileChanged, reloadTimer_, qOverload<>(&QTimer::start));
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, reloadTimer_, qOverload<>(&QTimer::start));
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
@@ -351,12 +373,68 @@ bool BrowserWindow::OpenSector(const std::string& base) {
     }
     Notebook->setCurrentIndex(0);
     navigation_->sectorOpened();
+    watchSector();
     ShowCurrentRecord();
     if (!session_.upgradeError().empty()) {
         ui_.message("Error", "The sector could not be upgraded to the current format: " +
                                  QString::fromStdString(session_.upgradeError()));
     }
     return true;
+}
+
+void BrowserWindow::watchSector() {
+    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+    if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
+    // The directory tells of files replaced by a rename (whole-file rewrites) or created; the
+    // files of appends and in-place writes.
+    const std::filesystem::path base(session_.base());
+    QStringList paths{QString::fromStdString(base.has_parent_path() ? base.parent_path().string() : ".")};
+    for (const char* e : {ext::Sun, ext::Pln, ext::Mon, ext::Aln, ext::Col, ext::Con, ext::Emp, ext::Nam}) {
+        const QString path = QString::fromStdString(SectorPath(session_.base(), e));
+        if (QFileInfo::exists(path)) paths << path;
+    }
+    watcher_->addPaths(paths);
+}
+
+void BrowserWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ReloadIfChanged();
+}
+
+bool BrowserWindow::ReloadIfChanged() {
+    if (!session_.isOpen() || !session_.filesChanged()) return false;
+    // A name half typed would be overwritten by the record's stored name.
+    if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()); box && box->isModified()) {
+        reloadTimer_->start();
+        return false;
+    }
+    try {
+        // Counted while no writer is at work, so a write is seen whole.
+        const SectorLock idle(session_.base(), std::chrono::milliseconds(0));
+        session_.recount();
+    } catch (const SectorBusy&) {
+        reloadTimer_->start();
+        return false;
+    } catch (const IoError&) {
+        session_.recount();  // the star file went away: the counts say what is left
+    }
+    reload();
+    return true;
+}
+
+void BrowserWindow::ReloadClick() {
+    if (!session_.isOpen()) return;
+    session_.recount();
+    reload();
+}
+
+void BrowserWindow::reload() {
+    watchSector();  // files replaced by a rename are new files to watch
+    ShowCurrentRecord();
+    navigation_->sectorReloaded();
+    if (empire_->isVisible()) {
+        if (const auto view = FillEmpireWindow(session_.index(PageKind::Aliens), session_.base())) empire_->apply(*view);
+    }
 }
 
 void BrowserWindow::ShowCurrentRecord() {
@@ -523,6 +601,7 @@ void BrowserWindow::ChangeName4(QLineEdit* box) {
         ui_.message("Error", Text(e));
         return;
     }
+    session_.recount();  // our own write is no reason to reload
     if (r == RenameResult::Unencodable) {
         ui_.message("Error", "The name holds a character that a sector file cannot store.");
         if (session_.page() == page) ShowCurrentRecord();
@@ -589,6 +668,7 @@ void BrowserWindow::NameUnnamedClick() {
     } catch (const std::exception& e) {
         ui_.message("Error", Text(e));
     }
+    session_.recount();
     ShowCurrentRecord();
 }
 
@@ -622,8 +702,7 @@ void BrowserWindow::BuildColoniesClick() {
 void BrowserWindow::Button11Click() {
     const auto colony = session_.FindPlanetColony(session_.index(PageKind::Planets));
     if (!colony) return;  // a damaged sector: the flag is set but no colony names the planet
-    session_.setIndex(PageKind::Colony, *colony);
-    TabSet->setCurrentIndex(PageSlot(PageKind::Colony));
+    navigation_->jump(PageKind::Colony, *colony);  // Back returns to the planet
 }
 
 void BrowserWindow::Button14Click() {

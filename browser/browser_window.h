@@ -20,6 +20,8 @@ class BrowserPage;
 class EmpireWindow;
 class QCheckBox;
 class QComboBox;
+class QFileSystemWatcher;
+class QTimer;
 class QImage;
 class QLabel;
 class QLineEdit;
@@ -79,6 +81,7 @@ public:
     void Button11Click();  // Go to Colony
     void BuildColoniesClick();  // starts polisium on the sector
     void Button14Click();  // &Save (system copy)
+    void ReloadClick();    // &Reload: counts the sector's files again and shows the record anew
     void ChangeName4(QLineEdit* box);
     // Shows record index of page (the tab follows); links, Back, Find and the map use it.
     void ShowRecord(PageKind page, int32_t index);
@@ -104,13 +107,22 @@ public:
     QPushButton *Button6, *Button12, *Button7;
     QPushButton* NameUnnamedBtn;
     QCheckBox* CheckBox2;
+    QPushButton* ReloadBtn;
     QTabBar* TabSet;
     QStackedWidget* Notebook;
 
+    // Reloads when a file of the sector changed since it was last counted (another program
+    // wrote it); waits while a writer holds the sector or a name is being typed. The file
+    // watcher and the window's activation call it; true when it reloaded.
+    bool ReloadIfChanged();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void reload();
+    void watchSector();
     bool OpenSector(const std::string& base);
     void ShowCurrentRecord();
     void showPicture(QLabel* box, const std::string& file);
@@ -130,6 +142,8 @@ private:
     std::map<std::string, QPixmap> pictureCache_;
     std::set<std::string> reportedPictures_;
     bool showing_ = false;
+    QFileSystemWatcher* watcher_;
+    QTimer* reloadTimer_;
 };
 
 // Initial directory of the sector choosers: "../data", or "data" where that does not exist.

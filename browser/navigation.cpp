@@ -160,6 +160,15 @@ void BrowserNavigation::sectorOpened() {
     if (map_ && map_->isVisible()) showMap();
 }
 
+void BrowserNavigation::sectorReloaded() {
+    mapBase_.clear();
+    if (!map_ || !map_->isVisible()) return;
+    WaitCursor wait;
+    map_->openSector(window_.session().base());
+    mapBase_ = window_.session().base();
+    map_->canvas()->setCurrentSystem(window_.session().currentSystem());
+}
+
 const RecordLink* BrowserNavigation::linkAt(const QString& control, int line) const {
     const std::string name = control.toStdString();
     for (const RecordLink& l : links_) {

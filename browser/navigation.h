@@ -23,6 +23,8 @@ public:
     // Called by the window after every show (shown is NoRecords after a failed read).
     void recordShown(const RecordOnShow& shown, const PageView& view);
     void sectorOpened();
+    // The open sector's files were read again: the map, when shown, follows.
+    void sectorReloaded();
 
     // A move that Back retraces.
     void jump(PageKind page, int32_t index);

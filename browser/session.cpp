@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <limits>
 
+#include <sys/stat.h>
+
 #include "sector/codes.h"
 #include "sector/commit.h"
 #include "sector/record_access.h"
@@ -23,6 +25,25 @@ int32_t Entry(const std::vector<int32_t>& holder, size_t race) { return race < h
 constexpr size_t kCaptionLength = 70;
 
 }  // namespace
+
+BrowserSession::FilesStamp BrowserSession::StampOf(const std::string& base) {
+    FilesStamp stamp{};
+    size_t i = 0;
+    for (const char* e : {ext::Sun, ext::Pln, ext::Mon, ext::Aln, ext::Col, ext::Con, ext::Emp, ext::Nam, ext::Cmt}) {
+        struct stat st {};
+        if (::stat((base + e).c_str(), &st) == 0) {
+            stamp[i] = {static_cast<int64_t>(st.st_size),
+                        static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+                        static_cast<int64_t>(st.st_ino)};
+        } else {
+            stamp[i] = {-1, 0, 0};
+        }
+        ++i;
+    }
+    return stamp;
+}
+
+bool BrowserSession::filesChanged() const { return isOpen() && StampOf(base_) != stamp_; }
 
 void BrowserSession::countRecords(const std::string& base, std::array<int32_t, kPageCount>& counts) const {
     counts[PageSlot(PageKind::Stars)] = ToCount(RecordCount(base + ext::Sun, SystemRecord::kSize));
@@ -56,6 +77,7 @@ LoadResult BrowserSession::LoadSector(const std::string& base) {
     }
 
     // Counted after the upgrade so that the colonies it adds show at once.
+    stamp_ = StampOf(base);
     countRecords(base, count_);
     base_ = base;
     caption_ = Cp1252ToUtf8(CutTo(std::string(kBrowserTitle) + " - " + header->sector_name, kCaptionLength));
@@ -116,7 +138,10 @@ void BrowserSession::RebuildEmpires(const std::string& base, int32_t raceCount) 
 }
 
 void BrowserSession::recount() {
-    if (!base_.empty()) countRecords(base_, count_);
+    if (!base_.empty()) {
+        stamp_ = StampOf(base_);
+        countRecords(base_, count_);
+    }
     for (int i = 0; i < kPageCount; ++i) {
         if (index_[i] >= count_[i]) index_[i] = count_[i] > 0 ? count_[i] - 1 : 0;
     }

@@ -73,13 +73,20 @@ public:
     bool goTo(std::string_view text);
     // Re-counts a page's file (after a write that may have added records).
     void recount();
+    // Whether a file of the open sector was written, replaced, created or removed since it was
+    // last counted (another program's write, or one of our own not yet recounted).
+    bool filesChanged() const;
 
     // Reads the record on show and its owners, sets the current system.
     RecordOnShow ShowCurrentRecord();
     // The first colony on the planet on show, for "Go to Colony"; nullopt when there is none.
     std::optional<int32_t> FindPlanetColony(int32_t planet) const;
 
+    // Size, modification time and file number of each file of the sector.
+    using FilesStamp = std::array<std::array<int64_t, 3>, 9>;
+
 private:
+    static FilesStamp StampOf(const std::string& base);
     void countRecords(const std::string& base, std::array<int32_t, kPageCount>& counts) const;
     void UpgradeSector(const std::string& base, NameRecord header);
     void RebuildEmpires(const std::string& base, int32_t raceCount);
@@ -92,6 +99,7 @@ private:
     std::array<int32_t, kPageCount> index_{};
     std::array<int32_t, kPageCount> count_{};
     int32_t currentSystem_ = 0;
+    FilesStamp stamp_{};
 };
 
 constexpr const char* kBrowserTitle = "Quillon Browser v" QUILLON_SHORT_VERSION;

@@ -15,9 +15,12 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 
 #include "browser/browser_window.h"
+#include "browser/navigation.h"
 #include "browser/page_widgets.h"
 #include "browser/society_pages.h"
 #include "browser/star_page.h"
@@ -450,6 +453,55 @@ TEST_F(BrowserGuiTest, GoToColonyAndPictures) {
     EXPECT_TRUE(window->findChild<QLabel*>("Image3")->isHidden());
     window->CheckBox2->click();
     EXPECT_FALSE(loaded.empty());
+}
+
+// Another program builds the civilisations and appends a system while the window is open: the
+// window notices by itself, and Reload does the same on demand.
+TEST_F(BrowserGuiTest, AnotherProgramsWriteShowsWithoutReopening) {
+    SmallSector s;
+    const std::vector<ColonyRecord> colonies = s.colonies;
+    s.colonies.clear();
+    s.empires.clear();
+    s.write(base);
+    ASSERT_TRUE(start(base));
+    window->show();
+    tab(PageKind::Colony);
+    EXPECT_FALSE(window->findChild<QLabel*>("ColonyHint")->isHidden());
+    EXPECT_EQ(window->navigation()->RecordLabel->text(), "no record");
+
+    const pid_t child = fork();
+    if (child == 0) {
+        WriteRecords(base, colonies);  // replaced whole, as polisium does
+        RecordFile<SystemRecord> sun(base + ".sun", RecordFile<SystemRecord>::Mode::ReadWrite);
+        sun.append(SmallSector().systems[1]);
+        sun.close();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    while (window->session().count(PageKind::Colony) == 0 && clock.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_EQ(window->session().count(PageKind::Colony), static_cast<int32_t>(colonies.size()));
+    EXPECT_TRUE(window->findChild<QLabel*>("ColonyHint")->isHidden());
+    EXPECT_EQ(box("Edit121"), "0 (Planet)");
+    EXPECT_EQ(window->navigation()->RecordLabel->text(), QString("record 1 of %1").arg(colonies.size()));
+    tab(PageKind::Stars);
+    window->Button9->click();
+    EXPECT_EQ(box("Edit110"), "2") << "L reaches the appended system";
+
+    // Reload on demand: a file changed behind the window's back without its watcher.
+    RecordFile<SystemRecord> sun(base + ".sun", RecordFile<SystemRecord>::Mode::ReadWrite);
+    sun.append(SmallSector().systems[0]);
+    sun.close();
+    window->ReloadBtn->click();
+    window->Button9->click();
+    EXPECT_EQ(box("Edit110"), "3");
+    EXPECT_FALSE(window->ReloadIfChanged()) << "nothing changed since";
 }
 
 TEST_F(BrowserGuiTest, DamagedSectorIsBrowsedWithoutACrash) {
