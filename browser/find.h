@@ -1,6 +1,6 @@
 #pragma once
 // Find by name: systems, planets, moons and races of a sector whose name holds the text,
-// whatever the case.
+// whatever the case and the accents.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,8 +15,8 @@ struct FoundRecord {
     std::string name;  // UTF-8
 };
 
-// Streams the four files once; stops after `limit` hits. Text that a sector file cannot
-// hold (no Windows-1252 form) finds nothing, as does empty text.
+// Streams the four files once; stops after `limit` hits. Names that are the text come first,
+// then names that start with it, then the rest, each in file order. Empty text finds nothing.
 std::vector<FoundRecord> FindByName(const std::string& base, std::string_view utf8, size_t limit);
 
 // "Planet 12  Terra Nova": one result line.

@@ -12,20 +12,6 @@
 #include "sector/sector_base.h"
 
 namespace locatrix {
-namespace {
-
-// A system by record number, or by its name (case-insensitive); -1 when none.
-int32_t FindSystem(const SectorIndex& ix, const std::string& text) {
-    int64_t n = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec == std::errc() && end == text.data() + text.size()) return n >= 0 && n < ix.systemCount() ? static_cast<int32_t>(n) : -1;
-    const std::string wanted = Folded(text);
-    for (const auto& [s, name] : ix.systemNames)
-        if (Folded(name) == wanted && !wanted.empty()) return s;
-    return -1;
-}
-
-}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
@@ -101,14 +87,14 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
             WriteResultCsv(out, ix, *query, result);
             return 0;
         }
-        const int32_t from = FindSystem(ix, cl.from), to = FindSystem(ix, cl.to);
-        for (const auto& [text, s] : {std::pair{cl.from, from}, std::pair{cl.to, to}}) {
-            if (s < 0) {
-                err << "locatrix: there is no system \"" << text << "\" in the sector\n";
+        const SystemChoice from = ChooseSystem(ix, cl.from), to = ChooseSystem(ix, cl.to);
+        for (const SystemChoice& end : {from, to}) {
+            if (end.system < 0) {
+                err << "locatrix: " << end.error << "\n";
                 return 1;
             }
         }
-        const Route route = FindRoute(ix, from, to, cl.jump, query ? &*query : nullptr);
+        const Route route = FindRoute(ix, from.system, to.system, cl.jump, query ? &*query : nullptr);
         if (!route.error.empty()) {
             err << "locatrix: " << route.error << "\n";
             return 1;

@@ -7,6 +7,7 @@
 #include "display/texts.h"
 #include "locatrix/search/index.h"
 #include "locatrix/search/world_verdicts.h"
+#include "display/name_fold.h"
 #include "sector/codes.h"
 #include "sector/record_layout.h"
 
@@ -15,11 +16,8 @@ namespace locatrix {
 bool InRange(const Criterion& c, double v) { return v >= c.lo && v <= c.hi; }
 bool InCodes(const Criterion& c, int v) { return std::binary_search(c.codes.begin(), c.codes.end(), v); }
 
-bool NameHas(const std::string& utf8Name, const std::string& lowerPart) {
-    std::string lower;
-    lower.reserve(utf8Name.size());
-    for (char ch : utf8Name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return lower.find(lowerPart) != std::string::npos;
+bool NameHas(const std::string& utf8Name, const std::string& foldedPart) {
+    return !utf8Name.empty() && display::FitOf(display::FoldName(utf8Name), foldedPart) != display::NameFit::None;
 }
 
 std::string StarsText(const SystemValues& s) {

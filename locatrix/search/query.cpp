@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "display/name_fold.h"
 #include "sector/codes.h"
 
 namespace locatrix {
@@ -121,7 +122,7 @@ std::string ReadValue(Criterion& c, std::string_view value) {
             return "";
         }
         case ValueKind::Text: {
-            for (char ch : value) c.text += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            c.text = display::FoldName(value);  // names match whatever their case and accents
             return "";
         }
         case ValueKind::Codes: {

@@ -1,11 +1,15 @@
 #include "locatrix/search/route.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <queue>
 
+#include "display/name_fold.h"
 #include "display/texts.h"
 #include "locatrix/search/search.h"
 
@@ -73,6 +77,26 @@ Route FindRoute(const SectorIndex& ix, int32_t from, int32_t to, double jump, co
     std::reverse(route.hops.begin(), route.hops.end());
     for (size_t i = 1; i < route.hops.size(); ++i) route.hops[i].jump = route.hops[i].total - route.hops[i - 1].total;
     return route;
+}
+
+SystemChoice ChooseSystem(const SectorIndex& ix, const std::string& text) {
+    int64_t n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec == std::errc() && end == text.data() + text.size()) {
+        if (n >= 0 && n < ix.systemCount()) return {static_cast<int32_t>(n), ""};
+        return {-1, fmt::format("there is no system {} in the sector", text)};
+    }
+    display::NamePick pick(text);
+    for (const auto& [s, name] : ix.systemNames) pick.offer(s, name);
+    if (const auto chosen = pick.chosen()) return {static_cast<int32_t>(*chosen), ""};
+    std::vector<int64_t> best = pick.best();
+    if (best.empty()) return {-1, fmt::format("there is no system \"{}\" in the sector", text)};
+    std::sort(best.begin(), best.end());
+    std::string some;
+    for (size_t i = 0; i < best.size() && i < 5; ++i) some += fmt::format("{}{} {}", i ? ", " : "", best[i], ix.systemName(static_cast<int32_t>(best[i])));
+    if (best.size() > 5) some += ", ...";
+    return {-1, fmt::format("\"{}\" names {} systems ({}): give more of the name or a record number", text,
+                            best.size(), some)};
 }
 
 }  // namespace locatrix

@@ -26,6 +26,14 @@ struct Route {
 // ends (the ends themselves are the user's choice and always allowed).
 Route FindRoute(const SectorIndex& ix, int32_t from, int32_t to, double jump, const Query* through = nullptr);
 
+// A route's end as the user wrote it: a record number, or a system's name whatever its case and
+// accents, a unique start of a name being enough. error says why no system was chosen.
+struct SystemChoice {
+    int32_t system = -1;
+    std::string error;
+};
+SystemChoice ChooseSystem(const SectorIndex& ix, const std::string& text);
+
 // "3" for whole numbers, "2.50" otherwise.
 std::string Parsecs(double value);
 

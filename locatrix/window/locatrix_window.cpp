@@ -531,13 +531,18 @@ bool LocatrixWindow::findRoute() {
         ui_.message("Error", "Open a sector first.");
         return false;
     }
-    bool okFrom = false, okTo = false, okJump = false;
-    const int from = FromEdit->text().trimmed().toInt(&okFrom), to = ToEdit->text().trimmed().toInt(&okTo);
+    bool okJump = false;
+    // A record number, or a name whatever its case and accents.
+    const SystemChoice fromChoice = ChooseSystem(*index_, S(FromEdit->text().trimmed()));
+    const SystemChoice toChoice = ChooseSystem(*index_, S(ToEdit->text().trimmed()));
     const double jump = JumpEdit->text().trimmed().toDouble(&okJump);
-    if (!okFrom || !okTo) {
-        ui_.message("Error", "From and To are system record numbers.");
-        return false;
+    for (const SystemChoice* end : {&fromChoice, &toChoice}) {
+        if (end->system < 0) {
+            ui_.message("Error", Q("From and To are systems by record number or name: " + end->error + "."));
+            return false;
+        }
     }
+    const int from = fromChoice.system, to = toChoice.system;
     if (!okJump || !(jump > 0)) {
         ui_.message("Error", "The jump must be more than 0 parsecs.");
         return false;

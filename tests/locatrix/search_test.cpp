@@ -60,6 +60,9 @@ const Case kFindCases[] = {
     {"find=systems star.class=II", "S6"},
     {"find=systems stars=2", "S2"},
     {"system.name=hom", "S0"},
+    {"system.name=HOM", "S0"},
+    {"name=DEEP", "P2"},
+    {"name=o", "P2"},  // the name ends in Ø: accents fold away
     // world fields; a world word alone asks for planets
     {"type=Ocean", "P2"},
     {"find=worlds type=Ocean", "P2 M1"},
@@ -350,6 +353,10 @@ TEST_F(Sector, CommandLineExitStatus) {
     EXPECT_EQ(err, "locatrix: Cannot read 'temperature=hot' in the query: expected a number or a range such as 0..30\n");
     EXPECT_EQ(run({"--route", "0", "6", "--jump", "3", base}, out, err), 1);
     EXPECT_EQ(run({"--route", "Home", "3", "--jump", "3", base}, out, err), 0);
+    // A name in any case, or the start of only one name, stands for its system.
+    for (const char* from : {"home", "HO"}) EXPECT_EQ(run({"--route", from, "3", "--jump", "3", base}, out, err), 0) << from;
+    EXPECT_EQ(run({"--route", "Nowhere", "3", "--jump", "3", base}, out, err), 1);
+    EXPECT_EQ(err, "locatrix: there is no system \"Nowhere\" in the sector\n");
     EXPECT_EQ(run({"--route", "0", "3", base}, out, err), 2);
     EXPECT_EQ(run({"--find", "type=Ocean", dir->file("missing")}, out, err), 2);
     EXPECT_NE(err.find("no sector"), std::string::npos) << err;
