@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "sector/sector_writer.h"
 #include "sector/record_access.h"
 #include "common/bits.h"
 #include "common/errors.h"
@@ -159,12 +160,8 @@ void CopySystem(const std::string& sourceBase, int32_t index, const std::string&
     // original records and never the ones it appends.
     const SystemUnit unit = ReadCopy(sourceBase, index);
 
-    std::error_code ec;
-    const bool fresh = !std::filesystem::is_regular_file(targetBase + ext::Sun, ec);
-    const SectorLock lock(targetBase, SunMissing::Create);
-    if (fresh) EnsureSectorForAppend(targetBase, kNewSectorName);
-
-    SectorAppender out(targetBase);
-    AppendSystem(out, unit);
+    SectorWriter out(targetBase, kNewSectorName, SectorStart::Append);
+    AppendSystem(out.files(), unit);
+    out.committed();
     out.close();
 }

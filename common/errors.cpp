@@ -7,6 +7,12 @@ IoError::IoError(const std::string& operation, const std::string& path, int errn
     code_ = errnoValue;
 }
 
+IoError WithPath(const IoError& e, const std::string& path) {
+    IoError out(e.operation(), path, e.reason());
+    out.code_ = e.code();
+    return out;
+}
+
 IoError::IoError(const std::string& operation, const std::string& path, const std::string& reason)
     : std::runtime_error("Cannot " + operation + " \"" + path + "\": " + reason),
-      operation_(operation), path_(path) {}
+      operation_(operation), path_(path), reason_(reason) {}

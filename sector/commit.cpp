@@ -119,19 +119,31 @@ std::string LinkBeside(const std::string& path) {
     }
 }
 
-// Temporaries and backups are named PATH.saving-XXXXXX; the names of one sector's files are
-// BASE + one extension (".sun", "_RP.csv" has no dot and is not ours to stage).
-bool IsOurTemporary(const std::string& name, const std::string& baseName) {
-    if (name.size() < baseName.size() + kTempMark.size() + kTempTail + 2) return false;
-    if (name.compare(0, baseName.size(), baseName) != 0 || name[baseName.size()] != '.') return false;
-    const size_t mark = name.size() - kTempTail - kTempMark.size();
-    if (name.compare(mark, kTempMark.size(), kTempMark) != 0) return false;
-    const std::string_view extension(name.data() + baseName.size() + 1, mark - baseName.size() - 1);
+bool IsExtension(std::string_view extension) {
     if (extension.empty()) return false;
     for (const char c : extension) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
     }
     return true;
+}
+
+// A sector being born is built as BASE.saving-XXXXXX + one extension.
+bool IsBuildFile(const std::string& name, const std::string& baseName) {
+    const size_t tail = baseName.size() + kTempMark.size() + kTempTail;
+    if (name.size() < tail + 2 || name.compare(0, baseName.size(), baseName) != 0) return false;
+    if (name.compare(baseName.size(), kTempMark.size(), kTempMark) != 0 || name[tail] != '.') return false;
+    return IsExtension(std::string_view(name).substr(tail + 1));
+}
+
+// Temporaries and backups are named PATH.saving-XXXXXX; the names of one sector's files are
+// BASE + one extension (".sun", "_RP.csv" has no dot and is not ours to stage).
+bool IsOurTemporary(const std::string& name, const std::string& baseName) {
+    if (IsBuildFile(name, baseName)) return true;
+    if (name.size() < baseName.size() + kTempMark.size() + kTempTail + 2) return false;
+    if (name.compare(0, baseName.size(), baseName) != 0 || name[baseName.size()] != '.') return false;
+    const size_t mark = name.size() - kTempTail - kTempMark.size();
+    if (name.compare(mark, kTempMark.size(), kTempMark) != 0) return false;
+    return IsExtension(std::string_view(name.data() + baseName.size() + 1, mark - baseName.size() - 1));
 }
 
 // The journal: what every step of a commit is, and the old bytes of every patch.
@@ -433,7 +445,9 @@ struct SectorCommit::Patch {
     std::vector<uint8_t> before, after;
 };
 
-SectorCommit::SectorCommit(const std::string& base) : lock_(base), base_(base) {}
+SectorCommit::SectorCommit(const std::string& base) : lock_(std::in_place, base), base_(base) {}
+
+SectorCommit::SectorCommit(const std::string& base, FolderHeld) : base_(base) {}
 
 SectorCommit::~SectorCommit() {
     if (!done_) discard();

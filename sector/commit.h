@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@
 class SectorCommit {
 public:
     explicit SectorCommit(const std::string& base);
+    // For the birth of a sector, which has no lock of its own yet: the caller holds the
+    // folder's lock (FolderLock).
+    struct FolderHeld {};
+    SectorCommit(const std::string& base, FolderHeld);
     ~SectorCommit();  // a commit never done leaves nothing behind
     SectorCommit(const SectorCommit&) = delete;
     SectorCommit& operator=(const SectorCommit&) = delete;
@@ -47,7 +52,7 @@ private:
     struct Patch;
     void discard() noexcept;
 
-    SectorLock lock_;
+    std::optional<SectorLock> lock_;
     std::string base_;
     std::mutex mutex_;
     std::vector<Replacement> replacements_;

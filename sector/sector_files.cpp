@@ -65,6 +65,12 @@ bool HasCivilisations(const std::string& base) {
            RecordCount(SectorPath(base, ext::Emp), EmpireRecord::kSize) > 0;
 }
 
+std::vector<std::string> CompanionFiles(const std::string& base) {
+    std::vector<std::string> out;
+    for (const char* suffix : kCompanionSuffixes) out.push_back(base + suffix);
+    return out;
+}
+
 bool SectorExists(const std::string& base) {
     for (const char* e : kRecordFiles) {
         if (Exists(SectorPath(base, e))) return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sector/record_file.h"
 #include "sector/records.h"
@@ -39,6 +40,10 @@ void EnsureSectorForAppend(const std::string& base, const std::string& sectorNam
 
 // True when the sector has colonies, contacts or empires.
 bool HasCivilisations(const std::string& base);
+
+// The companion files of the base name (base.aln1, base.csv, ...), which a new sector does
+// without.
+std::vector<std::string> CompanionFiles(const std::string& base);
 
 // True when at least one file of the set exists.
 bool SectorExists(const std::string& base);

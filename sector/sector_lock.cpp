@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -40,6 +41,14 @@ std::string KeyOf(int fd, const std::string& path) {
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
+// The lock belongs to the file .sun names when it is taken: a new sector put in place of the old
+// one while we waited has a .sun of its own, and its lock is the one to take.
+bool StillNamed(int fd, const std::string& path) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
 bool TakeLock(int fd, std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
@@ -66,8 +75,8 @@ SectorLock::SectorLock(const std::string& base, std::chrono::milliseconds wait, 
         }
     }
     if (fd < 0) fd = OpenRegularFile(path, O_RDONLY);
-    const std::string key = KeyOf(fd, path);
     std::lock_guard<std::mutex> guard(RegistryMutex());
+    std::string key = KeyOf(fd, path);
     auto& held = Registry();
     if (auto it = held.find(key); it != held.end()) {
         ::close(fd);
@@ -75,9 +84,22 @@ SectorLock::SectorLock(const std::string& base, std::chrono::milliseconds wait, 
         key_ = key;
         return;
     }
-    if (!TakeLock(fd, wait)) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (!TakeLock(fd, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()))) {
+            ::close(fd);
+            throw SectorBusy(path);
+        }
+        if (StillNamed(fd, path)) break;
         ::close(fd);
-        throw SectorBusy(path);
+        fd = OpenRegularFile(path, O_RDONLY);
+        key = KeyOf(fd, path);
+        if (auto it = held.find(key); it != held.end()) {
+            ::close(fd);
+            ++it->second.holders;
+            key_ = key;
+            return;
+        }
     }
     // The first holder finds the sector as the last writer left it: an interrupted commit is
     // finished or undone, and stale temporaries are removed, before anything else is written.
@@ -90,6 +112,19 @@ SectorLock::SectorLock(const std::string& base, std::chrono::milliseconds wait, 
     held[key] = Held{fd, 1};
     key_ = key;
 }
+
+FolderLock::FolderLock(const std::string& base, std::chrono::milliseconds wait) {
+    std::filesystem::path folder = std::filesystem::path(base).parent_path();
+    if (folder.empty()) folder = ".";
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) throw IoError("open", folder.string(), errno);
+    if (!TakeLock(fd_, wait)) {
+        ::close(fd_);
+        throw SectorBusy(folder.string());
+    }
+}
+
+FolderLock::~FolderLock() { ::close(fd_); }
 
 SectorLock::SectorLock(SectorLock&& other) noexcept : key_(std::move(other.key_)) { other.key_.clear(); }
 

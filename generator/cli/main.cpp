@@ -21,6 +21,7 @@
 #include "common/version.h"
 #include "generator/cli/outputs.h"
 #include "generator/generation/sweep.h"
+#include "sector/sector_writer.h"
 #include "sector/sector_files.h"
 #include "sector/settings.h"
 #include "sector/text.h"
@@ -283,12 +284,15 @@ int main(int argc, char** argv) {
         return kExitBadArguments;
     }
 
-    if (!o.append && !o.force && SectorExists(params.base_name)) {
+    const auto exists = [&] {
         Say(stderr, fmt::format("vandor-cli: sector {} already exists; --force replaces it (its names, notes and "
                                 "colonies will be lost), --append adds to it\n",
                                 params.base_name));
         return kExitFailed;
-    }
+    };
+    // Asked early so a refusal costs nothing, and asked again by the sweep under the lock.
+    if (!o.append && !o.force && SectorExists(params.base_name)) return exists();
+    params.replace = o.force;
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
@@ -300,6 +304,9 @@ int main(int argc, char** argv) {
     try {
         CheckDirectory(params.base_name);
         result = SweepSector(params, diagnostics, progress);
+    } catch (const SectorAlreadyExists&) {
+        progress.breakLine();
+        return exists();
     } catch (const std::exception& e) {
         progress.breakLine();
         diagnostics.print();

@@ -22,6 +22,7 @@
 #include "generator/physics/stars.h"
 #include "names/name_unnamed.h"
 #include "names/system_names.h"
+#include "sector/sector_writer.h"
 #include "sector/sector_files.h"
 #include "sector/sector_lock.h"
 #include "sector/settings.h"
@@ -75,28 +76,27 @@ public:
         : params_(params), sectorName_(sectorName) {}
 
     SectorAppender& files() {
-        if (!files_) {
+        if (!writer_) {
             CheckSectorWritable(params_.base_name, !params_.new_file);
-            lock_.emplace(params_.base_name, SunMissing::Create);
-            if (params_.new_file) {
-                StartSector(params_.base_name, sectorName_);
-            } else {
-                EnsureSectorForAppend(params_.base_name, sectorName_);
-            }
-            files_.emplace(params_.base_name);
+            const SectorStart start = !params_.new_file     ? SectorStart::Append
+                                      : params_.replace ? SectorStart::Replace
+                                                        : SectorStart::New;
+            writer_.emplace(params_.base_name, sectorName_, start);
         }
-        return *files_;
+        return writer_->files();
     }
 
+    // After each system written: a new sector takes its name with its first one.
+    void committed() { writer_->committed(); }
+
     void close() {
-        if (files_) files_->close();
+        if (writer_) writer_->close();
     }
 
 private:
     const SweepParams& params_;
     const std::string& sectorName_;
-    std::optional<SectorLock> lock_;  // before the files: released after they are closed
-    std::optional<SectorAppender> files_;
+    std::optional<SectorWriter> writer_;
 };
 
 // What every sweep works out from its parameters before the first cell.
@@ -422,6 +422,7 @@ private:
             } else {
                 Count(result, AppendSystem(sector.files(), p.unit));
             }
+            sector.committed();
         }
     }
 
@@ -511,6 +512,7 @@ SweepResult SweepSector(const SweepParams& params, Dice& dice, Diagnostics& diag
             ClaimUnitNames(unit, NamingKeyOf(namingSeed, cell), used);
         }
         Count(result, AppendSystem(sector.files(), unit));
+        sector.committed();
     });
     sector.close();
     return result;

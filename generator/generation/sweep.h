@@ -16,6 +16,7 @@ constexpr size_t kSectorNameLength = 50;
 
 struct SweepParams {
     bool new_file = true;          // start the sector afresh at the first system
+    bool replace = true;           // a new sector may replace one that is there (else SectorAlreadyExists)
     bool gaia = false;
     int32_t origin_x = 0;          // parsecs; clamped to -9989..9989
     int32_t origin_y = 0;

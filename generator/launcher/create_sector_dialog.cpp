@@ -188,8 +188,10 @@ void CreateSectorDialog::OKBtnClick() {
     // A typed "-5" would not fit the byte: no space age is the nearest meaning.
     params.max_spatial_age = static_cast<uint8_t>(std::clamp<int64_t>(*age, 0, 255));
 
-    if (sizeOk && params.new_file && SectorExists(params.base_name) &&
-        !ui_.ask(QStringLiteral("Confirm"), QString::fromStdString(ReplaceSectorQuestion(params.base_name)))) {
+    // The answer covers the sector asked about: one that appears in the meantime is refused by
+    // the sweep, not replaced unasked.
+    params.replace = sizeOk && params.new_file && SectorExists(params.base_name);
+    if (params.replace && !ui_.ask(QStringLiteral("Confirm"), QString::fromStdString(ReplaceSectorQuestion(params.base_name)))) {
         sizeOk = false;
     }
     if (sizeOk) {

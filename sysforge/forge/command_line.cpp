@@ -94,9 +94,12 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
             err << "sysforge: " << FailureReport(rolled) << " Nothing was added.\n";
             return 1;
         }
-        const KeptSystem kept = KeepSystem(cl.sector, rolled.unit);
+        const KeptSystem kept = KeepSystem(cl.sector, rolled.unit, cl.force ? nullptr : &there);
         out << "record " << kept.record << " seed " << rolled.seed << "\n";
         return 0;
+    } catch (const CellOccupied& e) {
+        err << "sysforge: " << e.what() << " Nothing was added; --force adds it all the same.\n";
+        return 1;
     } catch (const std::exception& e) {
         err << "sysforge: " << e.what() << "\n";
         return 1;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "sector/sector_writer.h"
 #include "sector/record_access.h"
 #include "sector/sector_files.h"
 #include "sector/sector_lock.h"
@@ -32,17 +33,26 @@ std::string OccupiedQuestion(const Coordinates& at, const std::vector<int64_t>& 
     return OccupiedText(at, records) + " Add another one there?";
 }
 
-KeptSystem KeepSystem(const std::string& base, const SystemUnit& unit) {
+CellOccupied::CellOccupied(const Coordinates& at, const std::vector<int64_t>& records)
+    : std::runtime_error(OccupiedText(at, records)) {}
+
+KeptSystem KeepSystem(const std::string& base, const SystemUnit& unit, const std::vector<int64_t>* acceptedThere) {
     // Record strings are Windows-1252; a file name without that form gives a plain one.
     const std::string name = Utf8ToCp1252(std::filesystem::path(base).filename().string()).value_or("sysforge");
-    // Locked before the header of a new sector is written, so no other writer sees it half made.
-    const SectorLock lock(base, SunMissing::Create);
-    EnsureSectorForAppend(base, name);
-    SectorAppender files(base);
+    SectorWriter writer(base, name, SectorStart::Append);
+    if (acceptedThere && !writer.isNew()) {
+        // Looked at again under the lock: a system another program put in the cell since the
+        // question was asked is not added to unasked.
+        const Coordinates at{unit.system.x, unit.system.y, unit.system.z};
+        const std::vector<int64_t> there = SystemsAt(base, at);
+        if (there.size() > acceptedThere->size()) throw CellOccupied(at, there);
+    }
+    SectorAppender& files = writer.files();
     KeptSystem kept;
     kept.record = EndsOf(files).systems;
     kept.counts = AppendSystem(files, unit);
-    files.close();
+    writer.committed();
+    writer.close();
     return kept;
 }
 

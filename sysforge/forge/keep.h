@@ -2,6 +2,7 @@
 // Keeping a forged system: where the sector already has systems, and the one append that
 // lands the whole system or nothing.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,17 @@ struct KeptSystem {
     SystemCounts counts;
 };
 
+// The unit's cell holds more systems than the writer accepted.
+class CellOccupied : public std::runtime_error {
+public:
+    CellOccupied(const Coordinates& at, const std::vector<int64_t>& records);
+};
+
 // Appends the unit to the sector, created when missing (named after its file). On a failure
-// every file is left as it was and the error (IoError, RangeError) is rethrown.
-KeptSystem KeepSystem(const std::string& base, const SystemUnit& unit);
+// every file is left as it was and the error (IoError, RangeError) is rethrown. With
+// acceptedThere, the systems the caller knew to be in the unit's cell, a cell that holds more
+// by the time the sector is locked is refused with CellOccupied, nothing written.
+KeptSystem KeepSystem(const std::string& base, const SystemUnit& unit,
+                      const std::vector<int64_t>* acceptedThere = nullptr);
 
 }  // namespace forge

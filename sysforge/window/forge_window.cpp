@@ -359,7 +359,7 @@ void ForgeWindow::keep() {
         const std::vector<int64_t> there = forge::SystemsAt(base.toStdString(), at);
         if (!there.empty() && !ui_.ask("Confirm", Q(forge::OccupiedQuestion(at, there)))) return;
         WaitCursor wait;
-        const forge::KeptSystem kept = forge::KeepSystem(base.toStdString(), shown_->unit);
+        const forge::KeptSystem kept = forge::KeepSystem(base.toStdString(), shown_->unit, &there);
         keptRecord_ = kept.record;
         keptSector_ = base;
     } catch (const std::exception& e) {
