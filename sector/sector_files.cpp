@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "sector/chronicle.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -52,6 +54,12 @@ void StartSector(const std::string& base, const std::string& sectorName) {
     }
     CreateEmpty(SectorPath(base, ext::Cmt));
     CreateHeaderFile(base, sectorName);
+    // A new sector has no history yet: a chronicle left from an old one would tell another's.
+    {
+        std::error_code ec;
+        fs::remove(base + ext::Chr, ec);
+        if (ec) throw IoError("delete", base + ext::Chr, ec.message());
+    }
     for (const char* suffix : kCompanionSuffixes) {
         std::error_code ec;
         fs::remove(base + suffix, ec);

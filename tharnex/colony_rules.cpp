@@ -78,12 +78,28 @@ uint8_t GovernmentOf(const AlienRecord& r) {
 
 }  // namespace
 
-uint16_t Power(uint16_t gnp, const AlienRecord& r, const std::array<uint8_t, 2>& facilities) {
-    int64_t power = Round(gnp * r.militancy / 40.0L);
+RaceFigures FiguresOf(const AlienRecord& r) { return {r.tech_level, r.militancy}; }
+
+void WorkOutFigures(ColonyRecord& c, const RaceFigures& r) {
+    const uint8_t tech = static_cast<uint8_t>(std::clamp<int>(r.tech_level, 1, 10));
+    c.gnp = Gnp(PopulationOf(c), tech);
+    c.power = Power(c.gnp, r.militancy, c.facilities);
+}
+
+uint16_t Power(uint16_t gnp, uint8_t militancy, const std::array<uint8_t, 2>& facilities) {
+    int64_t power = Round(gnp * militancy / 40.0L);
     if (TestFlag(facilities, facility::kMilitaryBase)) power += 50;
     if (TestFlag(facilities, facility::kNavalBase)) power += 100;
     if (TestFlag(facilities, facility::kPlanetShield)) power += 200;
     return static_cast<uint16_t>(std::clamp<int64_t>(power, 0, 65535));
+}
+
+EventCause FoundingCause(const WorldFacts& world, bool habitable) {
+    if (habitable) return EventCause::kHabitable;  // the order of MakeSettlement's classes
+    if (world.type == planet::kGasGiant) return EventCause::kFuel;
+    if (world.curiosity) return EventCause::kCuriosity;
+    if (world.resources >= kRichOre) return EventCause::kMines;
+    return EventCause::kOutpost;
 }
 
 namespace {
@@ -225,8 +241,7 @@ ColonyRecord MakeHomeworld(const AlienRecord& r, uint16_t race_id, Dice& dice) {
         const int ring = dice.roll(100, 1);
         if (ring <= 2) SetFlag(c.facilities, facility::kRingworld);
     }
-    c.gnp = Gnp(PopulationOf(c), tech);
-    c.power = Power(c.gnp, r, c.facilities);
+    WorkOutFigures(c, FiguresOf(r));
     if (spacefaring) {
         c.export_good = tech >= 7 ? kHiTechGoods : kDurableGoods;
         c.import_good = tech >= 7 ? kExoticResource : kMineralResources;
@@ -285,8 +300,7 @@ ColonyRecord MakeSettlement(const ColonyContext& x, Dice& dice) {
     if (c.colony_type == kResearch) SetFlag(c.facilities, facility::kUniversity);
     if (c.law >= 9) SetFlag(c.facilities, facility::kPrisonCamp);
     if (!x.habitable && tech >= 7) SetFlag(c.facilities, facility::kSpaceHabitats);
-    c.gnp = Gnp(PopulationOf(c), tech);
-    c.power = Power(c.gnp, r, c.facilities);
+    WorkOutFigures(c, FiguresOf(r));
     const Trade& trade = kTradeByClass[c.colony_type - 1];
     c.export_good = trade.export_good;
     c.import_good = trade.import_good;

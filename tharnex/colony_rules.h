@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/dice.h"
+#include "sector/chronicle.h"
 #include "sector/codes.h"
 #include "sector/records.h"
 #include "tharnex/colony_score.h"
@@ -63,9 +64,16 @@ double ReachFraction(const AlienRecord& race, int year, double pace);
 // Worlds a race wants at the given pace (WantedColonies at pace 1).
 int WantedColonies(const AlienRecord& race, double pace);
 
-// Military power: the race's militancy share of the GNP, plus 50 for a military base, 100 for a
-// naval base and 200 for a planet shield, within 0..65535.
-uint16_t Power(uint16_t gnp, const AlienRecord& r, const std::array<uint8_t, 2>& facilities);
+// What a colony's figures are worked out from: its colonists' technology and militancy.
+RaceFigures FiguresOf(const AlienRecord& race);
+// A colony's derived figures from its state: gnp from its population and its colonists'
+// technology, and its military power.
+void WorkOutFigures(ColonyRecord& colony, const RaceFigures& colonists);
+// Military power: the militancy share of the gnp, plus 50 for a military base, 100 for a naval
+// base and 200 for a planet shield, within 0..65535.
+uint16_t Power(uint16_t gnp, uint8_t militancy, const std::array<uint8_t, 2>& facilities);
+// Why a race settles a world, as the chronicle gives it.
+EventCause FoundingCause(const WorldFacts& world, bool habitable);
 
 // Population in thousands of a colony's population code (0 outside the scale).
 int64_t PopulationOf(const ColonyRecord& c);

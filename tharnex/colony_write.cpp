@@ -101,7 +101,7 @@ std::vector<int64_t> MoonsToChange(const History& h, const WorldColonies& onMoon
 void WriteColoniesAndMarks(const std::string& base, const History& h, const std::string& col_file,
                            const std::string& con_file, const std::string& emp_file, bool marksCurrent) {
     SectorCommit commit(base);
-    const std::vector<ColonyRecord> colonies = ColoniesAt(h, h.turns);
+    const std::vector<ColonyRecord> colonies = ColoniesAt(h, h.present());
     WorldColonies onPlanet, onMoon;
     std::vector<int64_t> planets = h.marked_planets, moons = h.marked_moons;
     for (const ColonyRecord& c : colonies) {
@@ -129,8 +129,9 @@ void WriteColoniesAndMarks(const std::string& base, const History& h, const std:
     // worlds' records are read; nothing visible changes before the commit.
     auto staging = std::async(std::launch::async, [&] {
         commit.replace(col_file, Bytes(colonies));
-        commit.replace(con_file, Bytes(ContactsAt(h, h.turns)));
-        if (!emp_file.empty()) commit.replace(emp_file, Bytes(EmpiresAt(h, h.turns)));
+        commit.replace(con_file, Bytes(ContactsAt(h, h.present())));
+        if (!emp_file.empty()) commit.replace(emp_file, Bytes(EmpiresAt(h, h.present())));
+        commit.replace(base + ext::Chr, EncodeChronicle(StoredChronicle(h)));
     });
 
     const auto markPlanet = [&](int64_t n, uint8_t* p) {

@@ -7,7 +7,8 @@
 
 namespace tharnex {
 
-// Replaces col_file and con_file (and emp_file unless empty) with the history's end and sets
+// Replaces col_file and con_file (and emp_file unless empty) with the history's present, the
+// sector's chronicle (.chr) with the history's events, and sets
 // the colony marks of .pln and .mon. New files are written beside the old ones first; the
 // marks are then written in place with their old bytes kept, so that a failure puts them
 // back; the new files are renamed over the old ones last. With marksCurrent (the caller has

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sector/chronicle.h"
 #include "sector/records.h"
 #include "tharnex/tharnex.h"
 
@@ -22,37 +23,29 @@ struct HistoryOptions {
     double pace = 1.0;        // 0.25..4: how fast reaches grow and how many worlds a race wants
     double aggression = 1.0;  // 0..3: weight of militancy against tolerance when races meet
     bool peaceful = false;    // no wars: races meet as No intercourse at worst
+    int present_year = 2300;  // calendar year of the present turn
+    int present_turn = -1;    // the turn written as the sector's present; -1: the last
+    bool keep_future = false; // the events after the present are kept in the chronicle too
 };
 
-inline constexpr uint16_t kNotFounded = 0xFFFE;  // allegiance of a colony before its founding turn
-
+// Where and when a colony of the history was founded (its record as founded is the
+// chronicle's colony of the same number).
 struct HistoryColony {
-    ColonyRecord colony;  // as it stands at the end of the history
-    int32_t system = 0;   // .sun record of its world
-    int founded = 0;      // turn of founding; 0 for home worlds
-    uint16_t first_owner = 0;
-    struct Change {
-        int turn;
-        uint16_t allegiance;  // ColonyRecord::kIndependent when it breaks away
-    };
-    std::vector<Change> changes;  // in turn order
+    int32_t system = 0;  // .sun record of its world
+    int founded = 0;     // turn of founding; 0 for home worlds
     bool home() const { return founded == 0; }
-    uint16_t allegianceAt(int turn) const;  // kNotFounded before its founding
-};
-
-struct HistoryContact {
-    ContactRecord contact;
-    int met = 0;  // turn of the first meeting
 };
 
 struct History {
     size_t races = 0;
     uint64_t seed = 0;
-    int first_year = 0;  // year of turn 0, in years before the present (negative)
+    int first_year = 0;  // year of turn 0, in years before the last turn (negative)
     int turn_years = 50;
     int turns = 0;       // states 0..turns; turn t ends in year first_year + t * turn_years
+    // What the turns changed, dated by the calendar, and the colonies as founded: the colonies,
+    // contacts and empires of any turn are worked out from it (ColoniesAt and friends).
+    Chronicle chronicle;
     std::vector<HistoryColony> colonies;  // in .col order: home worlds, then by turn
-    std::vector<HistoryContact> contacts; // in .con order: by turn, then by races
     // Worlds that carried a colony mark when the history was built (cleared when it is written),
     // ascending, and the planets' marks then, one entry per marked planet.
     std::vector<int64_t> marked_planets, marked_moons;
@@ -64,6 +57,7 @@ struct History {
     };
     std::vector<PlanetMarks> marked_planet_marks;
     int yearOf(int turn) const { return first_year + turn * turn_years; }
+    int present() const { return chronicle.calendar.present_turn; }
 };
 
 class Cancelled : public Error {
@@ -78,18 +72,31 @@ using HistoryProgress = std::function<bool(int permille)>;
 // Reads the sector and runs the history in memory; writes nothing.
 History build_history(const std::string& base, const HistoryOptions& options, const HistoryProgress& progress = {});
 
-// The colonies' records as they stand after turn t (founded ones only, allegiance of that
-// turn), and each race's empire totals then: record i for race i, military power summed
-// from the colonies as the browser does.
-std::vector<ColonyRecord> ColoniesAt(const History& history, int turn);
-std::vector<EmpireRecord> EmpiresAt(const History& history, int turn);
-// The contacts met by turn t.
-std::vector<ContactRecord> ContactsAt(const History& history, int turn);
+// The colonies' records as they stand after turn t: those founded by then, with the events
+// up to t applied and their figures (age, gnp, power) worked out for that turn. Each race's
+// empire totals then: record i for race i, military power summed from the colonies as the
+// browser does. The contacts met by turn t. The same from a chronicle read from a sector.
+std::vector<ColonyRecord> ColoniesAt(const Chronicle& chronicle, int turn);
+std::vector<ContactRecord> ContactsAt(const Chronicle& chronicle, int turn);
+std::vector<EmpireRecord> EmpiresAt(const Chronicle& chronicle, int turn);
+inline std::vector<ColonyRecord> ColoniesAt(const History& h, int turn) { return ColoniesAt(h.chronicle, turn); }
+inline std::vector<ContactRecord> ContactsAt(const History& h, int turn) { return ContactsAt(h.chronicle, turn); }
+inline std::vector<EmpireRecord> EmpiresAt(const History& h, int turn) { return EmpiresAt(h.chronicle, turn); }
+// The allegiance of every colony founded by turn t, by colony number (kNotFounded after).
+inline constexpr uint16_t kNotFounded = 0xFFFE;
+std::vector<uint16_t> AllegiancesAt(const Chronicle& chronicle, int turn);
 
-// Writes the end of the history: the sector's .col, .con and .emp are replaced (new files,
-// then renamed) and the colony marks of .pln and .mon set in the same step. On any failure
-// (IoError) the marks already written are put back and the old files stay: the sector is as
-// it was.
+// Makes turn the campaign's present (within 0..turns), in the year given: every event is
+// dated anew, the present turn in that year.
+void SetPresent(History& history, int turn, int present_year);
+
+// The chronicle as the sector keeps it: the events up to the present turn, and the future
+// ones too when the options asked for them.
+Chronicle StoredChronicle(const History& history);
+
+// Writes the history's present: the sector's .col, .con, .emp and .chr are replaced and the
+// colony marks of .pln and .mon set, in one commit of the sector (sector/commit.h): on any
+// failure (IoError), or a kill part-way, the sector is the old one or the new one, whole.
 //
 // With OnlyIntoEmpty the sector must have no colonies, contacts or empires yet: that is looked
 // at under the sector's lock, so of two writers started together one writes and the other gets

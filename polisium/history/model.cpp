@@ -90,20 +90,22 @@ std::vector<EmpireRow> EmpireRows(const tharnex::History& h, int turn, const std
 
 std::vector<ContactRow> ContactRows(const tharnex::History& h, int turn, const std::vector<std::string>& names) {
     std::vector<ContactRow> rows;
-    for (const tharnex::HistoryContact& c : h.contacts) {
-        if (c.met > turn) continue;
-        rows.push_back({NameOf(names, c.contact.race_a), NameOf(names, c.contact.race_b),
-                        display::CodeName(RelationNames, c.contact.relation), YearText(h.yearOf(c.met))});
+    for (const Event& e : h.chronicle.events) {
+        if (e.turn > turn) break;
+        if (e.kind != EventKind::kFirstContact) continue;
+        rows.push_back({NameOf(names, e.race), NameOf(names, e.other), display::CodeName(RelationNames, e.code),
+                        YearText(h.yearOf(e.turn))});
     }
     return rows;
 }
 
 std::vector<ColonyMark> TerritoryAt(const tharnex::History& h, int turn) {
     std::vector<ColonyMark> marks;
-    for (const tharnex::HistoryColony& c : h.colonies) {
-        const uint16_t owner = c.allegianceAt(turn);
+    const std::vector<uint16_t> owners = tharnex::AllegiancesAt(h.chronicle, turn);
+    for (size_t k = 0; k < owners.size() && k < h.colonies.size(); ++k) {
+        const uint16_t owner = owners[k];
         if (owner == tharnex::kNotFounded) continue;
-        marks.push_back({c.system, owner == ColonyRecord::kIndependent ? c.colony.race_id : owner});
+        marks.push_back({h.colonies[k].system, owner == ColonyRecord::kIndependent ? h.chronicle.colonies[k].race_id : owner});
     }
     return marks;
 }
@@ -121,7 +123,8 @@ BuildSummary Summarise(const tharnex::History& h, double seconds) {
     BuildSummary s;
     s.races = h.races;
     s.colonies = h.colonies.size();
-    s.contacts = h.contacts.size();
+    s.contacts = static_cast<size_t>(std::count_if(h.chronicle.events.begin(), h.chronicle.events.end(),
+                                                   [](const Event& e) { return e.kind == EventKind::kFirstContact; }));
     for (const EmpireRecord& e : tharnex::EmpiresAt(h, h.turns)) {
         if (e.planets + e.moons > 0) ++s.empires;
     }

@@ -39,7 +39,7 @@ inline std::string CopyGeneratedSector(const TempDir& dir) {
 // Every file of a sector, for byte-for-byte comparisons.
 inline std::string SectorBytes(const std::string& base) {
     std::string all;
-    for (const char* e : {".sun", ".pln", ".mon", ".aln", ".col", ".con", ".emp", ".nam", ".cmt"}) {
+    for (const char* e : {".sun", ".pln", ".mon", ".aln", ".col", ".con", ".emp", ".chr", ".nam", ".cmt"}) {
         all += std::string(e) + ":" + ReadText(base + e);
     }
     return all;

@@ -163,16 +163,10 @@ TEST(History, TimelineGrowsFromTheHomeWorlds) {
     }
     EXPECT_EQ(before, h.colonies.size());
     EXPECT_GT(before, start.size());
-    for (const HistoryContact& c : h.contacts) {
-        EXPECT_GE(c.met, 1);
-        EXPECT_LE(c.met, h.turns);
-    }
-    for (const HistoryColony& c : h.colonies) {
-        for (const HistoryColony::Change& change : c.changes) {
-            EXPECT_GE(change.turn, c.founded);
-            EXPECT_LE(change.turn, h.turns);
-        }
-        EXPECT_EQ(c.allegianceAt(h.turns), c.colony.allegiance_id);
+    for (const Event& e : h.chronicle.events) {
+        EXPECT_GE(e.turn, 0);
+        EXPECT_LE(e.turn, h.turns);
+        if (e.kind == EventKind::kFirstContact) EXPECT_GE(e.turn, 1);
     }
     // Fewer turns stop the history earlier, with fewer or as many colonies.
     HistoryOptions shorter;
@@ -188,13 +182,13 @@ TEST(History, OptionsPeaceAggressionAndPace) {
     const std::string base = CopyGeneratedSector(dir);
     auto wars = [](const History& h) {
         int n = 0;
-        for (const HistoryContact& c : h.contacts) n += c.contact.relation == 1;
+        for (const ContactRecord& c : ContactsAt(h, h.turns)) n += c.relation == 1;
         return n;
     };
     auto captured = [](const History& h) {
         int n = 0;
-        for (const HistoryColony& c : h.colonies) {
-            n += c.colony.allegiance_id != ColonyRecord::kIndependent && c.colony.allegiance_id != c.colony.race_id;
+        for (const ColonyRecord& c : ColoniesAt(h, h.turns)) {
+            n += c.allegiance_id != ColonyRecord::kIndependent && c.allegiance_id != c.race_id;
         }
         return n;
     };
@@ -210,7 +204,8 @@ TEST(History, OptionsPeaceAggressionAndPace) {
     EXPECT_GT(wars(fierce), wars(mild));
     EXPECT_EQ(wars(peace), 0);
     EXPECT_EQ(captured(peace), 0);
-    EXPECT_EQ(fierce.contacts.size(), peace.contacts.size()) << "peace changes relations, not meetings";
+    EXPECT_EQ(ContactsAt(fierce, fierce.turns).size(), ContactsAt(peace, peace.turns).size())
+        << "peace changes relations, not meetings";
 
     HistoryOptions slow, fast;
     slow.pace = 0.5;

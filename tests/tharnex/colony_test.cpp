@@ -292,10 +292,10 @@ TEST(ColonyRules, PowerIsTheMilitancyShareOfTheGnpPlusBasesAndShield) {
     for (const Case& c : cases) {
         std::array<uint8_t, 2> set{};
         for (int f : c.facilities) SetFlag(set, f);
-        EXPECT_EQ(Power(400, race, set), c.expected) << c.facilities.size();
+        EXPECT_EQ(Power(400, race.militancy, set), c.expected) << c.facilities.size();
     }
     race.militancy = 40;
-    EXPECT_EQ(Power(65535, race, {0xFF, 0xFF}), 65535);  // capped
+    EXPECT_EQ(Power(65535, race.militancy, {0xFF, 0xFF}), 65535);  // capped
 }
 
 // The passes over whole files turn a world down on ScoreBound and Settleable alone, so neither
