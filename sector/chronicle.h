@@ -136,6 +136,17 @@ struct Chronicle {
     bool empty() const { return events.empty(); }
 };
 
+// What a reader asks of a chronicle: one race's events, one kind, a span of years (inclusive).
+struct EventFilter {
+    std::optional<uint16_t> race;
+    std::optional<EventKind> kind;
+    std::optional<int32_t> from, to;
+    bool matches(const Event& e) const {
+        return (!race || e.involves(*race)) && (!kind || e.kind == *kind) && (!from || e.year >= *from) &&
+               (!to || e.year <= *to);
+    }
+};
+
 // Readers: which events concern a race, a system, a world; in chronicle order.
 std::vector<const Event*> EventsOfRace(const Chronicle& c, uint16_t race);
 std::vector<const Event*> EventsOfSystem(const Chronicle& c, int32_t system);

@@ -1,18 +1,23 @@
 #include "polisium/history/command_line.h"
 
 #include <chrono>
+#include <filesystem>
 #include <ostream>
 
+#include "polisium/history/chronicle_print.h"
 #include "polisium/history/model.h"
 #include "polisium/trade/run.h"
 #include "ui/frame/interrupt.h"
+#include "sector/sector_files.h"
+#include "sector/text.h"
 #include "ui/frame/text_progress.h"
 
 namespace polisium {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
-    bool batch = false, trade = false;
+    bool batch = false, trade = false, chronicle = false;
+    int32_t from = 0, to = 0;
     auto parser = frame::MakeParser(kProgram,
                                     "Builds the civilisations of a sector (colonies, contacts, empires) as a history "
                                     "watched turn by turn. Without --batch it opens its window (on SECTOR when given).");
@@ -30,6 +35,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::Range(0.0, 3.0))
         ->capture_default_str();
     parser->add_flag("--peaceful", cl.options.peaceful, "no wars");
+    parser->add_option("--present-year", cl.options.present_year, "the calendar year of the present turn")
+        ->check(CLI::Range(-1000000, 1000000))
+        ->capture_default_str();
+    parser->add_option("--present-turn", cl.options.present_turn,
+                       "the turn written as the sector's present (default: the last)")
+        ->check(CLI::NonNegativeNumber);
+    parser->add_flag("--future", cl.options.keep_future, "keep the events after the present turn in the chronicle");
+    parser->add_flag("--chronicle", chronicle, "print the sector's chronicle");
+    auto* race = parser->add_option("--race", cl.race, "chronicle: the events of one race (its number or name)");
+    auto* fromOption = parser->add_option("--from", from, "chronicle: the events from this year")
+                           ->check(CLI::Range(-1000000, 1000000));
+    auto* toOption = parser->add_option("--to", to, "chronicle: the events up to this year (inclusive)")
+                         ->check(CLI::Range(-1000000, 1000000));
     frame::AddForce(*parser, cl.force, "replace the civilisations the sector already has");
     parser->add_flag("--trade", trade, "compute and store the sector's trade");
     parser->add_option("--jump", cl.trade.jump, "trade: parsecs of one jump, 1..30")
@@ -45,18 +63,58 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     frame::AddProgressOptions(*parser, cl.progress);
     frame::AddSector(*parser, cl.sector, frame::SectorUse::Read, "the sector's base name (or its .sun file)");
     cl.stop = frame::Parse(*parser, args);
-    if (cl.stop || (!batch && !trade)) return cl;
+    if (cl.stop) return cl;
+    if (fromOption->count()) cl.chronicle.from = from;
+    if (toOption->count()) cl.chronicle.to = to;
+    if (!chronicle && (race->count() || fromOption->count() || toOption->count())) {
+        cl.stop = frame::Refuse("--race, --from and --to go with --chronicle");
+        return cl;
+    }
+    if (chronicle) {
+        if (batch || trade) cl.stop = frame::Refuse("--chronicle is a run of its own");
+        else if (cl.sector.empty()) cl.stop = frame::Refuse("--chronicle needs a SECTOR");
+        cl.mode = CommandLine::Mode::Chronicle;
+        return cl;
+    }
+    if (!batch && !trade) return cl;
     if (batch && trade) cl.stop = frame::Refuse("--batch and --trade are two different runs");
     else if (cl.sector.empty()) cl.stop = frame::Refuse(batch ? "--batch needs a SECTOR" : "--trade needs a SECTOR");
     cl.mode = trade ? CommandLine::Mode::Trade : CommandLine::Mode::Batch;
     return cl;
 }
 
+namespace {
+
+int PrintChronicle(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    EventFilter filter = cl.chronicle;
+    if (!cl.race.empty()) {
+        filter.race = RaceByNumberOrName(cl.sector, cl.race);
+        if (!filter.race) {
+            err << "polisium: no race " << cl.race << " in " << cl.sector << "\n";
+            return frame::kBadArguments;
+        }
+    }
+    const Chronicle chronicle = ReadChronicle(cl.sector);
+    if (chronicle.empty()) {
+        out << cl.sector << " has no chronicle yet: polisium --batch (or the window's \"Write to sector\") writes one\n";
+        return frame::kDone;
+    }
+    const auto header = ReadSectorHeader(cl.sector);
+    const std::string name = header && !header->sector_name.empty()
+                                 ? Cp1252ToUtf8(header->sector_name)
+                                 : std::filesystem::path(cl.sector).filename().string();
+    out << ChronicleText(name, chronicle, filter, *display::SectorChronicleNames(cl.sector));
+    return frame::kDone;
+}
+
+}  // namespace
+
 int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     if (cl.stop) return frame::Answer(kProgram, cl.stop, out, err);
     if (cl.mode == CommandLine::Mode::Window) return frame::kDone;
     frame::TextProgress bar(cl.progress);
     try {
+        if (cl.mode == CommandLine::Mode::Chronicle) return PrintChronicle(cl, out, err);
         if (cl.mode == CommandLine::Mode::Trade) {
             const trade::TradeSummary summary = trade::ComputeAndStoreTrade(cl.sector, cl.trade);
             out << trade::SummaryLine(summary) << "\n";

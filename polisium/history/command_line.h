@@ -4,7 +4,8 @@
 //          [--peaceful] [--force] SECTOR
 // which builds and writes the history without a window and prints a one-line summary, or
 // polisium --trade [--jump J] [--max-jumps N] [--threads N] [--profile] SECTOR, which computes and stores
-// the sector's trade.
+// the sector's trade, or
+// polisium --chronicle [--race R] [--from Y] [--to Y] SECTOR, which prints its chronicle.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -20,12 +21,14 @@ inline constexpr frame::Identity kProgram{"polisium", "Polisium", "org.quillon.p
                                           "polisium --batch SECTOR"};
 
 struct CommandLine {
-    enum class Mode { Window, Batch, Trade } mode = Mode::Window;
+    enum class Mode { Window, Batch, Trade, Chronicle } mode = Mode::Window;
     frame::Stop stop;
     std::string sector;  // Window: may be empty
     tharnex::HistoryOptions options;
     trade::TradeParameters trade;  // --trade
     bool profile = false;          // --trade --profile: where the time went, on a second line
+    std::string race;              // --chronicle: a race's number or name
+    EventFilter chronicle;         // --chronicle: the years
     bool force = false;  // replace civilisations the sector already has
     frame::ProgressOptions progress;
     bool windowed() const { return mode == Mode::Window; }

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "common/math.h"
 #include "display/chronicle_text.h"
 #include "generated_sector.h"
+#include "polisium/history/command_line.h"
 #include "sector/chronicle.h"
 #include "tharnex/colony_rules.h"
 #include "tharnex/history.h"
@@ -219,4 +221,41 @@ TEST(Chronicle, EventsReadAsSentencesWithTheirCause) {
     e.other = 2;
     e.code = 3;
     EXPECT_EQ(display::EventText(e, display::NumberNames()), "The Race 1 and the Race 2 meet: Trade.");
+}
+
+// polisium --chronicle prints the sector's events, one race's or a span of years when asked;
+// a sector without a chronicle says so and is not an error.
+TEST(Chronicle, CommandLinePrintsTheChronicleFiltered) {
+    TempDir dir;
+    const std::string base = CopyGeneratedSector(dir);
+    const auto run = [&](std::vector<std::string> args, std::string& text) {
+        std::ostringstream out, err;
+        const int status = polisium::RunCommandLine(polisium::ParseCommandLine(args), out, err);
+        text = out.str() + err.str();
+        return status;
+    };
+    std::string text;
+    EXPECT_EQ(run({"--chronicle", base}, text), 0);
+    EXPECT_NE(text.find("has no chronicle yet"), std::string::npos) << text;
+
+    const History h = build_history(base, Warlike());
+    write_history(base, h);
+    const Event& war = *std::find_if(h.chronicle.events.begin(), h.chronicle.events.end(),
+                                     [](const Event& e) { return e.kind == EventKind::kWarDeclared; });
+    const std::string year = std::to_string(war.year);
+    ASSERT_EQ(run({"--chronicle", "--race", std::to_string(war.race), "--from", year, "--to", year, base}, text), 0);
+    std::istringstream lines(text);
+    std::string line, heading;
+    std::getline(lines, heading);
+    EXPECT_NE(heading.find("the present 2300"), std::string::npos) << heading;
+    int shown = 0, expected = 0;
+    for (const Event& e : h.chronicle.events) expected += e.involves(war.race) && e.year == war.year;
+    while (std::getline(lines, line)) {
+        ++shown;
+        EXPECT_EQ(line.rfind(std::string(6 - year.size(), ' ') + year + "  ", 0), 0u) << line;
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_NE(text.find(" go to war with the "), std::string::npos) << text;
+    EXPECT_EQ(run({"--chronicle", "--race", "Nobody at all", base}, text), 2);
+    EXPECT_EQ(run({"--batch", "--from", "3", base}, text), 2) << "--from belongs to --chronicle";
 }
