@@ -2,6 +2,7 @@
 // The search form's contents as plain values, turned into query words: the window only
 // copies its boxes into a FormState, so what a form asks is testable without a window.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "locatrix/search/query.h"
@@ -23,6 +24,20 @@ struct FormState {
 };
 
 std::string ComposeQuery(const FormState& form);
+
+// Whether the form offers a field as one choice from a list (a drop-down); the others are typed.
+bool IsChoiceField(const FieldDef& f);
+// The choices of such a field: "" first, then yes/no or the names of its codes, each once.
+std::vector<std::string> ChoicesOf(const FieldDef& f);
+
+// The form for a typed query, so that the form shows what the query asks. `unshown` holds the
+// words the form has no place for (a "!" word, several codes in a one-choice field, a field
+// twice); the query must read (ParseQuery).
+struct FormFill {
+    FormState form;
+    std::vector<std::string> unshown;
+};
+FormFill FormFromQuery(std::string_view text);
 
 // The browser's arguments to show a result row's record: --page P --record N SECTOR.
 std::vector<std::string> BrowserArguments(const Row& row, const std::string& base);

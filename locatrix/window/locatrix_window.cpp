@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
+#include <QSignalBlocker>
+#include <QWheelEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -96,6 +98,22 @@ const std::array<std::pair<const char*, Subject>, 5> kSubjectChoices{{
     {"Planets and moons", Subject::Worlds},
     {"Races", Subject::Races},
 }};
+
+// A drop-down of the long, scrolled form: the mouse wheel changes it only once it has been
+// clicked or tabbed into, so scrolling the form never changes a choice under the pointer.
+class FormCombo : public QComboBox {
+public:
+    FormCombo() { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* e) override {
+        if (!hasFocus()) {
+            e->ignore();  // the form scrolls instead
+            return;
+        }
+        QComboBox::wheelEvent(e);
+    }
+};
 
 QString ObjectName(const FieldDef& f) {
     QString name = Q(std::string(f.key));
@@ -190,6 +208,11 @@ LocatrixWindow::LocatrixWindow(UiServices& ui, QWidget* parent)
     ClearButton->setObjectName("ClearButton");
     queryRow->addWidget(ClearButton);
     ml->addLayout(queryRow);
+    FormNote = new QLabel;
+    FormNote->setObjectName("FormNote");
+    FormNote->setWordWrap(true);
+    FormNote->hide();
+    ml->addWidget(FormNote);
 
     ResultTable = new QTableView;
     ResultTable->setObjectName("ResultTable");
@@ -229,6 +252,11 @@ LocatrixWindow::LocatrixWindow(UiServices& ui, QWidget* parent)
     connect(OpenButton, &QPushButton::clicked, this, [this] { chooseSector(); });
     connect(SearchButton, &QPushButton::clicked, this, [this] { runQuery(); });
     connect(QueryEdit, &QLineEdit::returnPressed, this, [this] { runQuery(); });
+    connect(QueryEdit, &QLineEdit::textEdited, this, [this] {
+        queryTyped_ = true;
+        FormNote->setText("The query is typed by hand: the form leaves it alone until Search fills the form from it.");
+        FormNote->show();
+    });
     connect(ClearButton, &QPushButton::clicked, this, [this] { clearForm(); });
     connect(ExportButton, &QPushButton::clicked, this, [this] { exportCsv(); });
     connect(MapButton, &QPushButton::clicked, this, [this] { showOnMap(); });
@@ -281,7 +309,7 @@ QWidget* LocatrixWindow::buildForm() {
     auto* grid = new QGridLayout(box);
     int row = 0;
     grid->addWidget(new QLabel("Find:"), row, 0);
-    SubjectCombo = new QComboBox;
+    SubjectCombo = new FormCombo;
     SubjectCombo->setObjectName("SubjectCombo");
     for (const auto& [label, subject] : kSubjectChoices) SubjectCombo->addItem(label);
     SubjectCombo->setCurrentIndex(1);
@@ -317,9 +345,7 @@ QWidget* LocatrixWindow::buildForm() {
             }
             case ValueKind::Flag:
             case ValueKind::Codes: {
-                const bool multi = f.id == FieldId::CharAny || f.id == FieldId::CharAll || f.id == FieldId::CharNone ||
-                                   f.id == FieldId::ColonyOwner || f.id == FieldId::StarClass;
-                if (multi) {
+                if (!IsChoiceField(f)) {
                     auto* e = lineEdit(name, f.id == FieldId::ColonyOwner ? "race numbers, commas between"
                                        : f.id == FieldId::StarClass  ? "V, III, Ia…"
                                                                      : "names, commas between");
@@ -327,20 +353,9 @@ QWidget* LocatrixWindow::buildForm() {
                     fieldBoxes.emplace_back(f.id, e);
                     break;
                 }
-                auto* c = new QComboBox;
+                auto* c = new FormCombo;
                 c->setObjectName(name);
-                c->addItem("");
-                if (f.kind == ValueKind::Flag) {
-                    c->addItems({"yes", "no"});
-                } else {
-                    // Names as the tables hold them; a name two codes share (star letters) once.
-                    QStringList seen;
-                    for (int code = f.names->base; code <= LastCode(*f.names); ++code) {
-                        const QString n = Q(display::Trimmed(NameOf(*f.names, code)));
-                        if (!n.isEmpty() && !seen.contains(n)) seen << n;
-                    }
-                    c->addItems(seen);
-                }
+                for (const std::string& choice : ChoicesOf(f)) c->addItem(Q(choice));
                 connect(c, &QComboBox::currentIndexChanged, this, [this] { composeQuery(); });
                 grid->addWidget(c, row, 1, 1, 2);
                 fieldBoxes.emplace_back(f.id, c);
@@ -410,6 +425,8 @@ QWidget* LocatrixWindow::buildRouteBox() {
 }
 
 void LocatrixWindow::clearForm() {
+    queryTyped_ = false;
+    FormNote->hide();
     for (auto& [id, w] : fieldBoxes) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
         if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(0);
@@ -418,7 +435,46 @@ void LocatrixWindow::clearForm() {
     composeQuery();
 }
 
+void LocatrixWindow::fillForm(const QString& query) {
+    const FormFill fill = FormFromQuery(S(query));
+    {
+        std::vector<QSignalBlocker> quiet;
+        for (QObject* o : findChildren<QComboBox*>()) quiet.emplace_back(o);
+        for (size_t i = 0; i < kSubjectChoices.size(); ++i)
+            if (kSubjectChoices[i].second == fill.form.subject) SubjectCombo->setCurrentIndex(static_cast<int>(i));
+        for (size_t i = 0; i < fieldBoxes.size(); ++i) {
+            const auto& [id, w] = fieldBoxes[i];
+            const FormEntry* entry = nullptr;
+            for (const FormEntry& e : fill.form.entries)
+                if (e.field == id) entry = &e;
+            const std::string first = entry ? entry->first : "", second = entry ? entry->second : "";
+            if (auto* c = qobject_cast<QComboBox*>(w)) {
+                c->setCurrentIndex(std::max(0, c->findText(Q(first))));
+            } else {
+                static_cast<QLineEdit*>(w)->setText(Q(first));
+                if (Field(id).kind == ValueKind::Range) static_cast<QLineEdit*>(fieldBoxes[++i].second)->setText(Q(second));
+            }
+        }
+        WithinRadiusEdit->setText(Q(fill.form.withinRadius));
+        WithinPlaceEdit->setText(Q(fill.form.withinPlace));
+        NearestCountEdit->setText(Q(fill.form.nearestCount));
+        NearestPlaceEdit->setText(Q(fill.form.nearestPlace));
+    }
+    if (fill.unshown.empty()) {
+        queryTyped_ = false;
+        FormNote->hide();
+        return;
+    }
+    // The form would lose these words: it leaves the typed query alone until Clear.
+    QString words;
+    for (const std::string& w : fill.unshown) words += (words.isEmpty() ? "" : " ") + Q(w);
+    FormNote->setText("The form has no place for " + words + ": it shows the rest of the query and leaves the "
+                      "typed query alone until Clear.");
+    FormNote->show();
+}
+
 void LocatrixWindow::composeQuery() {
+    if (queryTyped_) return;  // the typed query stays; FormNote says so
     FormState form;
     form.subject = kSubjectChoices[static_cast<size_t>(std::max(0, SubjectCombo->currentIndex()))].second;
     for (size_t i = 0; i < fieldBoxes.size(); ++i) {
@@ -481,6 +537,7 @@ bool LocatrixWindow::runQuery() {
         ui_.message("Error", Q(parsed.error->message()));
         return false;
     }
+    if (queryTyped_) fillForm(QueryEdit->text());  // the form says what the table shows
     if (!ensureParts(PartsFor(*parsed.query))) return false;
     SearchResult result;
     {

@@ -55,8 +55,10 @@ public:
 
     // Opens a sector (base name or .sun file); false with a message when it cannot be read.
     bool openSector(const QString& path);
-    // Form -> query text.
+    // Form -> query text; a query typed by hand is left alone (the note says so).
     void composeQuery();
+    // Query text -> form, as far as the form can show it; the form then writes the query again.
+    void fillForm(const QString& query);
     // Runs the query text; false with a message when it cannot be read or run.
     bool runQuery();
     void exportCsv();
@@ -75,6 +77,7 @@ public:
     QLineEdit *WithinRadiusEdit, *WithinPlaceEdit, *NearestCountEdit, *NearestPlaceEdit;
     QLineEdit* QueryEdit;
     QPushButton *SearchButton, *ClearButton;
+    QLabel* FormNote;  // why the form and the query differ, when they do
     QLabel* CountLabel;
     QTableView* ResultTable;
     QPushButton *ExportButton, *MapButton;
@@ -101,4 +104,5 @@ private:
     std::future<locatrix::IndexRest> rest_;
     std::shared_ptr<std::atomic<bool>> cancelRest_;
     ResultModel* model_;  // owned by the window
+    bool queryTyped_ = false;  // the query text was typed, not written by the form
 };

@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
+#include <QApplication>
 #include <fstream>
 #include <sstream>
 
@@ -83,6 +85,51 @@ TEST_F(WindowTest, QueriesRightAfterOpeningSeeMoonsAndVerdicts) {
     ASSERT_TRUE(window.runQuery());
     EXPECT_EQ(window.CountLabel->text().toStdString(), "3 results");
     EXPECT_EQ(window.ResultTable->model()->index(2, 1).data().toString().toStdString(), "1");  // moon M1
+}
+
+TEST_F(WindowTest, ScrollingTheFormChangesNoChoice) {
+    window.show();
+    auto* government = window.findChild<QComboBox*>("Field_race_government");
+    const QString query = window.QueryEdit->text();
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, government->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(government, &wheel);
+    EXPECT_EQ(government->currentIndex(), 0);
+    EXPECT_EQ(window.QueryEdit->text(), query);
+}
+
+TEST_F(WindowTest, ATypedQueryFillsTheFormAndIsNeverThrownAway) {
+    auto* edit = window.QueryEdit;
+    auto* note = window.FormNote;
+    edit->clear();
+    QTest::keyClicks(edit, "find=races race.government=Tribalism race.tech=0..");
+    // Editing the form before Search leaves the typed query alone.
+    QTest::keyClicks(window.findChild<QLineEdit*>("Field_temperature_from"), "5");
+    EXPECT_EQ(edit->text().toStdString(), "find=races race.government=Tribalism race.tech=0..");
+    EXPECT_FALSE(note->isHidden());
+    ASSERT_TRUE(window.runQuery());
+    EXPECT_EQ(window.SubjectCombo->currentText(), "Races");
+    EXPECT_EQ(window.findChild<QComboBox*>("Field_race_government")->currentText(), "Tribalism");
+    EXPECT_EQ(window.findChild<QLineEdit*>("Field_race_tech_from")->text(), "0");
+    EXPECT_EQ(window.findChild<QLineEdit*>("Field_temperature_from")->text(), "") << "not in the query";
+    EXPECT_TRUE(note->isHidden());
+    EXPECT_EQ(window.CountLabel->text().toStdString(), "1 result");
+    // The form writes the query again, now that it shows it.
+    QTest::keyClicks(window.findChild<QLineEdit*>("Field_race_tech_to"), "9");
+    EXPECT_EQ(edit->text().toStdString(), "find=races race.tech=0..9 race.government=Tribalism");
+
+    // A word the form cannot show keeps the typed query through later form edits, until Clear.
+    edit->clear();
+    QTest::keyClicks(edit, "type=Ocean !char.any=Microbes");
+    ASSERT_TRUE(window.runQuery());
+    EXPECT_EQ(window.findChild<QComboBox*>("Field_type")->currentText(), "Ocean");
+    EXPECT_TRUE(note->text().contains("!char.any=Microbes")) << note->text().toStdString();
+    window.findChild<QComboBox*>("Field_atmosphere")->setCurrentIndex(2);
+    EXPECT_EQ(edit->text().toStdString(), "type=Ocean !char.any=Microbes");
+    QTest::mouseClick(window.ClearButton, Qt::LeftButton);
+    EXPECT_EQ(edit->text().toStdString(), "find=planets");
+    EXPECT_TRUE(note->isHidden());
 }
 
 TEST_F(WindowTest, RouteIsListedHopByHop) {
