@@ -1,7 +1,8 @@
 // polisium-screens OUTDIR [SECTOR]: the window, and with a sector the history built (never
 // written) and shown at an early turn and at the last, then the empire and contact tables, and
-// the trade of the colonies on disk (computed, never stored): its lanes and its table.
+// the chronicle, and the trade of the colonies on disk (computed, never stored): its lanes and its table.
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "polisium/history/command_line.h"
 #include "polisium/window/polisium_window.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
         run.save(window, "polisium-empires.png");
         window.tabs->setCurrentIndex(2);
         run.save(window, "polisium-contacts.png");
+        window.setTurn(turns / 2);
+        window.tabs->setCurrentIndex(window.tabs->indexOf(window.chronicleTable));
+        run.save(window, "polisium-chronicle.png");
+        window.setTurn(turns);
         if (window.computeTrade(false)) {
             window.tabs->setCurrentIndex(0);
             run.save(window, "polisium-trade-lanes.png");

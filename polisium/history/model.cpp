@@ -94,7 +94,7 @@ std::vector<ContactRow> ContactRows(const tharnex::History& h, int turn, const s
         if (e.turn > turn) break;
         if (e.kind != EventKind::kFirstContact) continue;
         rows.push_back({NameOf(names, e.race), NameOf(names, e.other), display::CodeName(RelationNames, e.code),
-                        YearText(h.yearOf(e.turn))});
+                        std::to_string(e.year)});
     }
     return rows;
 }
@@ -116,7 +116,29 @@ std::string YearText(int year) {
 }
 
 std::string TurnLabel(const tharnex::History& h, int turn) {
-    return fmt::format("Turn {} of {}: {}", turn, h.turns, YearText(h.yearOf(turn)));
+    const Calendar& cal = h.chronicle.calendar;
+    const int year = cal.yearOf(turn);
+    const int64_t from = int64_t{year} - cal.present_year;
+    const std::string when = from == 0 ? "the present"
+                             : from < 0 ? fmt::format("{} years before the present", -from)
+                                        : fmt::format("{} years after the present", from);
+    return fmt::format("Turn {} of {}: {}, {}", turn, h.turns, year, when);
+}
+
+std::vector<TurnEvent> TurnEvents(const tharnex::History& h, int turn, const display::ChronicleNames& names) {
+    std::vector<TurnEvent> rows;
+    for (const Event& e : h.chronicle.events) {
+        if (e.turn < turn) continue;
+        if (e.turn > turn) break;
+        rows.push_back({display::EventTitle(e.kind), display::EventText(e, names)});
+    }
+    return rows;
+}
+
+display::ChronicleNames HistoryNames(const std::vector<std::string>& races, const display::ChronicleNames& places) {
+    display::ChronicleNames n = places;
+    n.race = [races, fallback = places.race](uint16_t r) { return r < races.size() ? races[r] : fallback(r); };
+    return n;
 }
 
 BuildSummary Summarise(const tharnex::History& h, double seconds) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display/chronicle_text.h"
 #include "sector/sector_base.h"
 #include "starmap/map_model.h"
 #include "tharnex/history.h"
@@ -40,8 +41,17 @@ std::vector<ContactRow> ContactRows(const tharnex::History& history, int turn, c
 // their people), for the map's colony overlay.
 std::vector<ColonyMark> TerritoryAt(const tharnex::History& history, int turn);
 
-// "Turn 12 of 90: 3900 years ago"; the last turn of a full history reads "the present".
+// "Turn 12 of 90: 1900, 400 years before the present"; the present turn reads
+// "Turn 90 of 90: 2300, the present".
 std::string TurnLabel(const tharnex::History& history, int turn);
+
+// The events of one turn, in the order they happened.
+struct TurnEvent {
+    std::string kind, text;
+};
+std::vector<TurnEvent> TurnEvents(const tharnex::History& history, int turn, const display::ChronicleNames& names);
+// The races by the names the window shows, the places as `places` names them.
+display::ChronicleNames HistoryNames(const std::vector<std::string>& races, const display::ChronicleNames& places);
 // "1200 years ago", "the present".
 std::string YearText(int year);
 

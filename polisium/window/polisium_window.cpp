@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -108,6 +109,20 @@ PolisiumWindow::PolisiumWindow(UiServices& ui, QWidget* parent) : QMainWindow(pa
     peacefulBox = new QCheckBox("Peaceful sector", optionsBox);
     peacefulBox->setObjectName("PeacefulBox");
     form->addRow(peacefulBox);
+    presentYearSpin = new QSpinBox(optionsBox);
+    presentYearSpin->setObjectName("PresentYearSpin");
+    presentYearSpin->setRange(-1000000, 1000000);
+    presentYearSpin->setValue(tharnex::HistoryOptions{}.present_year);
+    presentYearSpin->setToolTip("The calendar year of the campaign's present: every turn's year counts from it");
+    form->addRow("Present year", presentYearSpin);
+    presentOnShowBox = new QCheckBox("Write the turn on show as the present", optionsBox);
+    presentOnShowBox->setObjectName("PresentOnShowBox");
+    presentOnShowBox->setToolTip("The colonies, contacts and empires written are those of the timeline's turn; "
+                                 "otherwise those of the last turn");
+    form->addRow(presentOnShowBox);
+    futureBox = new QCheckBox("Keep the later events as the future", optionsBox);
+    futureBox->setObjectName("FutureBox");
+    form->addRow(futureBox);
     leftLayout->addWidget(optionsBox);
 
     auto* buttons = new QHBoxLayout;
@@ -167,7 +182,24 @@ PolisiumWindow::PolisiumWindow(UiServices& ui, QWidget* parent) : QMainWindow(pa
     tabs->addTab(contactsTable, "Contacts");
     tradeTable = MakeTable(tabs, "TradeTable", {"World", "System", "Trade (MCr/yr)", "Exports", "Imports", "Partners", "Main partner"});
     tabs->addTab(tradeTable, "Trade");
-    rightLayout->addWidget(tabs, 1);
+    chronicleTable = MakeTable(tabs, "ChronicleTable", {"Year", "Event", "What happened"});
+    tabs->addTab(chronicleTable, "Chronicle");
+    auto* beside = new QSplitter(Qt::Horizontal, right);
+    beside->addWidget(tabs);
+    auto* eventsPane = new QWidget(beside);
+    auto* eventsLayout = new QVBoxLayout(eventsPane);
+    eventsLayout->setContentsMargins(0, 0, 0, 0);
+    eventsLayout->addWidget(new QLabel("This turn's events", eventsPane));
+    turnEventsList = new QListWidget(eventsPane);
+    turnEventsList->setObjectName("TurnEventsList");
+    turnEventsList->setWordWrap(true);
+    turnEventsList->setAlternatingRowColors(true);
+    eventsLayout->addWidget(turnEventsList, 1);
+    beside->addWidget(eventsPane);
+    beside->setStretchFactor(0, 3);
+    beside->setStretchFactor(1, 1);
+    beside->setSizes({540, 230});
+    rightLayout->addWidget(beside, 1);
 
     split->addWidget(left);
     split->addWidget(right);
@@ -221,6 +253,9 @@ void PolisiumWindow::setSector(const QString& path) {
     turnLabel->setText("No history built");
     empireTable->setRowCount(0);
     contactsTable->setRowCount(0);
+    chronicleTable->setRowCount(0);
+    turnEventsList->clear();
+    eventNames_ = *display::SectorChronicleNames(base);
     statusLabel->setText(races_.empty() ? "This sector has no native races: nobody to build a history for."
                                         : QString("%1 native races.").arg(races_.size()));
 }
@@ -233,6 +268,8 @@ tharnex::HistoryOptions PolisiumWindow::options() const {
     o.pace = paceSpin->value();
     o.aggression = aggressionSpin->value();
     o.peaceful = peacefulBox->isChecked();
+    o.present_year = presentYearSpin->value();
+    o.keep_future = futureBox->isChecked();
     return o;
 }
 
@@ -273,6 +310,7 @@ bool PolisiumWindow::buildHistory() {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     names_ = polisium::RaceNames(races_, history_->races);
+    fillChronicle();
     statusLabel->setText(QString::fromStdString("Built: " + polisium::SummaryLine(polisium::Summarise(*history_, seconds)) +
                                                 ". Not yet written to the sector."));
     turnSlider->setEnabled(true);
@@ -291,9 +329,14 @@ bool PolisiumWindow::writeHistory() {
                                     "Replace them with the history just built?")) {
         return false;
     }
+    // The present: the last turn, or the turn on show; the future is kept when asked.
+    tharnex::History written = *history_;
+    written.chronicle.future = futureBox->isChecked();
+    tharnex::SetPresent(written, presentOnShowBox->isChecked() ? turnSlider->value() : written.turns,
+                        presentYearSpin->value());
     try {
         WaitCursor wait;
-        tharnex::write_history(base_, *history_,
+        tharnex::write_history(base_, written,
                                had ? tharnex::Civilisations::Replace : tharnex::Civilisations::OnlyIntoEmpty);
     } catch (const tharnex::AlreadyHasCivilisations&) {
         ui_.message("Error", "Another program has written civilisations to this sector in the meantime.\n"
@@ -303,7 +346,8 @@ bool PolisiumWindow::writeHistory() {
         ui_.message("Error", QString::fromStdString(e.what()) + "\nThe sector is unchanged.");
         return false;
     }
-    statusLabel->setText("Written to the sector.");
+    statusLabel->setText(QString::fromStdString("Written to the sector: " +
+                                                polisium::TurnLabel(written, written.present()) + "."));
     ui_.message("Info", "The civilisations were written to the sector.");
     return true;
 }
@@ -335,6 +379,39 @@ void PolisiumWindow::showTurn() {
         SetRow(contactsTable, static_cast<int>(i), {contacts[i].first, contacts[i].second, contacts[i].relation, contacts[i].met});
     }
     contactsTable->resizeColumnsToContents();
+    turnEventsList->clear();
+    const display::ChronicleNames names = polisium::HistoryNames(names_, eventNames_);
+    for (const polisium::TurnEvent& e : polisium::TurnEvents(*history_, turn, names)) {
+        turnEventsList->addItem(QString::fromStdString(e.text));
+    }
+    if (turnEventsList->count() == 0) turnEventsList->addItem("Nothing changed in this turn.");
+    // The chronicle follows the timeline: its first event of the turn on top.
+    const std::vector<Event>& events = history_->chronicle.events;
+    const auto first = std::lower_bound(events.begin(), events.end(), turn,
+                                        [](const Event& e, int t) { return e.turn < t; });
+    const int row = static_cast<int>(first - events.begin());
+    if (row < chronicleTable->rowCount()) {
+        chronicleTable->scrollToItem(chronicleTable->item(row, 0), QAbstractItemView::PositionAtTop);
+    }
+}
+
+void PolisiumWindow::fillChronicle() {
+    const display::ChronicleNames names = polisium::HistoryNames(names_, eventNames_);
+    // A wide sector has a hundred thousand events: the table shows the first ones, the
+    // command line and the exports have them all.
+    constexpr size_t kShown = 5000;
+    const std::vector<Event>& events = history_->chronicle.events;
+    const size_t shown = std::min(events.size(), kShown);
+    chronicleTable->setUpdatesEnabled(false);
+    chronicleTable->setRowCount(static_cast<int>(shown));
+    for (size_t i = 0; i < shown; ++i) {
+        const Event& e = events[i];
+        SetRow(chronicleTable, static_cast<int>(i),
+               {std::to_string(e.year), display::EventTitle(e.kind), display::EventText(e, names)});
+    }
+    chronicleTable->resizeColumnToContents(0);
+    chronicleTable->resizeColumnToContents(1);
+    chronicleTable->setUpdatesEnabled(true);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // polisium's window: the sector's native races and the options on the left; the history on
-// the right as a map of territories with a timeline slider, the empires of the chosen turn
-// and the contacts met by then. Building runs in memory; only "Write to sector" changes the
+// the right as a map of territories with a timeline slider and the turn's events beside it,
+// the empires of the chosen turn, the contacts met by then and the whole chronicle. Building runs in memory; only "Write to sector" changes the
 // sector, after asking when it already has civilisations.
 #include <QMainWindow>
 #include <QSize>
@@ -16,6 +16,7 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QSlider;
@@ -54,6 +55,9 @@ public:
     QDoubleSpinBox* paceSpin;
     QDoubleSpinBox* aggressionSpin;
     QCheckBox* peacefulBox;
+    QSpinBox* presentYearSpin;
+    QCheckBox* presentOnShowBox;  // write the turn on show as the present
+    QCheckBox* futureBox;         // keep the events after it
     QPushButton* buildButton;
     QPushButton* cancelButton;
     QPushButton* writeButton;
@@ -67,15 +71,19 @@ public:
     QTableWidget* empireTable;
     QTableWidget* contactsTable;
     QTableWidget* tradeTable;
+    QListWidget* turnEventsList;  // the events of the turn on show, beside the timeline
+    QTableWidget* chronicleTable;
 
 private:
     void showTurn();
+    void fillChronicle();
     void setBusy(bool busy);
 
     UiServices& ui_;
     std::string base_;
     std::vector<polisium::RaceRow> races_;
     std::vector<std::string> names_;
+    display::ChronicleNames eventNames_;
     std::optional<tharnex::History> history_;
     bool cancelRequested_ = false;
 };

@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -51,6 +53,37 @@ TEST(Window, BuildsShowsTurnsAndWritesOnlyWhenAllowed) {
     EXPECT_TRUE(w.writeHistory());
     EXPECT_NE(SectorBytes(base), before);
     EXPECT_EQ(ui.messages.back().caption, "Info");
+}
+
+// Each turn's events beside the timeline, the whole chronicle in its tab, and a turn on show
+// written as the campaign's present in the year given.
+TEST(Window, ShowsEachTurnsEventsAndWritesTheTurnOnShowAsThePresent) {
+    TempDir dir;
+    const std::string base = CopyGeneratedSector(dir);
+    ScriptedUiServices ui;
+    PolisiumWindow w(ui);
+    w.setSector(QString::fromStdString(base));
+    w.presentYearSpin->setValue(3000);
+    ASSERT_TRUE(w.buildHistory());
+    const tharnex::History& h = *w.history();
+    EXPECT_EQ(w.chronicleTable->rowCount(), static_cast<int>(h.chronicle.events.size()));
+    EXPECT_EQ(w.chronicleTable->item(0, 1)->text(), "Home world");
+    w.setTurn(0);
+    int homes = 0;
+    for (const Event& e : h.chronicle.events) homes += e.turn == 0;
+    EXPECT_EQ(w.turnEventsList->count(), homes);
+    EXPECT_TRUE(w.turnEventsList->item(0)->text().contains(" live on "));
+
+    const int present = h.turns / 2;
+    w.setTurn(present);
+    EXPECT_TRUE(w.turnLabel->text().endsWith("years before the present")) << w.turnLabel->text().toStdString();
+    w.presentOnShowBox->setChecked(true);
+    ASSERT_TRUE(w.writeHistory());
+    EXPECT_EQ(ReadAll<ColonyRecord>(base + ".col").size(), tharnex::ColoniesAt(h, present).size());
+    const Chronicle stored = ReadChronicle(base);
+    EXPECT_EQ(stored.calendar.present_turn, present);
+    EXPECT_EQ(stored.calendar.yearOf(present), 3000);
+    EXPECT_LE(stored.events.back().turn, present) << "the future only when asked";
 }
 
 TEST(Window, CancelledBuildKeepsTheSector) {

@@ -48,7 +48,10 @@ TEST(Model, RowsFollowTheTurn) {
         EXPECT_EQ(ContactRows(h, turn, names).size(), tharnex::ContactsAt(h, turn).size());
     }
     EXPECT_TRUE(ContactRows(h, 0, names).empty());
-    EXPECT_EQ(TurnLabel(h, h.turns), "Turn " + std::to_string(h.turns) + " of " + std::to_string(h.turns) + ": the present");
+    EXPECT_EQ(TurnLabel(h, h.turns), "Turn " + std::to_string(h.turns) + " of " + std::to_string(h.turns) + ": 2300, the present");
+    EXPECT_EQ(TurnLabel(h, h.turns - 2), "Turn " + std::to_string(h.turns - 2) + " of " + std::to_string(h.turns) + ": " +
+                                             std::to_string(2300 - 2 * h.turn_years) + ", " +
+                                             std::to_string(2 * h.turn_years) + " years before the present");
 }
 
 TEST(CommandLine, ParsesOptionsAndRefusesBadOnes) {
