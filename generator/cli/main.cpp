@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
+#include <iostream>
+#include <memory>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -19,6 +20,10 @@
 #include "common/errors.h"
 #include "common/std_streams.h"
 #include "common/version.h"
+#include "ui/frame/command_line.h"
+#include "ui/frame/interrupt.h"
+#include "ui/frame/standard_output.h"
+#include "ui/frame/text_progress.h"
 #include "generator/cli/outputs.h"
 #include "generator/generation/sweep.h"
 #include "sector/sector_writer.h"
@@ -31,14 +36,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitBadArguments = 2;
-constexpr int kExitInterrupted = 128;  // plus the signal: 130 for Ctrl+C, 143 for SIGTERM
+constexpr frame::Identity kVandorCli{"vandor-cli", "", "", "generate a star sector from the command line", ""};
 
-volatile std::sig_atomic_t gInterrupted = 0;
-
-// Messages and progress never stop the work: a closed or full stream only loses the text.
+// Messages never stop the work: a closed or full stream only loses the text.
 // Returns false when the text did not reach the stream.
 bool Say(std::FILE* stream, std::string_view text) noexcept {
     const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
@@ -47,7 +47,6 @@ bool Say(std::FILE* stream, std::string_view text) noexcept {
     std::clearerr(stream);
     return ok;
 }
-extern "C" void OnInterrupt(int signal) { gInterrupted = signal; }
 
 // Physics messages, each kind once with its count, in the order they first came.
 class CountingDiagnostics final : public Diagnostics {
@@ -70,50 +69,26 @@ private:
     std::vector<std::pair<std::string, std::string>> order_;
 };
 
-// A progress bar on standard error, redrawn at most five times a second.
+// The sweep's progress on the frame's text bar; Ctrl+C and SIGTERM stop the sweep after a whole
+// system.
 class ProgressBar final : public SweepMonitor {
 public:
-    explicit ProgressBar(bool quiet) : quiet_(quiet) {}
-    void begin(int64_t totalCells) override {
-        total_ = totalCells;
-        last_ = Clock::now();
-    }
+    explicit ProgressBar(const frame::ProgressOptions& options) : bar_(options) {}
+    void begin(int64_t totalCells) override { total_ = totalCells; }
     void cellDone(int64_t cellsDone, const SweepResult& soFar) override {
-        // Reading the clock per cell would cost more than an empty cell does.
-        if (quiet_ || (cellsDone & 4095) != 0) return;
-        const auto now = Clock::now();
-        if (now - last_ < std::chrono::milliseconds(200)) return;
-        last_ = now;
-        draw(cellsDone, soFar.systems);
+        // Formatting the line per cell would cost more than an empty cell does.
+        if ((cellsDone & 4095) == 0) bar_.update(Share(cellsDone), fmt::format("{} systems", soFar.systems));
     }
-    bool cancelRequested() override { return gInterrupted != 0; }
-    void finish(int64_t cellsDone, int64_t systems) {
-        if (quiet_) return;
-        draw(cellsDone, systems);
-        Say(stderr, "\n");
-        drawn_ = false;
-    }
-    // Ends the bar's line so a message starts on a line of its own.
-    void breakLine() {
-        if (drawn_) Say(stderr, "\n");
-        drawn_ = false;
-    }
+    bool cancelRequested() override { return frame::Interrupted() != 0; }
+    void finish(int64_t cellsDone, int64_t systems) { bar_.finish(Share(cellsDone), fmt::format("{} systems", systems)); }
+    void breakLine() { bar_.breakLine(); }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    void draw(int64_t cellsDone, int64_t systems) {
-        drawn_ = true;
-        constexpr int kWidth = 40;
-        const double share = total_ > 0 ? static_cast<double>(cellsDone) / static_cast<double>(total_) : 1.0;
-        const int filled = static_cast<int>(share * kWidth);
-        Say(stderr, fmt::format("\r[{}{}] {:3d}%  {} systems", std::string(static_cast<size_t>(filled), '#'),
-                                std::string(static_cast<size_t>(kWidth - filled), ' '), static_cast<int>(share * 100),
-                                systems));
+    double Share(int64_t cellsDone) const {
+        return total_ > 0 ? static_cast<double>(cellsDone) / static_cast<double>(total_) : 1.0;
     }
-    bool quiet_;
-    bool drawn_ = false;
+    frame::TextProgress bar_;
     int64_t total_ = 0;
-    Clock::time_point last_;
 };
 
 struct Options {
@@ -131,9 +106,8 @@ struct Options {
     std::string seed;
     int jobs = 0;
     std::string ini;
-    bool quiet = false;
     bool force = false;
-    bool progress = false;
+    frame::ProgressOptions progress;
 };
 
 struct ArgumentError {
@@ -149,13 +123,13 @@ std::vector<int32_t> ParseOrigin(const std::string& text) {
         int32_t value = 0;
         const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
         if (part.empty() || ec != std::errc() || end != part.data() + part.size()) {
-            throw ArgumentError{"--origin: expected X,Y,Z as three whole numbers, got \"" + text + "\""};
+            throw ArgumentError{"--at: expected X,Y,Z as three whole numbers, got \"" + text + "\""};
         }
         out.push_back(value);
         if (comma == std::string::npos) break;
         at = comma + 1;
     }
-    if (out.size() != 3) throw ArgumentError{"--origin: expected X,Y,Z as three whole numbers, got \"" + text + "\""};
+    if (out.size() != 3) throw ArgumentError{"--at: expected X,Y,Z as three whole numbers, got \"" + text + "\""};
     return out;
 }
 
@@ -214,52 +188,50 @@ void CheckDirectory(const std::string& base) {
     if (::access(dir.c_str(), W_OK | X_OK) != 0) throw IoError("write into the directory", dir.string(), errno);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    EnsureStandardStreams();
+int Run(int argc, char** argv) {
     Options o;
-    CLI::App app{"Generates a star sector: one system per occupied one-parsec cell of a cube or square. "
-                 "The subcommands write a sector's logs and reports, or merge two sectors."};
-    app.add_option("BASE", o.base, "sector base name: path of the files without extension (required to generate)");
+    const std::unique_ptr<CLI::App> parser = frame::MakeParser(
+        kVandorCli,
+        "Generates a star sector: one system per occupied one-parsec cell of a cube or square. "
+        "The subcommands write a sector's logs and reports, or merge two sectors.",
+        "A sector whose name is also a subcommand's is written ./log, ./report ...\n"
+        "Status 1 also when the sector could not be written (nothing half-written is left) or the summary could not "
+        "be printed, or when a subcommand would have replaced an existing file without --force; an interrupted "
+        "sweep stops after a whole system.");
+    CLI::App& app = *parser;
+    app.add_option("BASE", o.base, "sector base name: path of the files without extension (required to generate)")
+        ->option_text("BASE");
     app.add_option("--name", o.name, "sector name stored in a new sector's header (at most 50 characters)")
         ->capture_default_str();
-    app.add_option("--origin", o.origin, "origin cell X,Y,Z in parsecs (each clamped to -9989..9989)")
+    frame::AddCoordinates(app, o.origin, "origin cell X,Y,Z in parsecs (each clamped to -9989..9989)")
         ->capture_default_str();
     app.add_option("--density", o.density, "occupation threshold: a cell holds a system when a draw of 0..99 is at most N")
         ->check(CLI::Range(0, 100))
         ->capture_default_str();
     app.add_option("--size", o.size, "edge of the block in cells, 1..200")->capture_default_str();
-    app.add_option("--max-spatial-age", o.max_spatial_age, "ceiling of the native races' spatial age")
+    app.add_option("--max-spatial-age", o.max_spatial_age, "ceiling of the native races' spatial age, 0..99")
         ->check(CLI::Range(0, 99))
         ->capture_default_str();
     app.add_flag("--append", o.append, "append to the sector instead of starting it afresh");
-    app.add_flag("--force", o.force, "replace an existing sector (its names, notes and colonies are lost)");
+    frame::AddForce(app, o.force, "replace an existing sector (its names, notes and colonies are lost)");
     app.add_flag("--gaia", o.gaia, "the Gaia switch of star generation");
     app.add_flag("--tot-al-disable", o.tot_al_disable, "no native race looks totally alien");
     app.add_flag("--2d", o.flat, "sweep one layer (a square) instead of a cube");
     app.add_flag("--names", o.names, "name every system, planet, moon and race (default: left unnamed)");
-    app.add_option("--seed", o.seed, "seed of the dice, a whole number 0..18446744073709551615 (default: the clock)");
-    app.add_option("--jobs", o.jobs, "threads generating systems (default: one per processor); the files do not depend on it")
+    app.add_option("--seed", o.seed, "seed of the dice, a whole number 0..18446744073709551615 (default: the clock)")
+        ->option_text("N");
+    app.add_option("--jobs", o.jobs, "threads generating systems, 1..16 (default: one per processor); the files do not depend on it")
         ->check(CLI::Range(1, 16));
-    app.add_option("--ini", o.ini,
-                   "settings file (default: vandor.ini beside the program, or in the user's config folder "
-                   "when installed)")->check(CLI::ExistingFile);
-    app.add_flag("--quiet", o.quiet, "no progress bar (there is none either when standard error is not a terminal)");
-    app.add_flag("--progress", o.progress, "draw the progress bar even when standard error is not a terminal");
-    app.set_version_flag("--version", "vandor-cli " + std::string(kVersion), "print the version and exit");
+    frame::AddSettings(app, o.ini);
+    frame::AddProgressOptions(app, o.progress);
     OutputCommands outputs;
     AddOutputCommands(app, outputs);
     app.require_subcommand(0, 1);
-    app.footer(
-        "A sector whose name is also a subcommand's is written ./log, ./report ...\n"
-        "Exit status: 0 done; 1 the sector could not be written (nothing half-written is left) or the summary "
-        "could not be printed, or a subcommand failed or would have replaced an existing file without --force; "
-        "2 bad arguments; 130 or 143 interrupted by SIGINT or SIGTERM after a whole system.");
 
     SweepParams params;
     try {
-        app.parse(argc, argv);
+        if (const frame::Stop stop = frame::Parse(app, frame::Arguments(argc, argv)))
+            return frame::Answer(kVandorCli, stop, std::cout, std::cerr);
         if (app.get_subcommands().size() == 1) {
             // The generation's options mean nothing to a subcommand; given before it they are an error.
             for (const CLI::Option* opt : app.get_options()) {
@@ -272,33 +244,23 @@ int main(int argc, char** argv) {
         }
         if (o.base.empty()) throw ArgumentError{"BASE is required"};
         params = ToSweepParams(o);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        Say(stderr, fmt::format("vandor-cli: {}\nRun with --help for the options.\n", e.what()));
-        return kExitBadArguments;
     } catch (const ArgumentError& e) {
-        Say(stderr, fmt::format("vandor-cli: {}\n", e.message));
-        return kExitBadArguments;
+        return frame::Answer(kVandorCli, frame::Refuse(e.message), std::cout, std::cerr);
     }
 
     const auto exists = [&] {
         Say(stderr, fmt::format("vandor-cli: sector {} already exists; --force replaces it (its names, notes and "
                                 "colonies will be lost), --append adds to it\n",
                                 params.base_name));
-        return kExitFailed;
+        return frame::kFailed;
     };
     // Asked early so a refusal costs nothing, and asked again by the sweep under the lock.
     if (!o.append && !o.force && SectorExists(params.base_name)) return exists();
     params.replace = o.force;
 
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-
+    frame::CatchInterrupts();
     CountingDiagnostics diagnostics;
-    ProgressBar progress(o.quiet || (!o.progress && !::isatty(STDERR_FILENO)));
+    ProgressBar progress(o.progress);
     const auto started = std::chrono::steady_clock::now();
     SweepResult result;
     try {
@@ -311,7 +273,7 @@ int main(int argc, char** argv) {
         progress.breakLine();
         diagnostics.print();
         Say(stderr, fmt::format("vandor-cli: {}\n", e.what()));
-        return kExitFailed;
+        return frame::kFailed;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
@@ -323,7 +285,14 @@ int main(int argc, char** argv) {
                     result.systems, result.planets, result.moons, result.races, result.cells, seconds, *params.seed);
     if (!Say(stdout, summary)) {
         Say(stderr, "vandor-cli: the sector is written, but its summary could not be written to standard output\n");
-        return kExitFailed;
+        return frame::kFailed;
     }
-    return result.cancelled ? kExitInterrupted + gInterrupted : kExitOk;
+    return result.cancelled ? frame::InterruptedStatus() : frame::kDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    EnsureStandardStreams();
+    return frame::FinishStandardOutput(kVandorCli, Run(argc, argv));
 }

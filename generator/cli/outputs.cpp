@@ -1,4 +1,5 @@
 #include "generator/cli/outputs.h"
+#include "ui/frame/program.h"
 
 #include <fmt/core.h>
 
@@ -21,9 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitBadArguments = 2;
+constexpr int kExitOk = frame::kDone;
+constexpr int kExitFailed = frame::kFailed;
+constexpr int kExitBadArguments = frame::kBadArguments;
 
 struct Refusal {
     int code;
@@ -48,7 +49,8 @@ std::string SectorBase(const std::string& text, const char* what) {
         throw Refusal{kExitBadArguments, fmt::format("{}: \"{}\" does not name a sector", what, text)};
     }
     if (!fs::exists(base + ext::Sun)) {
-        throw Refusal{kExitFailed, fmt::format("{}: there is no sector {} ({} is missing)", what, base, base + ext::Sun)};
+        throw Refusal{kExitBadArguments,
+                      fmt::format("{}: there is no sector {} ({} is missing)", what, base, base + ext::Sun)};
     }
     return base;
 }

@@ -1,7 +1,6 @@
 #include "generator/launcher/create_sector_dialog.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,10 +13,9 @@
 #include "generator/launcher/form_building.h"
 #include "sector/sector_files.h"
 #include "sector/text.h"
+#include "ui/progress_pump.h"
 
 namespace {
-
-constexpr int kPumpIntervalMs = 20;
 
 // Physics messages of the sweep as modal boxes.
 class DialogDiagnostics final : public Diagnostics {
@@ -32,28 +30,25 @@ private:
     UiServices& ui_;
 };
 
-// Drives the gauge and keeps the window alive. Pumping events after each of millions of
-// cells would cost more than the sweep, so it happens at most every 20 ms.
+// Drives the gauge and keeps the window alive while the sweep runs on the window's thread.
 class GaugeMonitor final : public SweepMonitor {
 public:
-    GaugeMonitor(QProgressBar* gauge, const bool& cancel) : gauge_(gauge), cancel_(cancel) {}
+    GaugeMonitor(QProgressBar* gauge, const bool& cancel) : gauge_(gauge), pump_(gauge, &cancel) {}
     void begin(int64_t totalCells) override {
         gauge_->setValue(0);
         gauge_->setMaximum(static_cast<int>(totalCells));
-        clock_.start();
+        total_ = totalCells;
     }
     void cellDone(int64_t cellsDone, const SweepResult&) override {
-        if (clock_.elapsed() < kPumpIntervalMs) return;
-        gauge_->setValue(static_cast<int>(cellsDone));
-        QApplication::processEvents();
-        clock_.restart();
+        cancelled_ = !pump_(total_ > 0 ? static_cast<double>(cellsDone) / static_cast<double>(total_) : 1.0);
     }
-    bool cancelRequested() override { return cancel_; }
+    bool cancelRequested() override { return cancelled_; }
 
 private:
     QProgressBar* gauge_;
-    const bool& cancel_;
-    QElapsedTimer clock_;
+    ui::ProgressPump pump_;
+    int64_t total_ = 0;
+    bool cancelled_ = false;
 };
 
 // Characters without a Windows-1252 form, and control characters, are stored as '?'.

@@ -31,7 +31,6 @@ ToolLine ParseTool(const std::vector<std::string>& args, frame::SectorUse use = 
     parser->add_option("--count", t.count, "how many")->check(CLI::Range(1, 9));
     frame::AddCoordinates(*parser, t.at, "where");
     frame::AddForce(*parser, t.force, "replace");
-    frame::AddHiddenAlias(*parser, "--origin", t.at);
     frame::AddSector(*parser, t.sector, use, "the sector");
     frame::AddPath(*parser, "OUT", t.out, "a folder");
     t.stop = frame::Parse(*parser, args);

@@ -10,6 +10,10 @@
 namespace frame {
 namespace {
 
+// Old spellings of options keep working but stay out of --help. (CLI11's hidden group would also
+// hide the option's name from its own error messages.)
+constexpr const char* kAliasGroup = "Older spellings";
+
 constexpr const char* kExitStatuses =
     "Exit status: 0 done; 1 failed (the message says why); 2 bad arguments; "
     "130 or 143 interrupted by Ctrl+C or SIGTERM.";
@@ -19,6 +23,10 @@ constexpr const char* kExitStatuses =
 // manual page too.
 class Layout final : public CLI::Formatter {
 public:
+    std::string make_group(std::string group, bool is_positional, std::vector<const CLI::Option*> opts) const override {
+        if (group == kAliasGroup) return {};
+        return CLI::Formatter::make_group(std::move(group), is_positional, std::move(opts));
+    }
     std::string make_option_opts(const CLI::Option* opt) const override {
         const bool positional = opt->get_lnames().empty() && opt->get_snames().empty();
         if (positional) return {};
@@ -55,6 +63,8 @@ std::unique_ptr<CLI::App> MakeParser(const Identity& program, const std::string&
     parser->get_formatter()->column_width(28);
     parser->set_help_flag("-h,--help", "print this help and exit");
     parser->set_version_flag("--version", VersionLine(program), "print the version and exit");
+    // Subcommands take the program's --help and --version too.
+    parser->fallthrough();
     parser->footer(footer.empty() ? std::string(kExitStatuses) : footer + "\n" + kExitStatuses);
     return parser;
 }
@@ -126,10 +136,12 @@ CLI::Option* AddSettings(CLI::App& parser, std::string& into) {
                                   "settings file to read instead of vandor.ini (beside the program, or in the "
                                   "user's config folder when installed)");
     option->option_text("FILE")->check(CLI::ExistingFile);
+    AddPath(parser, "--ini", into, "the older spelling of --settings")->check(CLI::ExistingFile)->group(kAliasGroup);
     return option;
 }
 
 CLI::Option* AddCoordinates(CLI::App& parser, std::string& into, const std::string& help) {
+    AddHiddenAlias(parser, "--origin", into);  // the older spelling
     return parser.add_option("--at", into, help)->option_text("X,Y,Z");
 }
 
@@ -143,7 +155,7 @@ void AddProgressOptions(CLI::App& parser, ProgressOptions& into) {
 }
 
 void AddHiddenAlias(CLI::App& parser, const std::string& name, std::string& into) {
-    parser.add_option(name, into)->group("");
+    parser.add_option(name, into, "an older spelling")->group(kAliasGroup);
 }
 
 }  // namespace frame

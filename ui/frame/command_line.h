@@ -47,9 +47,10 @@ enum class SectorUse { Read, Write };
 CLI::Option* AddSector(CLI::App& parser, std::string& into, SectorUse use, const std::string& help);
 // A positional or option holding a path (an output folder …), made absolute.
 CLI::Option* AddPath(CLI::App& parser, const std::string& name, std::string& into, const std::string& help);
-// --settings FILE: the settings file to read instead of the program's own vandor.ini.
+// --settings FILE: the settings file to read instead of the program's own vandor.ini (--ini, the
+// older spelling, works too).
 CLI::Option* AddSettings(CLI::App& parser, std::string& into);
-// --at X,Y,Z: coordinates in parsecs.
+// --at X,Y,Z: coordinates in parsecs (--origin, the older spelling, works too).
 CLI::Option* AddCoordinates(CLI::App& parser, std::string& into, const std::string& help);
 // --force: replace what exists (what it replaces is said in help).
 CLI::Option* AddForce(CLI::App& parser, bool& into, const std::string& help);

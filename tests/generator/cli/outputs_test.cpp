@@ -103,7 +103,7 @@ TEST(CliOutputs, FailuresAndBadArguments) {
         std::string message;
     };
     const Case cases[] = {
-        {"log " + dir.file("none") + " " + dir.file("a.log"), 1, "there is no sector"},
+        {"log " + dir.file("none") + " " + dir.file("a.log"), 2, "there is no sector"},
         {"log --system 9 " + s.base + " " + dir.file("b.log"), 1, "9"},
         {"alien-log --race 7 " + s.base + " " + dir.file("c.log"), 1, "Race 7"},
         {"log " + s.base + " " + dir.file("none") + "/d.log", 1, "d.log"},
