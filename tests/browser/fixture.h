@@ -2,72 +2,17 @@
 // Sector fixtures written record by record with the codecs, in a fresh temporary directory,
 // and a library stand-in that records its calls.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
-#include <cerrno>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "browser/library.h"
-#include "sector/record_file.h"
-#include "sector/records.h"
-#include "sector/sector_files.h"
-
-// A fresh directory per test, named after the test process. A process that died before its
-// destructor ran (a crash, a timeout) leaves its folder behind; the next test run removes the
-// folders of processes that no longer exist.
-class TempDir {
-public:
-    TempDir() {
-        namespace fs = std::filesystem;
-        static const bool swept = (RemoveFoldersOfEndedRuns(), true);
-        (void)swept;
-        std::string pattern =
-            (fs::temp_directory_path() / (kPrefix + std::to_string(getpid()) + "_XXXXXX")).string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    static constexpr const char* kPrefix = "browser_test_";
-
-    static void RemoveFoldersOfEndedRuns() {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), ec)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(kPrefix, 0) != 0) continue;
-            const std::string rest = name.substr(std::string(kPrefix).size());
-            const size_t cut = rest.find('_');
-            if (cut == std::string::npos || cut == 0) continue;
-            if (rest.find_first_not_of("0123456789") != cut) continue;
-            const pid_t owner = static_cast<pid_t>(std::stol(rest.substr(0, cut)));
-            if (owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
-            fs::remove_all(entry.path(), ec);
-        }
-    }
-
-    std::filesystem::path path_;
-};
-
-template <typename R>
-void WriteRecords(const std::string& base, const std::vector<R>& records) {
-    RecordFile<R> f(base + R::kExtension, RecordFile<R>::Mode::Create);
-    for (const R& r : records) f.append(r);
-    f.flush();
-}
+#include "tests/support/sector_builder.h"
+#include "tests/support/temp_dir.h"
 
 template <typename R>
 std::vector<R> Records(const std::string& base) {
-    return ReadAll<R>(base + R::kExtension);
+    return ReadRecords<R>(base);
 }
 
 inline void WriteHeader(const std::string& base, int32_t version, const std::string& name = "Test sector",
@@ -81,14 +26,7 @@ inline void WriteHeader(const std::string& base, int32_t version, const std::str
 
 // A small sector: two systems, the first of three stars with planets 0..5, planet 0 with two
 // moons (the second a ring) and a race; one colony; one empire.
-struct SmallSector {
-    std::vector<SystemRecord> systems;
-    std::vector<PlanetRecord> planets;
-    std::vector<MoonRecord> moons;
-    std::vector<AlienRecord> races;
-    std::vector<ColonyRecord> colonies;
-    std::vector<EmpireRecord> empires;
-    std::vector<ContactRecord> contacts;
+struct SmallSector : SectorRecords {
 
     SmallSector() {
         SystemRecord s;

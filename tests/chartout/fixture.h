@@ -2,26 +2,12 @@
 // A small sector written with the record codecs: a double star with a named terran world
 // (a moon, a ring, a native race, a colony) and a belt, a single star with a gas giant, and a
 // nebula. Names carry commas, quotes, <, & and non-ASCII letters.
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "sector/record_file.h"
-#include "sector/records.h"
-#include "sector/sector_files.h"
 #include "sector/text.h"
-#include "tests/sector/temp_dir.h"
-
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+#include "tests/support/sector_builder.h"
+#include "tests/support/temp_dir.h"
 
 inline std::string Cp(const std::string& utf8) { return *Utf8ToCp1252(utf8); }
 
@@ -31,13 +17,6 @@ inline const std::string kSystemName = "Vand\"ar, <&> é";
 inline const std::string kPlanetName = "Terra, \"Nova\" <ü>";
 inline const std::string kMoonName = "Mond & Co, Ø";
 inline const std::string kRaceName = "Ölk \"Folk\", <&>";
-
-template <typename R>
-void WriteAll(const std::string& base, const std::vector<R>& records) {
-    RecordFile<R> f(base + R::kExtension, RecordFile<R>::Mode::Create);
-    for (const R& r : records) f.append(r);
-    f.close();
-}
 
 inline void WriteFixture(const std::string& base) {
     StartSector(base, Cp(kSectorName));
@@ -73,7 +52,7 @@ inline void WriteFixture(const std::string& base) {
     c.star_type = {15, 0, 0};
     c.first_planet = {3, 3, 3};
     c.x = -3, c.y = -4, c.z = 0;
-    WriteAll(base, std::vector<SystemRecord>{a, b, c});
+    WriteRecords(base, std::vector<SystemRecord>{a, b, c});
 
     PlanetRecord terra;
     terra.system_id = 0;
@@ -122,7 +101,7 @@ inline void WriteFixture(const std::string& base) {
     giant.pressure = 900.0f;
     giant.atmosphere = 1;
     giant.atmosphere_comp = 6;
-    WriteAll(base, std::vector<PlanetRecord>{terra, belt, giant});
+    WriteRecords(base, std::vector<PlanetRecord>{terra, belt, giant});
 
     MoonRecord moon;
     moon.planet_id = 0;
@@ -140,7 +119,7 @@ inline void WriteFixture(const std::string& base) {
     ring.orbit_radius = 20;
     ring.atmosphere = 6;
     ring.atmosphere_comp = 1;
-    WriteAll(base, std::vector<MoonRecord>{moon, ring});
+    WriteRecords(base, std::vector<MoonRecord>{moon, ring});
 
     AlienRecord race;
     race.planet_id = 0;
@@ -154,7 +133,7 @@ inline void WriteFixture(const std::string& base) {
     race.lifespan = 16;
     race.religion = 2;
     race.name = Cp(kRaceName);
-    WriteAll(base, std::vector<AlienRecord>{race});
+    WriteRecords(base, std::vector<AlienRecord>{race});
 
     ColonyRecord col;
     col.world_id = 0;
@@ -168,5 +147,5 @@ inline void WriteFixture(const std::string& base) {
     col.colony_age = 255;
     col.gnp = 1200;
     col.export_good = 1;
-    WriteAll(base, std::vector<ColonyRecord>{col});
+    WriteRecords(base, std::vector<ColonyRecord>{col});
 }

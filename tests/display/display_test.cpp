@@ -10,7 +10,7 @@
 #include "common/errors.h"
 #include "display/text_file.h"
 #include "display/texts.h"
-#include "../sector/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using namespace display;
 

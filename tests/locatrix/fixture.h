@@ -13,19 +13,10 @@
 #include <vector>
 
 #include "common/bits.h"
-#include "sector/record_file.h"
-#include "sector/records.h"
-#include "sector/sector_files.h"
 #include "sector/text.h"
+#include "tests/support/sector_builder.h"
 
 namespace fixture {
-
-template <typename R>
-void WriteAll(const std::string& base, const std::vector<R>& records) {
-    RecordFile<R> f(base + R::kExtension, RecordFile<R>::Mode::Create);
-    for (const R& r : records) f.append(r);
-    f.close();
-}
 
 inline SystemRecord System(int16_t x, int16_t y, std::vector<uint8_t> types, std::vector<uint8_t> subclasses,
                            int32_t firstPlanet, uint8_t planets) {
@@ -107,7 +98,7 @@ inline void Write(const std::string& base) {
         System(20, 0, {1}, {0}, 6, 0),      System(3, -2, {7}, {2}, 6, 0),
     };
     systems[0].name = "Home";
-    WriteAll(base, systems);
+    WriteRecords(base, systems);
 
     const Body terran{10, 3, 2, 15, 70, 12742, 10, 1.0f};
     const Body giant{3, 1, 6, -120, 0, 140000, 2, 900.0f};
@@ -128,14 +119,14 @@ inline void Write(const std::string& base) {
     planets[2].name = *Utf8ToCp1252("Deep, \"Blue\" \u00d8");
     planets[2].moon_count = 1, planets[2].first_moon = 0;
     planets[3].moon_count = 1, planets[3].first_moon = 1;
-    WriteAll(base, planets);
+    WriteRecords(base, planets);
 
     std::vector<MoonRecord> moons = {Moon(2, Body{1, 6, 1, -150, 0, 1500, 5, 0.0f}), Moon(3, ocean)};
     moons[1].temperature = 5;
     moons[1].name = "Wet Moon";
-    WriteAll(base, moons);
+    WriteRecords(base, moons);
 
-    WriteAll(base, std::vector<AlienRecord>{Race(0, 8, 5, 4), Race(4, 3, 18, 2)});
+    WriteRecords(base, std::vector<AlienRecord>{Race(0, 8, 5, 4), Race(4, 3, 18, 2)});
     ColonyRecord colony;
     colony.world_id = 2;
     colony.world_kind = 1;
@@ -143,7 +134,7 @@ inline void Write(const std::string& base) {
     colony.allegiance_id = 0;
     colony.population = 20;
     colony.colony_type = 9;
-    WriteAll(base, std::vector<ColonyRecord>{colony});
+    WriteRecords(base, std::vector<ColonyRecord>{colony});
 }
 
 }  // namespace fixture

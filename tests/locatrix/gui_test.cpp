@@ -15,7 +15,7 @@
 
 #include "locatrix/window/locatrix_window.h"
 #include "tests/locatrix/fixture.h"
-#include "tests/sector/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "ui/ui_services.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "locatrix/search/tables_out.h"
 #include "locatrix/search/search.h"
 #include "tests/locatrix/fixture.h"
-#include "tests/sector/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using namespace locatrix;
 

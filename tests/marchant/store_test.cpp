@@ -125,7 +125,7 @@ TEST(ForcesFiles, AFailedWriteLeavesTheOldForces) {
     const rlim_t limit = static_cast<rlim_t>(other.garrisons.size() * GarrisonRecord::kSize - 1);
     EXPECT_TRUE(FailsWithIoErrorUnderFileSizeLimit(limit, [&] { WriteForces(base, other); }));
     EXPECT_EQ(ReadText(base + ext::Nvy) + ReadText(base + ext::Gar) + ReadText(base + ext::Frc), before);
-    for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
         EXPECT_EQ(e.path().string().find(".saving-"), std::string::npos) << e.path();
         EXPECT_NE(e.path().extension(), ".commit") << e.path();
     }

@@ -6,7 +6,7 @@
 
 #include "common/diagnostics.h"
 #include "generator/generation/sweep.h"
-#include "tests/sector/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tharnex/fixture.h"
 
 inline const std::filesystem::path& GeneratedSectorFolder() {
@@ -18,20 +18,20 @@ inline const std::filesystem::path& GeneratedSectorFolder() {
         p.density = 40;
         p.seed = 1515;
         p.threads = 1;
-        p.settings_path = dir.path / "vandor.ini";  // absent: every weight at its default
+        p.settings_path = dir.path() / "vandor.ini";  // absent: every weight at its default
         SilentDiagnostics diagnostics;
         SweepMonitor monitor;
         SweepSector(p, diagnostics, monitor);
         return true;
     }();
     (void)made;
-    return dir.path;
+    return dir.path();
 }
 
 // A copy of the generated sector in dir; returns its base name.
 inline std::string CopyGeneratedSector(const TempDir& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(GeneratedSectorFolder())) {
-        std::filesystem::copy_file(entry.path(), dir.path / entry.path().filename());
+        std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
     }
     return dir.file("s");
 }

@@ -224,7 +224,7 @@ TEST(History, FailedOrCancelledBuildLeavesTheSectorByteIdentical) {
     // The new .col cannot be written in full: nothing of the sector changes.
     EXPECT_TRUE(FailsWithIoErrorUnderFileSizeLimit(ReadText(base + ".col").size() / 2, [&] { write_history(base, h); }));
     EXPECT_EQ(SectorBytes(base), before);
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         EXPECT_EQ(entry.path().string().find(".saving-"), std::string::npos) << "temporary file left behind";
     }
     // Cancelled half-way: nothing is written.

@@ -15,7 +15,7 @@
 #include "sector/record_access.h"
 #include "sector/sector_files.h"
 #include "sector/system_unit.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 // Three planets numbered 0..2 by diameter, and half a record of garbage after them.
@@ -96,7 +96,7 @@ TEST(RecordReaders, APipeInPlaceOfAFileIsRefusedWithoutBlocking) {
 // A file without read permission (as a user who cannot read it) is an IoError too.
 TEST(RecordReaders, AFileThatMayNotBeReadIsAnErrorNotEmpty) {
     TempDir dir;
-    std::filesystem::permissions(dir.path, std::filesystem::perms::all);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
     const std::string path = dir.file("s.pln");
     std::ofstream(path, std::ios::binary) << std::string(PlanetRecord::kSize * 2, '\0');
     ::chmod(path.c_str(), 0);

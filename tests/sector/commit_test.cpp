@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ struct Fixture {
         Put(base + ".con", "old contacts");
         Put(base + ".aln1", "companion");
     }
-    Files before() const { return Snapshot(dir.path); }
+    Files before() const { return Snapshot(dir.path()); }
     void change() const {
         SectorCommit c(base);
         c.replace(base + ".col", "new colonies");
@@ -59,7 +59,7 @@ struct Fixture {
         c.commit();
     }
     Files after() const {
-        Files f = Snapshot(dir.path);
+        Files f = Snapshot(dir.path());
         f.erase("S.aln1");
         f["S.col"] = "new colonies";
         f["S.con"] = "new contacts";
@@ -113,7 +113,7 @@ TEST(Commit, ChangesEveryFileTogetherAndLeavesNothingElse) {
     const Files expected = f.after();
     const Plan trace(-1, 0, false);
     f.change();
-    EXPECT_EQ(Snapshot(f.dir.path), expected);
+    EXPECT_EQ(Snapshot(f.dir.path()), expected);
     EXPECT_FALSE(HasPendingCommit(f.base));
 }
 
@@ -136,7 +136,7 @@ TEST(Commit, AFailedCallAnywhereLeavesTheOldStateOrTheNew) {
                 }
             }
             const SectorLock settle(f.base);  // what the next writer finds
-            const Files now = Snapshot(f.dir.path);
+            const Files now = Snapshot(f.dir.path());
             EXPECT_TRUE(now == old || now == fresh) << "errno " << e << " at call " << at;
             if (threw) {
                 EXPECT_EQ(now, old) << "a failed commit is reported as failed and undone, call " << at;
@@ -166,7 +166,7 @@ TEST(Commit, AKillAnywhereIsSettledByTheNextOpenerToOneState) {
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status)) << at;
         { const SectorLock next(f.base); }
-        const Files now = Snapshot(f.dir.path);
+        const Files now = Snapshot(f.dir.path());
         EXPECT_TRUE(now == old || now == fresh) << "killed at call " << at;
     }
 }
@@ -201,7 +201,7 @@ TEST(Commit, AnInterruptedSettleIsSettledAgain) {
                 waitpid(child, &status, 0);
             }
             { const SectorLock next(f.base); }
-            const Files now = Snapshot(f.dir.path);
+            const Files now = Snapshot(f.dir.path());
             EXPECT_TRUE(now == old || now == fresh) << (kill ? "killed" : "failed") << " at call " << at;
         }
     }
@@ -217,7 +217,7 @@ TEST(Commit, AFolderInAFilesPlaceIsRefusedBeforeAnythingChanges) {
     } catch (const IoError& e) {
         EXPECT_NE(std::string(e.what()).find("S.emp"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(Snapshot(f.dir.path), old);
+    EXPECT_EQ(Snapshot(f.dir.path()), old);
 }
 
 // A sector file that is a link is the user's: it is replaced as a link, never written through.
@@ -250,7 +250,7 @@ TEST(Commit, ADamagedJournalDecidedNothingAndIsDropped) {
     const Files old = f.before();
     Put(f.base + ".commit", "sector-commit 1\ngarbage");
     SettleBeforeReading(f.base);
-    EXPECT_EQ(Snapshot(f.dir.path), old);
+    EXPECT_EQ(Snapshot(f.dir.path()), old);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "sector/notes.h"
 #include "sector/record_file.h"
 #include "sector/sector_files.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/file_size_limit.h"
 
 namespace fs = std::filesystem;
@@ -173,7 +173,7 @@ TEST(Notes, AFailedSaveKeepsTheOldNotesAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(FailsWithIoErrorUnderFileSizeLimit(4, [&] { WriteNotes(path, {"new notes"}); }));
     EXPECT_TRUE(FailsWithIoErrorUnderFileSizeLimit(4, [&] { AppendNotes(path, {"more"}); }));
     EXPECT_EQ(ReadNotes(path), (std::vector<std::string>{"keep me"}));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(Notes, APipeInPlaceOfTheNotesNeverBlocks) {

@@ -9,7 +9,7 @@
 #include "common/errors.h"
 #include "sector/locations.h"
 #include "sector/settings.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 std::string Contents(const std::filesystem::path& path) {
@@ -62,9 +62,9 @@ TEST(Locations, InstalledStartSeedsTheSettingsOnceAndEntersTheDataFolder) {
     const auto before = std::filesystem::current_path();
     Locations l;
     l.mode = LocationMode::Installed;
-    l.settingsFile = dir.path / "config" / "quillon" / "vandor.ini";
-    l.settingsSeed = dir.path / "seed.ini";
-    l.workingDir = dir.path / "share" / "quillon";
+    l.settingsFile = dir.path() / "config" / "quillon" / "vandor.ini";
+    l.settingsSeed = dir.path() / "seed.ini";
+    l.workingDir = dir.path() / "share" / "quillon";
     std::ofstream(l.settingsSeed) << "[Stellar Probabilities]\nG_V=400\n";
 
     PrepareLocations(l);
@@ -79,7 +79,7 @@ TEST(Locations, InstalledStartSeedsTheSettingsOnceAndEntersTheDataFolder) {
 
 TEST(Settings, OneSaveRewritesTheFileWholeAndKeepsItsPermissions) {
     TempDir dir;
-    const auto path = dir.path / "vandor.ini";
+    const auto path = dir.path() / "vandor.ini";
     std::ofstream(path) << "[Other]\nKeep=me\n";
     std::filesystem::permissions(path, std::filesystem::perms(0640));
     SettingsFile ini(path);
@@ -88,12 +88,12 @@ TEST(Settings, OneSaveRewritesTheFileWholeAndKeepsItsPermissions) {
     EXPECT_NE(Contents(path).find("Keep=me"), std::string::npos);
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
     // Nothing is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(Settings, AFailedSaveLeavesTheOldFileAndNoTemporary) {
     TempDir dir;
-    const auto path = dir.path / "vandor.ini";
+    const auto path = dir.path() / "vandor.ini";
     const std::string old = "[Settings]\nHeight=1\n";
     std::ofstream(path) << old;
     SettingsFile ini(path);
@@ -111,13 +111,13 @@ TEST(Settings, AFailedSaveLeavesTheOldFileAndNoTemporary) {
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(Contents(path), old);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
     // A folder that cannot take the temporary file.
     if (geteuid() != 0) {
-        std::filesystem::permissions(dir.path, std::filesystem::perms(0500));
+        std::filesystem::permissions(dir.path(), std::filesystem::perms(0500));
         EXPECT_THROW(ini.writeInt("Settings", "Height", 2), IoError);
-        std::filesystem::permissions(dir.path, std::filesystem::perms(0700));
+        std::filesystem::permissions(dir.path(), std::filesystem::perms(0700));
         EXPECT_EQ(Contents(path), old);
     }
 }

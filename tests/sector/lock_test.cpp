@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "sector/sector_lock.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/lock_holder.h"
 
 TEST(SectorLock, AnotherProcessHoldingTheLockRefusesWithTheMessageUntilItEnds) {
@@ -30,7 +30,7 @@ TEST(SectorLock, NestedHoldersInOneProcessShareTheLockAndTheLastReleasesIt) {
         EXPECT_THROW(SectorLock{base}, IoError) << "an editor of a missing sector";
         EXPECT_FALSE(std::filesystem::exists(base + ".sun"));
         SectorLock outer(base, SunMissing::Create);
-        SectorLock inner(dir.path.string() + "/./s", std::chrono::milliseconds(0));  // other spelling
+        SectorLock inner(dir.path().string() + "/./s", std::chrono::milliseconds(0));  // other spelling
         SectorLock moved(std::move(inner));
     }
     // Released: a child process can take it at once.

@@ -5,11 +5,11 @@
 
 #include "sector/settings.h"
 #include "sector/text.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 TEST(Settings, DefaultsCaseInsensitivityAndUntouchedKeys) {
     TempDir dir;
-    const auto path = dir.path / "vandor.ini";
+    const auto path = dir.path() / "vandor.ini";
     SettingsFile ini(path);
     EXPECT_EQ(ini.readInt("Settings", "Height", 324), 324);  // no file yet
     std::ofstream(path) << "[Stellar Probabilities]\nG_V=400\nBad=abc\n[Other]\nKeep=me\n";

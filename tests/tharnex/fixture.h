@@ -1,56 +1,20 @@
 #pragma once
-// Small sectors written with the record codecs into a fresh temporary directory.
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
+// Small sectors for the library's tests, built with tests/support/sector_builder.h.
 #include <string>
 #include <vector>
 
 #include "common/bits.h"
-#include "sector/record_file.h"
-#include "sector/records.h"
-#include "sector/sector_files.h"
-#include "tests/sector/temp_dir.h"
+#include "tests/support/sector_builder.h"
+#include "tests/support/temp_dir.h"
 
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Sector {
+// A sector with the base name it is written to.
+struct Sector : SectorRecords {
     std::string base;
-    std::string name = "Rim <Alpha> & \"Co\"";
-    std::vector<SystemRecord> systems;
-    std::vector<PlanetRecord> planets;
-    std::vector<MoonRecord> moons;
-    std::vector<AlienRecord> races;
-    std::vector<ColonyRecord> colonies;
-    std::vector<ContactRecord> contacts;
-    std::vector<EmpireRecord> empires;
-
-    template <typename R>
-    void writeAll(const std::vector<R>& records) const {
-        RecordFile<R> f(base + R::kExtension, RecordFile<R>::Mode::Create);
-        for (const R& r : records) f.append(r);
-        f.close();
-    }
-    void write() const {
-        StartSector(base, name);
-        writeAll(systems);
-        writeAll(planets);
-        writeAll(moons);
-        writeAll(races);
-        writeAll(colonies);
-        writeAll(contacts);
-        writeAll(empires);
-    }
+    Sector() { name = "Rim <Alpha> & \"Co\""; }
+    void write() const { SectorRecords::write(base); }
     template <typename R>
     std::vector<R> read() const {
-        return ReadAll<R>(base + R::kExtension);
+        return ReadRecords<R>(base);
     }
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sector/block_file.h"
-#include "tests/sector/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tharnex/sector_access.h"
 
 using namespace tharnex;

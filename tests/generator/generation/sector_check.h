@@ -16,31 +16,13 @@
 #include "sector/record_file.h"
 #include "sector/records.h"
 #include "sector/sector_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace testing_support {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                (std::string("generation_") + info->test_suite_name() + "_" + info->name() + "_" +
-                 std::to_string(::getpid()));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string base(const std::string& name = "sector") const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using ::TempDir;
 
 struct Sector {
     std::vector<SystemRecord> systems;

@@ -48,7 +48,7 @@ ColonyRecord Colony(int32_t world, uint8_t kind, uint16_t race, uint16_t allegia
 // its people also live independently in system 0; race 5 owns a colony that is left out.
 struct ReportSector {
     TempDir dir;
-    std::string base = dir / "rep";
+    std::string base = dir.file("rep");
     std::vector<SystemRecord> systems{System(1, 2, 3), System(-4, 5, 6), System(10, 20, 30), System(0, 0, 0),
                                       System(-100, 200, -300)};
     std::vector<PlanetRecord> planets{Planet(4, 3, 3), Planet(2, 10, 3), Planet(0, 12), Planet(2, 8, 3)};
@@ -171,7 +171,7 @@ const char* const kRace3Report =
 TEST(ColoniesReport, ReportsEveryColonyOfTheRaceAndTheSystemsItControls) {
     ReportSector sector;
     sector.write();
-    const std::string out = sector.dir / "out";
+    const std::string out = sector.dir.file("out");
     WriteColoniesReport(sector.base, out, 3);
     EXPECT_EQ(ReadText(out + ".log"), kRace3Report);
 }
@@ -185,7 +185,7 @@ TEST(ColoniesReport, NamesStandBesideTheNumbers) {
     own.name = "Ulk";
     sector.write();
     WriteRecords(sector.base, std::vector<AlienRecord>{other, other, other, own});
-    const std::string out = sector.dir / "out";
+    const std::string out = sector.dir.file("out");
     WriteColoniesReport(sector.base, out, 3);
     const std::string text = ReadText(out + ".log");
     for (const char* line : {"world id  : 0  (Little)\n", "world id  : 1  (Kesh)\nsystem    : 2  (Vandér)\n",
@@ -201,7 +201,7 @@ TEST(ColoniesReport, ABigSectorIsReportedWhole) {
     sector.systems.resize(70001, System(7, 8, 9));
     sector.planets[1].system_id = 70000;
     sector.write();
-    const std::string out = sector.dir / "out";
+    const std::string out = sector.dir.file("out");
     WriteColoniesReport(sector.base, out, 3);
     const std::string text = ReadText(out + ".log");
     EXPECT_NE(text.find("system    : 70000\n"), std::string::npos);
@@ -213,7 +213,7 @@ TEST(ColoniesReport, ABigSectorIsReportedWhole) {
 TEST(ColoniesReport, RaceWithoutColoniesGivesTheHeadingsOnly) {
     ReportSector sector;
     sector.write();
-    const std::string out = sector.dir / "none";
+    const std::string out = sector.dir.file("none");
     WriteText(out + ".log", "old contents that must go\n");
     WriteColoniesReport(sector.base, out, 70000);
     EXPECT_EQ(ReadText(out + ".log"),
@@ -246,7 +246,7 @@ TEST(ColoniesReport, BadCodesAndMissingRecordsEndTheReportKeepingWhatWasWritten)
         ReportSector sector;
         c.damage(sector);
         sector.write();
-        const std::string out = sector.dir / "out";
+        const std::string out = sector.dir.file("out");
         if (c.rangeError) {
             EXPECT_THROW(WriteColoniesReport(sector.base, out, 3), RangeError);
         } else {
@@ -260,7 +260,7 @@ TEST(ColoniesReport, MissingSectorFileIsAnInputOutputError) {
     ReportSector sector;
     sector.write();
     std::filesystem::remove(sector.base + ".con");
-    EXPECT_THROW(WriteColoniesReport(sector.base, sector.dir / "out", 3), IoError);
+    EXPECT_THROW(WriteColoniesReport(sector.base, sector.dir.file("out"), 3), IoError);
 }
 
 }  // namespace

@@ -102,8 +102,8 @@ std::map<std::string, std::string> Snapshot(const std::string& base) {
 
 struct MergeFixture : ::testing::Test {
     TempDir dir;
-    std::string mainBase = dir / "main";
-    std::string addBase = dir / "add";
+    std::string mainBase = dir.file("main");
+    std::string addBase = dir.file("add");
     Sector added = ToAdd();
 
     void SetUp() override {
@@ -203,7 +203,7 @@ TEST_F(MergeFixture, FailureAtAnyWriteLeavesTheMainSectorAsItWas) {
 
 TEST_F(MergeFixture, AKillBeforeTheSystemsLeavesLooseRecordsThatTheNextMergeReplaces) {
     // The same merge, undisturbed, into a copy.
-    const std::string reference = dir / "reference";
+    const std::string reference = dir.file("reference");
     for (const char* e : {".sun", ".pln", ".mon", ".aln", ".cmt", ".nam", ".col", ".con", ".emp"}) {
         std::filesystem::copy_file(mainBase + e, reference + e);
     }
@@ -264,7 +264,7 @@ TEST_F(MergeFixture, ProblemsFoundBeforeWritingChangeNothing) {
 TEST_F(MergeFixture, MergingASectorIntoItselfIsRefused) {
     const auto before = Snapshot(mainBase);
     EXPECT_THROW(MergeSectors(mainBase, mainBase), SameSectorError);
-    EXPECT_THROW(MergeSectors(mainBase, dir / "./main"), SameSectorError);
+    EXPECT_THROW(MergeSectors(mainBase, dir.file("./main")), SameSectorError);
     EXPECT_EQ(Snapshot(mainBase), before);
 }
 
