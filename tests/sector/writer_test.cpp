@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "sector/commit.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/file_size_limit.h"
 
 namespace {
@@ -53,7 +53,7 @@ TEST(SectorWriter, ANewSectorAppearsWholeWithItsHeaderAndFirstSystem) {
     TempDir dir;
     const std::string base = dir.file("N");
     WriteOneSystem(base, SectorStart::New, "Fresh");
-    const Files files = Snapshot(dir.path);
+    const Files files = Snapshot(dir.path());
     std::vector<std::string> names;
     for (const auto& [n, bytes] : files) names.push_back(n);
     EXPECT_EQ(names, (std::vector<std::string>{"N.aln", "N.cmt", "N.col", "N.con", "N.emp", "N.mon", "N.nam", "N.pln", "N.sun"}));
@@ -73,9 +73,9 @@ TEST(SectorWriter, AFailedFirstWriteLeavesNothingAndTheOldSectorIsKept) {
             TempDir dir;
             const std::string base = dir.file("N");
             if (start == SectorStart::Replace) WriteOneSystem(base, SectorStart::New, "old");
-            const Files before = Snapshot(dir.path);
+            const Files before = Snapshot(dir.path());
             EXPECT_TRUE(FailsWithIoErrorUnderFileSizeLimit(limit, [&] { WriteOneSystem(base, start); })) << limit;
-            EXPECT_EQ(Snapshot(dir.path), before) << "limit " << limit;
+            EXPECT_EQ(Snapshot(dir.path()), before) << "limit " << limit;
             WriteOneSystem(base, start == SectorStart::Replace ? start : SectorStart::New);
             EXPECT_EQ(CountRecords(base).systems, 1);
         }
@@ -86,9 +86,9 @@ TEST(SectorWriter, ANewSectorIsRefusedWhereOneIsAndNothingChanges) {
     TempDir dir;
     const std::string base = dir.file("N");
     std::ofstream(base + ".cmt") << "only the notes are there";
-    const Files before = Snapshot(dir.path);
+    const Files before = Snapshot(dir.path());
     EXPECT_THROW(WriteOneSystem(base, SectorStart::New), SectorAlreadyExists);
-    EXPECT_EQ(Snapshot(dir.path), before);
+    EXPECT_EQ(Snapshot(dir.path()), before);
 }
 
 // Killed before any call of its birth, the sector is not there or there whole; the next
@@ -120,7 +120,7 @@ TEST(SectorWriter, AKillDuringTheBirthLeavesNoSectorOrAWholeOne) {
             WriteOneSystem(base, SectorStart::New);
         } catch (const SectorAlreadyExists&) {
         }
-        const Files now = Snapshot(dir.path);
+        const Files now = Snapshot(dir.path());
         EXPECT_EQ(now.size(), 9u) << "killed at call " << at;
         EXPECT_EQ(now.count("N.sun") ? now.at("N.sun").size() : 0, SystemRecord::kSize) << "killed at call " << at;
         EXPECT_TRUE(ReadSectorHeader(base)) << at;
@@ -161,7 +161,7 @@ TEST(SectorWriter, OfTwoWritersStartedTogetherExactlyOneMakesTheSector) {
         }
         EXPECT_EQ(made, 1);
         EXPECT_EQ(CountRecords(base).systems, 1);
-        EXPECT_EQ(Snapshot(dir.path).size(), 9u);
+        EXPECT_EQ(Snapshot(dir.path()).size(), 9u);
     }
 }
 
