@@ -205,7 +205,8 @@ int WritePoster(const std::string& path, const ChartData& data, const ChartStyle
             p.save();
             p.setClipRect(content);
             p.translate(content.left() - col * stepX, content.top() - row * stepY);
-            DrawPicture(p, chart, {});
+            const RectMm visible{col * stepX, row * stepY, content.width(), content.height()};
+            DrawPicture(p, chart, {}, &visible);
             p.restore();
             TileMarks(p, content, options.overlap, row, col, rows, cols);
         }

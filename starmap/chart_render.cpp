@@ -299,7 +299,7 @@ void DrawMap(QPainter& p, const PreparedChart& c, CellWindow w) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const double width = WindowWidth(c, w), height = WindowHeight(c, w);
-    p.setClipRect(QRectF(0, 0, width, height));
+    p.setClipRect(QRectF(0, 0, width, height), Qt::IntersectClip);
     p.fillRect(QRectF(0, 0, width, height), Qt::white);
     // The window's top left corner lands at the origin; columns keep their parity, so a window
     // starting on a lowered column starts half a hex down.
@@ -350,8 +350,8 @@ void DrawMap(QPainter& p, const PreparedChart& c, CellWindow w) {
     const auto& ss = c.style.subsectors;
     auto subOf = [&](Cell x) { return std::pair{x.col < 0 ? -1 : x.col / ss.cols, x.row < 0 ? -1 : x.row / ss.rows}; };
     if (c.style.subsectorLetters) {  // big faint letters under everything else
-        p.setPen(QColor(225, 228, 236));
-        p.setFont(MillimetreFont(std::min(ss.cols, ss.rows) * g.cellHeight() * 0.35, p.device(), true));
+        p.setPen(QColor(234, 236, 242));
+        p.setFont(MillimetreFont(std::min(ss.cols, ss.rows) * g.cellHeight() * 0.25, p.device(), true));
         const int across = ss.across(g.cols);
         for (int sr = r0 / ss.rows; sr <= (r1 - 1) / ss.rows; ++sr)
             for (int sc = c0 / ss.cols; sc <= (c1 - 1) / ss.cols; ++sc) {
@@ -617,7 +617,7 @@ PageSize PictureSize(const PreparedChart& c, CellWindow w) {
     return {width + 2 * margin, margin + title + WindowHeight(c, w) + 3 + legend + margin};
 }
 
-void DrawPicture(QPainter& p, const PreparedChart& c, CellWindow w) {
+void DrawPicture(QPainter& p, const PreparedChart& c, CellWindow w, const RectMm* visible) {
     const double margin = 8, title = 9;
     const PageSize size = PictureSize(c, w);
     p.fillRect(QRectF(0, 0, size.width, size.height), Qt::white);
@@ -635,7 +635,28 @@ void DrawPicture(QPainter& p, const PreparedChart& c, CellWindow w) {
     p.drawText(QRectF(margin, margin, size.width - 2 * margin, title), Qt::AlignLeft | Qt::AlignTop, heading);
     p.save();
     p.translate(margin, margin + title);
-    DrawMap(p, c, w);
+    if (visible) {
+        // Only the cells under the visible part, plus one all round; placed where they lie.
+        const CellWindow whole = c.clamp(w);
+        const bool hex = c.grid.grid == Grid::kHex;
+        const double stepX = hex ? 1.5 * c.grid.size : c.grid.size, stepY = c.grid.cellHeight();
+        const double x0 = visible->x - margin, y0 = visible->y - margin - title;
+        CellWindow part;
+        part.col = whole.col + std::max(0, static_cast<int>(std::floor(x0 / stepX)) - 1);
+        part.row = whole.row + std::max(0, static_cast<int>(std::floor(y0 / stepY)) - 1);
+        const int lastCol = whole.col + static_cast<int>(std::ceil((x0 + visible->w) / stepX)) + 1;
+        const int lastRow = whole.row + static_cast<int>(std::ceil((y0 + visible->h) / stepY)) + 1;
+        part.cols = std::min(lastCol, whole.col + whole.cols) - part.col;
+        part.rows = std::min(lastRow, whole.row + whole.rows) - part.row;
+        if (part.cols > 0 && part.rows > 0 && part.col < whole.col + whole.cols && part.row < whole.row + whole.rows) {
+            p.save();
+            p.translate(stepX * (part.col - whole.col), stepY * (part.row - whole.row));
+            DrawMap(p, c, part);
+            p.restore();
+        }
+    } else {
+        DrawMap(p, c, w);
+    }
     p.setPen(QPen(kInk, 0.3));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0, 0, WindowWidth(c, w), WindowHeight(c, w)));

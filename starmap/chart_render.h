@@ -74,7 +74,8 @@ struct PageSize {
     double width = 0, height = 0;
 };
 PageSize PictureSize(const PreparedChart& chart, CellWindow window);
-void DrawPicture(QPainter& painter, const PreparedChart& chart, CellWindow window);
+// `visible`, in the picture's mm, limits the map drawn to the cells it shows (a poster's tile).
+void DrawPicture(QPainter& painter, const PreparedChart& chart, CellWindow window, const RectMm* visible = nullptr);
 
 // A font `mm` millimetres high on the painter's device, in the painter's millimetre units.
 QFont MillimetreFont(double mm, const QPaintDevice* device, bool bold = false);

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "chartout/export/export.h"
+#include "chartout/export/maps.h"
 #include "chartout/export/output.h"
 #include "ui/frame/interrupt.h"
 #include "ui/frame/text_progress.h"
@@ -41,6 +42,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                        "box:X0,Y0,Z0,X1,Y1,Z1 or sphere:X,Y,Z,R in parsecs (default the whole sector)")
         ->option_text("REGION")
         ->check(Checked(ParseRegion, cl.options.region));
+    parser->add_option("--map", cl.options.map, "settings of map-svg, map-png, poster, booklet and sector: " + MapSettingsHelp())
+        ->option_text("SETTINGS")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::string error;
+                return ParseMapSettings(text, error) ? std::string() : error;
+            },
+            "", "map settings"));
     frame::AddForce(*parser, cl.force, "replace the files an earlier export of the sector left in OUTDIR");
     frame::AddProgressOptions(*parser, cl.progress);
     frame::AddSector(*parser, sector, frame::SectorUse::Read, "the sector's base name (or its .sun file)");
@@ -49,7 +58,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     cl.stop = frame::Parse(*parser, args);
     if (cl.stop) return cl;
     if (formats.empty()) {
-        if (!include.empty() || !region.empty() || cl.force)
+        if (!include.empty() || !region.empty() || !cl.options.map.empty() || cl.force)
             cl.stop = frame::Refuse("--format is required to export from the command line");
         else if (!outDir.empty())
             cl.stop = frame::Refuse("too many arguments (did you mean --format ... SECTOR OUTDIR?)");

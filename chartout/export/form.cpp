@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "chartout/export/maps.h"
+
 std::optional<ExportOptions> BuildOptions(const ExportForm& f, std::string& message) {
     ExportOptions o;
     o.sector = SectorBase(f.sector);
@@ -9,6 +11,11 @@ std::optional<ExportOptions> BuildOptions(const ExportForm& f, std::string& mess
     for (size_t i = 0; i < f.formats.size(); ++i)
         if (f.formats[i]) o.formats.push_back(kFormats[i].format);
     o.include = f.include;
+    o.map = f.map;
+    if (std::string error; !ParseMapSettings(f.map, error)) {
+        message = "Map settings: " + error + ".";
+        return std::nullopt;
+    }
     if (o.sector.empty()) {
         message = "Choose a sector to export.";
         return std::nullopt;

@@ -14,6 +14,7 @@ struct ExportForm {
     int regionKind = 0;                   // 0 whole sector, 1 box, 2 sphere
     std::array<int, 6> box{};             // x0 y0 z0 x1 y1 z1
     std::array<double, 4> sphere{0, 0, 0, 10};  // x y z radius
+    std::string map;                      // the flat map's settings
 };
 
 std::optional<ExportOptions> BuildOptions(const ExportForm& f, std::string& message);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chartout/export/charts.h"
+#include "chartout/export/maps.h"
 #include "chartout/export/tabular.h"
 #include "sector/sector_base.h"
 
@@ -25,6 +26,11 @@ constexpr FormatInfo kFormatRows[] = {
     {Format::Csv, "csv", "CSV, one file per record kind", MakeCsvWriter},
     {Format::Json, "json", "JSON, one document", MakeJson},
     {Format::JsonLines, "jsonl", "JSON Lines, one file per record kind", MakeJsonLines},
+    {Format::MapSvg, "map-svg", "Hex map, SVG", MakeMapSvgWriter},
+    {Format::MapPng, "map-png", "Hex map, PNG", MakeMapPngWriter},
+    {Format::Poster, "poster", "Hex map poster, PDF (one sheet or tiled)", MakePosterWriter},
+    {Format::Booklet, "booklet", "Subsector booklet with gazetteer, PDF", MakeBookletWriter},
+    {Format::SectorFile, "sector", "Tab-delimited sector files, 32 x 40 hexes each", MakeSectorFileWriter},
 };
 constexpr bool InEnumeratorOrder(std::span<const FormatInfo> rows) {
     for (size_t i = 0; i < rows.size(); ++i)

@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "chartout/export/maps.h"
 #include "chartout/export/export.h"
 #include "ui/progress_pump.h"
 #include "ui/sector_chooser.h"
@@ -53,6 +54,11 @@ ExportWindow::ExportWindow(UiServices& ui, QWidget* parent) : QWidget(parent), u
     outRow->addWidget(outDirEdit);
     outRow->addWidget(outBtn);
     files->addRow("Output folder:", outRow);
+    mapEdit = new QLineEdit;
+    mapEdit->setObjectName("MapSettingsEdit");
+    mapEdit->setPlaceholderText("grid=hex,jump=2,paper=A1,tile=A4,booklet=A4,width=3000");
+    mapEdit->setToolTip(QString::fromStdString("Settings of the hex map formats: " + MapSettingsHelp()));
+    files->addRow("Map settings:", mapEdit);
     root->addLayout(files);
 
     auto* columns = new QHBoxLayout;
@@ -149,6 +155,7 @@ ExportForm ExportWindow::form() const {
     ExportForm f;
     f.sector = sectorEdit->text().toStdString();
     f.outDir = outDirEdit->text().toStdString();
+    f.map = mapEdit->text().trimmed().toStdString();
     for (size_t i = 0; i < formatBoxes.size(); ++i) f.formats[i] = formatBoxes[i]->isChecked();
     for (size_t i = 0; i < includeBoxes.size(); ++i) f.include.*kIncludeFlags[i] = includeBoxes[i]->isChecked();
     f.regionKind = regionCombo->currentIndex();

@@ -30,6 +30,7 @@ public:
 
     QLineEdit* sectorEdit;
     QLineEdit* outDirEdit;
+    QLineEdit* mapEdit;
     std::array<QCheckBox*, kFormatCount> formatBoxes{};
     std::array<QCheckBox*, 6> includeBoxes{};
     QComboBox* regionCombo;

@@ -147,6 +147,39 @@ for kind, key in [("race", "races"), ("colony", "colonies")]:
     for i, (r, o) in enumerate(zip(rows, civ_doc[key])):
         same(r, o, f"civ {kind}[{i}]")
 
+# ---- The hex map of the same sector: SVG through xmllint and rsvg-convert, the PDFs through
+# pdfinfo, the sector files through the csv reader with tabs; owners carry their codes ----
+map_out = os.path.join(work, "map_out")
+subprocess.run([os.path.join(bindir, "chartout"), "--format", "map-svg,map-png,poster,booklet,sector",
+                "--map", "jump=2,tile=Letter,width=1200", civ, map_out], check=True, stdout=subprocess.DEVNULL,
+               stderr=subprocess.DEVNULL)
+svg = os.path.join(map_out, "civ_map.svg")
+expect(subprocess.run(["xmllint", "--noout", svg]).returncode == 0, "map SVG is well-formed XML")
+expect(subprocess.run(["rsvg-convert", "-o", os.path.join(work, "svg.png"), svg]).returncode == 0, "map SVG renders")
+with open(os.path.join(map_out, "civ_map.png"), "rb") as f:
+    head = f.read(24)
+expect(head[:8] == b"\x89PNG\r\n\x1a\n" and int.from_bytes(head[16:20], "big") == 1200, "PNG 1200 pixels across")
+for pdf, paper in [("civ_poster.pdf", "letter"), ("civ_booklet.pdf", "A4")]:
+    info = subprocess.run(["pdfinfo", os.path.join(map_out, pdf)], capture_output=True, text=True).stdout
+    pages = int(re.search(r"Pages:\s+(\d+)", info).group(1))
+    expect(pages >= 1 and f"({paper})" in info, f"{pdf}: {pages} pages of {paper}: {info}")
+tabs = sorted(f for f in os.listdir(map_out) if f.endswith(".tab"))
+expect(tabs == ["civ_sector_1_1.tab"], f"a 12-parsec sector fits one block: {tabs}")
+with open(os.path.join(map_out, tabs[0]), newline="", encoding="utf-8") as f:
+    reader = csv.DictReader(f, delimiter="\t")
+    rows = list(reader)
+expect(reader.fieldnames[:9] == ["Hex", "Name", "UWP", "Bases", "Remarks", "Zone", "PBG", "Allegiance", "Stars"],
+       f"sector file columns {reader.fieldnames}")
+expect(len(rows) > 20, f"sector file rows: {len(rows)}")
+for r in rows:
+    expect(re.fullmatch(r"(0[1-9]|1[0-2])(0[1-9]|1[0-2])", r["Hex"]) is not None, f"hex {r['Hex']} inside 12 x 12")
+    expect(re.fullmatch(r"[A-EX][0-9A-F]{6}-[0-9A-F]", r["UWP"]) is not None, f"world code {r['UWP']}")
+    expect(re.fullmatch(r"[A-Z][a-z]", r["Allegiance"]) is not None, f"allegiance {r['Allegiance']}")
+owned = {r["Allegiance"] for r in rows} - {"Na"}
+with open(os.path.join(map_out, tabs[0][:-4] + ".xml"), encoding="utf-8") as f:
+    meta = f.read()
+expect(owned and all(f'Code="{code}"' in meta for code in owned), f"every allegiance named in the metadata: {owned}")
+
 # ---- StarPlot: the real starconvert reads the export and finds every star ----
 conv = subprocess.run(["starconvert", os.path.join(out, "kors.starplot.layout"), os.path.join(out, "kors.starplot.txt"),
                        os.path.join(work, "kors.stars")], capture_output=True, text=True)
