@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
             run.save(*map, "map_top.png");
             map->setView(MapView::Free);
             run.save(*map, "map_rotated.png");
+            map->showHexMap(true);
+            QApplication::processEvents();
+            run.save(*map, "map_hex.png");
         }
         return 0;
     });

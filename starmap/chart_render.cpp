@@ -610,6 +610,40 @@ double DrawLegend(QPainter& p, const PreparedChart& c, CellWindow w, double widt
     return LegendHeight(c, w, width);
 }
 
+std::optional<VisiblePart> VisibleCells(const PreparedChart& c, CellWindow w, RectMm visible) {
+    const CellWindow whole = c.clamp(w);
+    const bool hex = c.grid.grid == Grid::kHex;
+    const double stepX = hex ? 1.5 * c.grid.size : c.grid.size, stepY = c.grid.cellHeight();
+    CellWindow part;
+    part.col = whole.col + std::max(0, static_cast<int>(std::floor(visible.x / stepX)) - 1);
+    part.row = whole.row + std::max(0, static_cast<int>(std::floor(visible.y / stepY)) - 1);
+    const int lastCol = whole.col + static_cast<int>(std::ceil(visible.right() / stepX)) + 1;
+    const int lastRow = whole.row + static_cast<int>(std::ceil(visible.bottom() / stepY)) + 1;
+    part.cols = std::min(lastCol, whole.col + whole.cols) - part.col;
+    part.rows = std::min(lastRow, whole.row + whole.rows) - part.row;
+    if (part.cols <= 0 || part.rows <= 0 || part.col >= whole.col + whole.cols || part.row >= whole.row + whole.rows)
+        return std::nullopt;
+    return VisiblePart{part, stepX * (part.col - whole.col), stepY * (part.row - whole.row)};
+}
+
+std::optional<Cell> CellAtPoint(const PreparedChart& c, PointMm p) {
+    // The nearest centre among the cells around the point's column and row.
+    const GridGeometry& g = c.grid;
+    const double stepX = g.grid == Grid::kHex ? 1.5 * g.size : g.size;
+    const int col0 = static_cast<int>(std::floor(p.x / stepX)), row0 = static_cast<int>(std::floor(p.y / g.cellHeight()));
+    std::optional<Cell> best;
+    double bestD = 0;
+    for (int col = col0 - 1; col <= col0 + 1; ++col)
+        for (int row = row0 - 1; row <= row0 + 1; ++row) {
+            if (col < 0 || row < 0 || col >= g.cols || row >= g.rows) continue;
+            const PointMm m = g.centre({col, row});
+            const double d = (m.x - p.x) * (m.x - p.x) + (m.y - p.y) * (m.y - p.y);
+            if (!best || d < bestD) best = Cell{col, row}, bestD = d;
+        }
+    if (best && bestD > g.cellWidth() * g.cellWidth()) return std::nullopt;
+    return best;
+}
+
 PageSize PictureSize(const PreparedChart& c, CellWindow w) {
     const double margin = 8, title = 9;
     const double width = std::max(WindowWidth(c, w), 150.0);
@@ -636,22 +670,11 @@ void DrawPicture(QPainter& p, const PreparedChart& c, CellWindow w, const RectMm
     p.save();
     p.translate(margin, margin + title);
     if (visible) {
-        // Only the cells under the visible part, plus one all round; placed where they lie.
-        const CellWindow whole = c.clamp(w);
-        const bool hex = c.grid.grid == Grid::kHex;
-        const double stepX = hex ? 1.5 * c.grid.size : c.grid.size, stepY = c.grid.cellHeight();
-        const double x0 = visible->x - margin, y0 = visible->y - margin - title;
-        CellWindow part;
-        part.col = whole.col + std::max(0, static_cast<int>(std::floor(x0 / stepX)) - 1);
-        part.row = whole.row + std::max(0, static_cast<int>(std::floor(y0 / stepY)) - 1);
-        const int lastCol = whole.col + static_cast<int>(std::ceil((x0 + visible->w) / stepX)) + 1;
-        const int lastRow = whole.row + static_cast<int>(std::ceil((y0 + visible->h) / stepY)) + 1;
-        part.cols = std::min(lastCol, whole.col + whole.cols) - part.col;
-        part.rows = std::min(lastRow, whole.row + whole.rows) - part.row;
-        if (part.cols > 0 && part.rows > 0 && part.col < whole.col + whole.cols && part.row < whole.row + whole.rows) {
+        const RectMm inMap{visible->x - margin, visible->y - margin - title, visible->w, visible->h};
+        if (const auto part = VisibleCells(c, w, inMap)) {
             p.save();
-            p.translate(stepX * (part.col - whole.col), stepY * (part.row - whole.row));
-            DrawMap(p, c, part);
+            p.translate(part->x, part->y);
+            DrawMap(p, c, part->cells);
             p.restore();
         }
     } else {

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -63,6 +65,15 @@ double WindowHeight(const PreparedChart& chart, CellWindow window);
 
 // The map of `window`, its top left corner at the painter's origin.
 void DrawMap(QPainter& painter, const PreparedChart& chart, CellWindow window);
+// The part of `window` under `visible` (mm from the window's top left), one cell more all round,
+// and where that part's top left lies in the window; nullopt when nothing is under it.
+struct VisiblePart {
+    CellWindow cells;
+    double x = 0, y = 0;
+};
+std::optional<VisiblePart> VisibleCells(const PreparedChart& chart, CellWindow window, RectMm visible);
+// The cell under a point (mm from the whole grid's top left), if it is inside the grid.
+std::optional<Cell> CellAtPoint(const PreparedChart& chart, PointMm point);
 
 // The key below a map: symbols, star classes and powers shown in `window`, the scale and where
 // the grid lies in the sector. Returns the height used, which LegendHeight tells beforehand.

@@ -1,7 +1,17 @@
 #include "starmap/map_widget.h"
 #include "ui/window_place.h"
 
+#include "starmap/chart_output.h"
+#include "starmap/hex_view.h"
+#include "ui/ui_services.h"
+
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -98,6 +108,7 @@ void StarMapCanvas::setLanesShown(bool shown) {
 
 void StarMapCanvas::setRoute(std::vector<int32_t> systems) {
     route_ = std::move(systems);
+    if (onRoute) onRoute(route_);
     update();
 }
 
@@ -334,6 +345,11 @@ StarMapView::StarMapView(QWidget* parent) : QWidget(parent) {
     FrontButton = button("FrontButton", "Front", "X across, Z up");
     SideButton = button("SideButton", "Side", "Y across, Z up");
     bar->addSpacing(12);
+    HexButton = button("HexButton", "Hex map", "The flat hex map of the slab on show: names, symbols, borders");
+    HexButton->setCheckable(true);
+    SaveImageButton = button("SaveImageButton", "Save image...", "The hex map as a PNG or SVG picture");
+    PrintButton = button("PrintButton", "Print...", "The hex map as a poster on the printer's paper");
+    bar->addSpacing(12);
     HomesBox = new QCheckBox("Native races", this);
     HomesBox->setObjectName("HomesBox");
     HomesBox->setChecked(true);
@@ -356,7 +372,11 @@ StarMapView::StarMapView(QWidget* parent) : QWidget(parent) {
     layout->addWidget(hint);
 
     canvas_ = new StarMapCanvas(this);
-    layout->addWidget(canvas_, 1);
+    hex_ = new HexMapCanvas(this);
+    stack_ = new QStackedWidget(this);
+    stack_->addWidget(canvas_);
+    stack_->addWidget(hex_);
+    layout->addWidget(stack_, 1);
 
     slabRow_ = new QWidget(this);
     auto* slab = new QHBoxLayout(slabRow_);
@@ -393,6 +413,20 @@ StarMapView::StarMapView(QWidget* parent) : QWidget(parent) {
     connect(SlabFrom, &QSlider::valueChanged, this, [this] { slabChanged(); });
     connect(SlabTo, &QSlider::valueChanged, this, [this] { slabChanged(); });
     canvas_->onHover = [this](const QString& text) { HoverLabel->setText(text.isEmpty() ? " " : text); };
+    hex_->onHover = canvas_->onHover;
+    hex_->onSystemClicked = [this](int32_t s) {
+        if (canvas_->onSystemClicked) canvas_->onSystemClicked(s);
+    };
+    canvas_->onRoute = [this](const std::vector<int32_t>& route) {
+        if (hex_->loaded()) hex_->setRoute(route);
+    };
+    hexReload_ = new QTimer(this);
+    hexReload_->setSingleShot(true);
+    hexReload_->setInterval(250);
+    connect(hexReload_, &QTimer::timeout, this, [this] { loadHexMap(); });
+    connect(HexButton, &QPushButton::toggled, this, [this](bool on) { showHexMap(on); });
+    connect(SaveImageButton, &QPushButton::clicked, this, [this] { askSaveImage(); });
+    connect(PrintButton, &QPushButton::clicked, this, [this] { print(); });
     resize(ui::FittedToScreen(QSize(1000, 860)));
 }
 
@@ -400,6 +434,8 @@ void StarMapView::openSector(const std::string& base) { setMap(LoadSectorMap(bas
 
 void StarMapView::setMap(SectorMap map, const std::string& base) {
     map_ = std::move(map);
+    base_ = base;
+    owners_.clear();
     canvas_->setMap(&map_, base);
     slabRow_->setVisible(map_.isCube());
     LanesBox->setVisible(!map_.lanes.empty());
@@ -411,11 +447,93 @@ void StarMapView::setMap(SectorMap map, const std::string& base) {
 void StarMapView::setColonies(std::vector<ColonyMark> colonies) {
     map_.colonies = std::move(colonies);
     canvas_->setOverlays(HomesBox->isChecked(), ColoniesBox->isChecked());
+    // The hex map's regions follow the same holdings.
+    owners_.assign(map_.systems.size(), -1);
+    for (const auto& c : map_.colonies)
+        if (c.system >= 0 && static_cast<size_t>(c.system) < owners_.size()) owners_[static_cast<size_t>(c.system)] = c.race;
+    if (hex_->loaded()) hex_->setOwners(owners_);
+}
+
+void StarMapView::loadHexMap() {
+    if (base_.empty()) return;
+    chart::Slab slab;
+    if (map_.isCube()) {  // the depth slab of the top view, as layers of Z
+        const double from = std::min(SlabFrom->value(), SlabTo->value()) / 1000.0;
+        const double to = std::max(SlabFrom->value(), SlabTo->value()) / 1000.0;
+        slab.zLo = static_cast<int>(std::floor(map_.minZ + from * (map_.maxZ - map_.minZ)));
+        slab.zHi = static_cast<int>(std::ceil(map_.minZ + to * (map_.maxZ - map_.minZ)));
+    }
+    WaitCursor wait;
+    hex_->load(base_, slab);
+    if (!owners_.empty()) hex_->setOwners(owners_);
+    std::vector<std::pair<int32_t, int32_t>> trade;
+    for (const auto& lane : map_.lanes) trade.push_back({lane.from, lane.to});
+    hex_->setTradeLanes(trade);
+}
+
+void StarMapView::showHexMap(bool on) {
+    if (HexButton->isChecked() != on) HexButton->setChecked(on);
+    if (on && !hex_->loaded()) loadHexMap();
+    stack_->setCurrentWidget(on ? static_cast<QWidget*>(hex_) : canvas_);
+    HomesBox->setEnabled(!on);
+    ColoniesBox->setEnabled(!on);
+}
+
+bool StarMapView::saveImage(const std::string& path, std::string& error) {
+    try {
+        if (!hex_->loaded()) loadHexMap();
+        if (!hex_->chart()) {
+            error = "No sector is open.";
+            return false;
+        }
+        const bool svg = path.size() >= 4 && QString::fromStdString(path.substr(path.size() - 4)).toLower() == ".svg";
+        if (svg) chart::WriteSvg(path, *hex_->chart());
+        else chart::WritePng(path, *hex_->chart());
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+void StarMapView::askSaveImage() {
+    QString filter;
+    const QString path = QFileDialog::getSaveFileName(this, "Save image", "map.png", "PNG picture (*.png);;SVG picture (*.svg)", &filter);
+    if (path.isEmpty()) return;
+    QString file = path;
+    if (!file.endsWith(".png", Qt::CaseInsensitive) && !file.endsWith(".svg", Qt::CaseInsensitive))
+        file += filter.contains("svg") ? ".svg" : ".png";
+    std::string error;
+    if (!saveImage(file.toStdString(), error)) QMessageBox::warning(this, "Error", QString::fromStdString(error));
+}
+
+void StarMapView::print() {
+    if (!hex_->loaded()) loadHexMap();
+    if (!hex_->chart()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    // The poster on one sheet of the printer's paper.
+    const chart::PreparedChart chart = chart::PrepareChart(hex_->data(), hex_->chart()->style, &printer);
+    QPainter p(&printer);
+    const QRectF page = printer.pageRect(QPrinter::Millimeter);
+    const double perMm = printer.resolution() / 25.4;
+    p.scale(perMm, perMm);
+    const chart::PageSize size = chart::PictureSize(chart, {});
+    const double scale = std::min(page.width() / size.width, page.height() / size.height);
+    p.translate((page.width() - size.width * scale) / 2, (page.height() - size.height * scale) / 2);
+    p.scale(scale, scale);
+    chart::DrawPicture(p, chart, {});
 }
 
 void StarMapView::setLanes(std::vector<MapLane> lanes) {
     map_.lanes = std::move(lanes);
     LanesBox->setVisible(!map_.lanes.empty());
+    if (hex_->loaded()) {
+        std::vector<std::pair<int32_t, int32_t>> trade;
+        for (const auto& lane : map_.lanes) trade.push_back({lane.from, lane.to});
+        hex_->setTradeLanes(trade);
+    }
     canvas_->invalidate();
 }
 
@@ -425,6 +543,11 @@ void StarMapView::setView(MapView view) {
 }
 
 void StarMapView::slabChanged() {
+    if (hex_->loaded() && map_.isCube()) {
+        // Read again once the slider rests (shown), or when next shown (hidden).
+        if (stack_->currentWidget() == hex_) hexReload_->start();
+        else hex_->clear();
+    }
     const double from = SlabFrom->value() / 1000.0, to = SlabTo->value() / 1000.0;
     canvas_->setSlab(from, to);
     const DepthRange r = SectorDepth(map_, canvas_->camera());

@@ -13,7 +13,10 @@
 #include "starmap/projection.h"
 #include "starmap/raster.h"
 
+class HexMapCanvas;
 class QCheckBox;
+class QStackedWidget;
+class QTimer;
 class QPainter;
 class QLabel;
 class QPushButton;
@@ -44,6 +47,7 @@ public:
 
     std::function<void(int32_t)> onSystemClicked;
     std::function<void(const QString&)> onHover;  // the hovered system's description, "" when none
+    std::function<void(const std::vector<int32_t>&)> onRoute;  // the route changed (the hex view follows)
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -95,8 +99,14 @@ public:
     void setLanes(std::vector<MapLane> lanes);
     StarMapCanvas* canvas() const { return canvas_; }
     void setView(MapView view);
+    // The flat hex map of the slab on show, instead of the points.
+    void showHexMap(bool on);
+    HexMapCanvas* hexCanvas() const { return hex_; }
+    // The hex map as PNG or SVG (by the extension); false with a message on failure.
+    bool saveImage(const std::string& path, std::string& error);
 
     QPushButton *TopButton, *FrontButton, *SideButton;
+    QPushButton *HexButton, *SaveImageButton, *PrintButton;
     QCheckBox *HomesBox, *ColoniesBox, *LanesBox;
     QSlider *SlabFrom, *SlabTo;
     QLabel* SlabLabel;
@@ -104,8 +114,16 @@ public:
 
 private:
     void slabChanged();
+    void loadHexMap();
+    void askSaveImage();
+    void print();
 
     SectorMap map_;
     StarMapCanvas* canvas_;
+    HexMapCanvas* hex_;
+    QStackedWidget* stack_;
+    QTimer* hexReload_;
+    std::string base_;
+    std::vector<int> owners_;  // by system, from the colonies handed in; empty = the sector's own
     QWidget* slabRow_;
 };
