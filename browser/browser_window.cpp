@@ -1,5 +1,7 @@
 #include "browser/browser_window.h"
 
+#include "browser/history_pane.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -374,6 +376,7 @@ bool BrowserWindow::OpenSector(const std::string& base) {
     Notebook->setCurrentIndex(0);
     navigation_->sectorOpened();
     watchSector();
+    loadChronicle();
     ShowCurrentRecord();
     if (!session_.upgradeError().empty()) {
         ui_.message("Error", "The sector could not be upgraded to the current format: " +
@@ -389,7 +392,7 @@ void BrowserWindow::watchSector() {
     // files of appends and in-place writes.
     const std::filesystem::path base(session_.base());
     QStringList paths{QString::fromStdString(base.has_parent_path() ? base.parent_path().string() : ".")};
-    for (const char* e : {ext::Sun, ext::Pln, ext::Mon, ext::Aln, ext::Col, ext::Con, ext::Emp, ext::Nam}) {
+    for (const char* e : {ext::Sun, ext::Pln, ext::Mon, ext::Aln, ext::Col, ext::Con, ext::Emp, ext::Nam, ext::Chr}) {
         const QString path = QString::fromStdString(SectorPath(session_.base(), e));
         if (QFileInfo::exists(path)) paths << path;
     }
@@ -428,8 +431,20 @@ void BrowserWindow::ReloadClick() {
     reload();
 }
 
+void BrowserWindow::loadChronicle() {
+    chronicle_ = {};
+    chronicleError_.clear();
+    eventNames_ = display::SectorChronicleNames(session_.base());
+    try {
+        chronicle_ = ReadChronicle(session_.base());
+    } catch (const std::exception& e) {
+        chronicleError_ = e.what();  // shown in the History panes; the pages work without it
+    }
+}
+
 void BrowserWindow::reload() {
     watchSector();  // files replaced by a rename are new files to watch
+    loadChronicle();
     ShowCurrentRecord();
     navigation_->sectorReloaded();
     if (empire_->isVisible()) {
@@ -466,6 +481,11 @@ void BrowserWindow::ShowCurrentRecord() {
             view = FillAlienPage(a->race, index);
         } else if (auto* c = std::get_if<ColonyOnShow>(&shown)) {
             view = FillColonyPage(c->colony, index, base);
+        }
+        if (!chronicleError_.empty()) {
+            view.list(kHistoryMemo) = {"The sector's chronicle could not be read: " + chronicleError_};
+        } else if (eventNames_) {
+            view.list(kHistoryMemo) = HistoryLines(chronicle_, shown, index, *eventNames_);
         }
     } catch (const std::exception& e) {
         pages_[PageSlot(kind)]->apply(PageView{});

@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "browser/library.h"
 #include "browser/session.h"
+#include "display/chronicle_text.h"
+#include "sector/chronicle.h"
 
 class BrowserNavigation;
 class BrowserPage;
@@ -135,6 +138,11 @@ private:
     std::filesystem::path settingsPath_;
     std::filesystem::path picturesDir_;
     BrowserSession session_;
+    // The sector's chronicle for the History panes, read when the sector opens or changes.
+    void loadChronicle();
+    Chronicle chronicle_;
+    std::string chronicleError_;
+    std::shared_ptr<display::ChronicleNames> eventNames_;
     BrowserPage* pages_[kPageCount] = {};
     NotesDialog* notes_;
     EmpireWindow* empire_;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fmt/format.h>
 
+#include "browser/history_pane.h"
+
 namespace {
 
 const char* KindName(PageKind page) {
@@ -72,6 +74,13 @@ std::vector<RecordLink> PageLinks(const RecordOnShow& shown, const PageView& vie
         if (col.world_kind == world_kind::kMoon) links.add("Edit121", -1, PageKind::Moons, col.world_id);
         links.add("Edit124", -1, PageKind::Aliens, col.race_id);
         if (col.allegiance_id != ColonyRecord::kIndependent) links.add("Edit125", -1, PageKind::Aliens, col.allegiance_id);
+    }
+    // The History pane: every event leads to the record it names last.
+    const auto history = view.lines(kHistoryMemo);
+    for (size_t k = 0; k < history.size(); ++k) {
+        if (const auto target = HistoryLineTarget(history[k])) {
+            links.add(kHistoryMemo, static_cast<int>(k), target->page, target->index);
+        }
     }
     return links.out;
 }

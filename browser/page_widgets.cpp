@@ -1,5 +1,6 @@
 #include "browser/page_widgets.h"
 
+#include "browser/history_pane.h"
 #include "browser/society_pages.h"
 
 #include <QGridLayout>
@@ -22,6 +23,14 @@ QString Joined(const std::vector<std::string>& lines) {
     QStringList list;
     for (const auto& l : lines) list << QString::fromStdString(l);
     return list.join('\n');
+}
+
+// What happened to the race, the colony's world or the system on show (history_pane.h).
+void AddHistoryPane(BrowserPage* p, int row, int columns) {
+    QPlainTextEdit* memo = p->addMemo(kHistoryMemo, "History", row, 0, 6, columns);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setMinimumHeight(90);
+    p->grid()->setRowStretch(row + 1, 1);
 }
 
 }  // namespace
@@ -303,6 +312,7 @@ BrowserPage* MakeStarPage(QWidget* parent) {
         p->addMemo(s.memo, "", 10, c, 6);
     }
     p->addButton("Button14", "&Save", 16, 0);
+    AddHistoryPane(p, 17, 3);
     Fit(p, "Edit69", "25.5 billions years");
     return p;
 }
@@ -355,6 +365,7 @@ BrowserPage* MakeAlienPage(QWidget* parent) {
     scores->addWidget(empire, 6, 2, 1, 2);
     scores->setColumnStretch(4, 1);
     p->grid()->addLayout(scores, 14, 2, 7, 4);
+    AddHistoryPane(p, 21, 3);
 
     Fit(p, "Edit91", "Totally alien");
     Fit(p, "Edit84", "Silicon non-crystalline");
@@ -391,7 +402,7 @@ BrowserPage* MakeColonyPage(QWidget* parent) {
     hint->hide();
     p->grid()->addWidget(hint, 15, 0, 1, 6);
     p->addButton("BuildColoniesBtn", "Build civilisations with Polisium", 16, 0)->hide();
-    p->grid()->setRowStretch(17, 1);
+    AddHistoryPane(p, 17, 2);
     Fit(p, "Edit136", "Exotic natural resource");
     Fit(p, "Edit137", "Exotic natural resource");
     FitList(p, "Memo13", "Military Academy");

@@ -4,11 +4,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <map>
 
 #include "browser/browser_window.h"
 #include "browser/navigation.h"
 #include "browser/page_widgets.h"
 #include "pictures/jpeg_loader.h"
+#include "sector/chronicle.h"
 #include "sector/record_access.h"
 #include "browser/tharnex_library.h"
 #include "starmap/map_widget.h"
@@ -31,7 +33,7 @@ int32_t Interesting(const std::string& base, PageKind kind) {
             if (p->moon_count > 0 && p->characteristics != CharacteristicSet{}) return i;
         }
     }
-    if (kind == PageKind::Stars) {
+    if (kind == PageKind::Stars && !HasChronicle(base)) {
         RecordReader<SystemRecord> sun(base + SystemRecord::kExtension);
         for (int32_t i = 0; i < kScanLimit; ++i) {
             auto s = sun.read(i);
@@ -39,7 +41,27 @@ int32_t Interesting(const std::string& base, PageKind kind) {
             if (s->star_count >= 2) return i;
         }
     }
-    return 0;
+    // The race, the colony and the system with the most history to show.
+    const Chronicle chronicle = [&] {
+        try {
+            return ReadChronicle(base);
+        } catch (const std::exception&) {
+            return Chronicle{};
+        }
+    }();
+    std::map<int32_t, int> counts;
+    for (const Event& e : chronicle.events) {
+        if (kind == PageKind::Aliens && e.race != kNoRace) ++counts[e.race];
+        if (kind == PageKind::Colony && e.kind == EventKind::kColonyCaptured && e.colony >= 0) counts[e.colony] += 10;
+        if (kind == PageKind::Colony && e.colony >= 0) ++counts[e.colony];
+        if (kind == PageKind::Stars && e.system >= 0) ++counts[e.system];
+    }
+    int32_t best = 0;
+    int most = 0;
+    for (const auto& [n, count] : counts) {
+        if (count > most) best = n, most = count;
+    }
+    return best;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "browser/history_pane.h"
 #include "browser/society_pages.h"
 #include "common/bits.h"
 #include "fixture.h"
@@ -266,3 +267,52 @@ TEST(EmpireWindowTest, RecordAndRelationsFromBothSides) {
 }
 
 }  // namespace
+
+// The History pane: a race's, a colony's world's and a system's events, each line leading to
+// the record it names last; a sector without a chronicle says why the pane is empty.
+TEST(HistoryPane, EachRecordShowsItsEventsLeadingToTheirRecords) {
+    Chronicle c;
+    c.calendar = {.present_year = 2300, .present_turn = 2, .turns = 3, .turn_years = 50};
+    Event found{.kind = EventKind::kColonyFounded, .cause = EventCause::kHabitable, .world_kind = 2, .turn = 1,
+                .year = 2250, .race = 3, .colony = 0, .world = 40, .system = 9};
+    Event met{.kind = EventKind::kFirstContact, .code = 1, .turn = 2, .year = 2300, .race = 3, .other = 7};
+    Event taken{.kind = EventKind::kColonyCaptured, .cause = EventCause::kOutmatched, .code = 26, .world_kind = 2,
+                .turn = 3, .year = 2350, .race = 7, .other = 3, .colony = 0, .world = 40, .system = 9};
+    c.events = {found, met, taken};
+    const display::ChronicleNames names = display::NumberNames();
+    AlienRecord race;
+    const auto ofRace = HistoryLines(c, AlienOnShow{race}, 3, names);
+    ASSERT_EQ(ofRace.size(), 3u);
+    EXPECT_EQ(ofRace[0], "2250  The Race 3 found a colony on moon 40 in system 9 (a world their people live on in the "
+                         "open). [moon 40]");
+    EXPECT_EQ(ofRace[1].substr(ofRace[1].size() - 8), "[race 7]") << "a meeting leads to the other race";
+    EXPECT_EQ(ofRace[2].rfind("(future) 2350  The Race 7 take moon 40", 0), 0u) << ofRace[2];
+    EXPECT_EQ(HistoryLines(c, AlienOnShow{race}, 5, names), std::vector<std::string>{
+                                                                "Nothing happened here in the sector's history."});
+
+    ColonyRecord colony;
+    colony.world_kind = 2;
+    colony.world_id = 40;
+    const auto ofColony = HistoryLines(c, ColonyOnShow{colony}, 0, names);
+    ASSERT_EQ(ofColony.size(), 2u);
+    EXPECT_EQ(ofColony[1].substr(ofColony[1].size() - 8), "[race 3]") << "a capture leads to the side it was taken from";
+    SystemRecord system;
+    EXPECT_EQ(HistoryLines(c, StarOnShow{system}, 9, names).size(), 2u);
+
+    struct Case {
+        std::string line;
+        std::optional<PageKind> page;
+        int32_t index;
+    };
+    for (const Case& k : {Case{"x [moon 40]", PageKind::Moons, 40}, Case{"x [system 9]", PageKind::Stars, 9},
+                          Case{"x [race 7]", PageKind::Aliens, 7}, Case{"x [ 12 ]", std::nullopt, 0},
+                          Case{"x [planet 3] and more", std::nullopt, 0}}) {
+        const auto target = HistoryLineTarget(k.line);
+        ASSERT_EQ(target.has_value(), k.page.has_value()) << k.line;
+        if (target) {
+            EXPECT_EQ(target->page, *k.page);
+            EXPECT_EQ(target->index, k.index);
+        }
+    }
+    EXPECT_EQ(HistoryLines(Chronicle{}, AlienOnShow{race}, 3, names).front().find("No history"), 0u);
+}
