@@ -26,10 +26,9 @@ QString Joined(const std::vector<std::string>& lines) {
 }
 
 // What happened to the race, the colony's world or the system on show (history_pane.h).
-void AddHistoryPane(BrowserPage* p, int row, int columns) {
-    QPlainTextEdit* memo = p->addMemo(kHistoryMemo, "History", row, 0, 6, columns);
+void AddHistoryPane(BrowserPage* p, int row, int columns, int rows = 6) {
+    QPlainTextEdit* memo = p->addMemo(kHistoryMemo, "History", row, 0, rows, columns);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memo->setMinimumHeight(90);
     p->grid()->setRowStretch(row + 1, 1);
 }
 
@@ -365,7 +364,8 @@ BrowserPage* MakeAlienPage(QWidget* parent) {
     scores->addWidget(empire, 6, 2, 1, 2);
     scores->setColumnStretch(4, 1);
     p->grid()->addLayout(scores, 14, 2, 7, 4);
-    AddHistoryPane(p, 21, 3);
+    // Under the first column, beside the character scores.
+    AddHistoryPane(p, 16, 1, 5);
 
     Fit(p, "Edit91", "Totally alien");
     Fit(p, "Edit84", "Silicon non-crystalline");
