@@ -54,6 +54,8 @@ BrowserNavigation::BrowserNavigation(BrowserWindow& window) : QObject(&window), 
     RecordLabel = new QLabel(" ", panel);
     RecordLabel->setObjectName("RecordLabel");
     RecordLabel->setAlignment(Qt::AlignCenter);
+    // Room for two lines at all times, so the buttons below never move.
+    RecordLabel->setMinimumHeight(2 * RecordLabel->fontMetrics().lineSpacing() + 2);
     auto* row = new QHBoxLayout;
     row->setSpacing(1);
     BackButton = SmallButton(panel, "BackButton", "<", "Back (Alt+Left)");
@@ -191,8 +193,13 @@ void BrowserNavigation::recordShown(const RecordOnShow& shown, const PageView& v
     decorateLinks();
     syncRecordBox();
     const int32_t count = s.count(s.page());
-    RecordLabel->setText(count > 0 ? QString("record %1 of %2").arg(s.currentIndex() + 1).arg(count)
-                                   : QString("no record"));
+    QString where = count > 0 ? QString("record %1 of %2").arg(s.currentIndex() + 1).arg(count) : QString("no record");
+    RecordLabel->setToolTip(where);
+    // The panel is narrow: a long count goes on a second line rather than lose its ends.
+    const QMargins m = window_.ButtonPanel->layout()->contentsMargins();
+    if (RecordLabel->fontMetrics().horizontalAdvance(where) > window_.ButtonPanel->width() - m.left() - m.right())
+        where.replace(" of ", "\nof ");
+    RecordLabel->setText(where);
     BackButton->setEnabled(!back_.empty());
     ForwardButton->setEnabled(!forward_.empty());
     if (map_) map_->canvas()->setCurrentSystem(s.currentSystem());

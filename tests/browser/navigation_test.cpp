@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -140,6 +141,21 @@ TEST_F(NavigationTest, EnterFollowsALinkAndLinesWithoutOneStayPut) {
     EXPECT_EQ(box("Edit125"), "Independant");
     doubleClick("Edit125", -1);
     EXPECT_EQ(place(), "Colony:1");
+}
+
+// The narrow panel shows "record n of N" whole up to 9,999,999 records (a sparse file: only the
+// count is read).
+TEST_F(NavigationTest, TheRecordLabelShowsLongCountsWhole) {
+    std::filesystem::resize_file(base + ".pln", int64_t{9'999'999} * PlanetRecord::kSize);
+    window->ReloadClick();
+    key(Qt::Key_End, Qt::ControlModifier);
+    auto* label = nav().RecordLabel;
+    EXPECT_EQ(label->text().replace('\n', ' '), "record 9999999 of 9999999");
+    const QMargins m = window->ButtonPanel->layout()->contentsMargins();
+    for (const QString& line : label->text().split('\n')) {
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), window->ButtonPanel->width() - m.left() - m.right()) << line.toStdString();
+    }
+    EXPECT_GE(label->height(), 2 * label->fontMetrics().lineSpacing());
 }
 
 TEST_F(NavigationTest, KeysMoveAndTheRecordBoxFollowsEveryMove) {
