@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <optional>
+
+#include "sector/record_access.h"
+#include "sector/text.h"
 
 #include "browser/history_pane.h"
 
@@ -25,8 +29,12 @@ public:
     void add(std::string control, int line, PageKind page, int64_t index) {
         if (index < 0 || index >= session_.count(page)) return;
         const auto i = static_cast<int32_t>(index);
-        out.push_back({std::move(control), line, page, i,
-                       fmt::format("Double-click or Enter: open {} {}", KindName(page), i)});
+        std::string tip = fmt::format("Double-click or Enter: open {} {}", KindName(page), i);
+        // A box shows a number: its tip names the record.
+        if (line < 0) {
+            if (const std::string name = NameOfRecord(page, i); !name.empty()) tip += " (" + name + ")";
+        }
+        out.push_back({std::move(control), line, page, i, std::move(tip)});
     }
     // Every line of a list that names a record.
     void lines(const PageView& view, const char* list, PageKind page) {
@@ -36,13 +44,25 @@ public:
     std::vector<RecordLink> out;
 
 private:
+    std::string NameOfRecord(PageKind page, int32_t i) const {
+        const std::string& base = session_.base();
+        std::optional<std::string> name;
+        switch (page) {
+        case PageKind::Planets: if (auto r = ReadRecordAt<PlanetRecord>(base, i)) name = r->name; break;
+        case PageKind::Moons: if (auto r = ReadRecordAt<MoonRecord>(base, i)) name = r->name; break;
+        case PageKind::Stars: if (auto r = ReadRecordAt<SystemRecord>(base, i)) name = r->name; break;
+        case PageKind::Aliens: if (auto r = ReadRecordAt<AlienRecord>(base, i)) name = r->name; break;
+        case PageKind::Colony: break;
+        }
+        return name ? Cp1252ToUtf8(*name) : std::string();
+    }
     const BrowserSession& session_;
 };
 
 }  // namespace
 
 int32_t BracketedNumber(const std::string& line) {
-    const size_t open = line.rfind('[');
+    const size_t open = line.find('[');  // a name after the number may hold brackets of its own
     if (open == std::string::npos) return -1;
     size_t k = open + 1;
     while (k < line.size() && line[k] == ' ') ++k;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/texts.h"
+#include "sector/text.h"
 
 struct PageView {
     std::map<std::string, std::string, std::less<>> boxes;                      // edit boxes and labels
@@ -30,6 +31,13 @@ struct PageView {
         return it == pictures.end() ? std::string() : it->second;
     }
 };
+
+// A list line with the record's name after it when it has one ("Rock [668]  Kesh"); the name
+// comes after the bracketed number, which the links read from the line's first '['.
+inline std::string WithName(std::string line, const std::string& cp1252Name) {
+    if (!cp1252Name.empty()) line += "  " + Cp1252ToUtf8(cp1252Name);
+    return line;
+}
 
 // Fixed-point text with a '.' decimal point whatever the locale.
 using display::Fixed;

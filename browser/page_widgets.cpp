@@ -421,6 +421,10 @@ EmpireWindow::EmpireWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->setContentsMargins(0, 0, 0, 0);
     page_ = new BrowserPage("Empire", "", this);
     layout->addWidget(page_);
+    RaceName = new QLabel(this);
+    RaceName->setObjectName("RaceName");
+    RaceName->setContentsMargins(8, 0, 8, 6);
+    layout->addWidget(RaceName);
     AddColumn(page_, 0, 0,
               {{"Edit1", "Race"}, {"Edit2", "Military power"}, {"Edit3", "Economic power"}, {"Edit11", "Trade bonus"},
                {"Edit4", "Planets"}, {"Edit5", "Captive planets"}, {"Edit6", "Moons"},
@@ -429,4 +433,10 @@ EmpireWindow::EmpireWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
               {{"Edit8", "Native population"}, {"Edit9", "Captive population"}, {"Edit10", "Subjects population"},
                {"Edit13", "Indep. population"}});
     page_->addMemo("Memo1", "Relations", 4, 1, 5);
+}
+
+void EmpireWindow::apply(const PageView& view) {
+    page_->apply(view);
+    const std::string name = view.box("RaceName");
+    RaceName->setText(name.empty() ? QString() : "Race: " + QString::fromStdString(name));
 }

@@ -53,7 +53,9 @@ BrowserPage* MakeColonyPage(QWidget* parent);
 class EmpireWindow : public QWidget {
 public:
     explicit EmpireWindow(QWidget* parent = nullptr);
-    void apply(const PageView& view) { page_->apply(view); }
+    void apply(const PageView& view);
+
+    QLabel* RaceName;  // the race's name beside its number
 
 private:
     BrowserPage* page_;

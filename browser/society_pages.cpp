@@ -141,6 +141,7 @@ std::optional<PageView> FillEmpireWindow(int32_t race, const std::string& base) 
     if (!e) return std::nullopt;
     PageView v;
     v.set("Edit1", std::to_string(race));
+    if (auto a = ReadRecordAt<AlienRecord>(base, race)) v.set("RaceName", Cp1252ToUtf8(a->name));
     v.set("Edit2", std::to_string(e->military_power));
     v.set("Edit3", std::to_string(e->economic_power) + " MCr");
     v.set("Edit11", std::to_string(e->trade_bonus) + " MCr");
@@ -159,8 +160,12 @@ std::optional<PageView> FillEmpireWindow(int32_t race, const std::string& base) 
     for (int64_t k = 0; k < n; ++k) {
         auto c = con.read(k);
         if (!c) break;
-        if (c->race_a == race) relations.push_back(std::to_string(c->race_b) + " " + NameOf(RelationNames, c->relation));
-        if (c->race_b == race) relations.push_back(std::to_string(c->race_a) + " " + NameOf(RelationNames, c->relation));
+        auto line = [&](uint16_t other) {
+            const auto a = ReadRecordAt<AlienRecord>(base, other);
+            return WithName(std::to_string(other) + " " + NameOf(RelationNames, c->relation), a ? a->name : "");
+        };
+        if (c->race_a == race) relations.push_back(line(c->race_b));
+        if (c->race_b == race) relations.push_back(line(c->race_a));
     }
     return v;
 }

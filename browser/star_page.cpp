@@ -95,7 +95,7 @@ PageView FillStarPage(const SystemRecord& s, int32_t index, const std::string& b
             const int64_t n = static_cast<int64_t>(s.first_planet[i]) + j;
             auto p = pln.read(n);
             if (!p) break;
-            lines.push_back(NameOf(PlanetTypeShortNames, p->planet_type) + "  [ " + std::to_string(n) + " ]");
+            lines.push_back(WithName(NameOf(PlanetTypeShortNames, p->planet_type) + "  [ " + std::to_string(n) + " ]", p->name));
         }
     }
 

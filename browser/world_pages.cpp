@@ -145,7 +145,7 @@ PageView FillPlanetPage(const PlanetRecord& p, int32_t index, const std::string&
             const int64_t n = static_cast<int64_t>(p.first_moon) + k;
             auto m = mon.read(n);
             if (!m) break;
-            moons.push_back(NameOf(PlanetTypeShortNames, m->moon_type) + " [" + std::to_string(n) + "]");
+            moons.push_back(WithName(NameOf(PlanetTypeShortNames, m->moon_type) + " [" + std::to_string(n) + "]", m->name));
             if (IsRing(m->moon_type)) ringed = true;
         }
     }
@@ -155,7 +155,10 @@ PageView FillPlanetPage(const PlanetRecord& p, int32_t index, const std::string&
         for (int c = 1; c <= characteristic::kCount; ++c) {
             if (!TestFlag(p.characteristics, c)) continue;
             std::string line = NameOf(CharacteristicNames, c);
-            if (c == kIntelligentLife) line += " [" + std::to_string(p.alien_id) + "]";
+            if (c == kIntelligentLife) {
+                line += " [" + std::to_string(p.alien_id) + "]";
+                if (auto race = ReadRecordAt<AlienRecord>(base, p.alien_id)) line = WithName(line, race->name);
+            }
             chars.push_back(line);
         }
         if (chars.empty()) chars.push_back("None");

@@ -18,6 +18,7 @@ namespace polisium {
 std::vector<RaceRow> NativeRaces(const std::string& base) {
     std::vector<RaceRow> rows;
     RecordReader<PlanetRecord> planets(base + ext::Pln);
+    RecordReader<SystemRecord> systems(base + ext::Sun);
     RecordStream<AlienRecord> races(base + ext::Aln);
     AlienRecord race;
     while (races.next(race)) {
@@ -29,7 +30,18 @@ std::vector<RaceRow> NativeRaces(const std::string& base) {
         row.spatialAge = a->spatial_age == 0 ? "none" : fmt::format("{} centuries", a->spatial_age);
         const int64_t home = HomePlanet(*a);
         const auto planet = planets.read(home);
-        row.home = planet ? fmt::format("planet {} in system {}", home, planet->system_id) : "missing";
+        if (!planet) {
+            row.home = "missing";
+        } else {
+            // Names first where the worlds have them, the record numbers beside.
+            const auto system = systems.read(planet->system_id);
+            const std::string world = planet->name.empty() ? fmt::format("planet {}", home)
+                                                           : fmt::format("{} (planet {})", Cp1252ToUtf8(planet->name), home);
+            const std::string where = !system || system->name.empty()
+                                          ? fmt::format("system {}", planet->system_id)
+                                          : fmt::format("{} (system {})", Cp1252ToUtf8(system->name), planet->system_id);
+            row.home = world + " in " + where;
+        }
         rows.push_back(std::move(row));
     }
     return rows;

@@ -112,7 +112,7 @@ TEST_F(BrowserGuiTest, OpensAndNavigatesEveryPageToItsEnds) {
     EXPECT_EQ(window->ComboBox1->count(), game_system::kCount);
     EXPECT_EQ(window->ComboBox1->currentText(), "Standard");
     EXPECT_EQ(box("Edit1"), "0");
-    EXPECT_EQ(memo("Memo1"), "Rock [0]\nRing [1]");
+    EXPECT_EQ(memo("Memo1"), "Rock [0]  M0\nRing [1]  R1");
 
     struct PageEnds {
         PageKind kind;
@@ -424,7 +424,7 @@ TEST_F(BrowserGuiTest, CopiesAThreeStarSystemIntoATargetWithTenPlanets) {
     button("Button14")->click();
     window->Button9->click();
     EXPECT_EQ(box("Edit62"), "2");
-    EXPECT_EQ(memo("Memo3"), "Terran  [ 7 ]\nRock  [ 8 ]");
+    EXPECT_EQ(memo("Memo3"), "Terran  [ 7 ]  P0\nRock  [ 8 ]  P1");
 }
 
 TEST_F(BrowserGuiTest, GoToColonyAndPictures) {

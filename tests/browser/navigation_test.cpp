@@ -127,10 +127,11 @@ TEST_F(NavigationTest, EveryKindOfLinkLandsOnItsRecordAndBackReturns) {
 TEST_F(NavigationTest, EnterFollowsALinkAndLinesWithoutOneStayPut) {
     show(PageKind::Planets, 0);
     auto* traits = window->findChild<QPlainTextEdit*>("Memo2");
-    EXPECT_EQ(traits->toPlainText(), "Int. Lifeforms [0]\nColony");
+    EXPECT_EQ(traits->toPlainText(), "Int. Lifeforms [0]  Zorg\nColony");
     doubleClick("Memo2", 1);  // "Colony" leads nowhere
     EXPECT_EQ(place(), "Planets:0");
     auto* system = window->findChild<QLineEdit*>("Edit118");
+    EXPECT_EQ(system->toolTip(), "Double-click or Enter: open system 0 (Sol)");  // a number's record by name
     EXPECT_EQ(system->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_FALSE(system->toolTip().isEmpty());
     system->setFocus();

@@ -246,6 +246,11 @@ TEST(EmpireWindowTest, RecordAndRelationsFromBothSides) {
     e.spare = 99;
     s.empires = {EmpireRecord{}, e};
     s.contacts = {{1, 4, 3}, {5, 6, 2}, {2, 1, 1}};
+    // Races 1 and 2 are named, 4 is not: names stand beside the numbers where there are any.
+    s.races.resize(5, s.races[0]);
+    s.races[1].name = "Vek";
+    s.races[2].name = "Ulk";
+    s.races[4].name = "";
     s.write(base);
     const auto v = FillEmpireWindow(1, base);
     ASSERT_TRUE(v.has_value());
@@ -256,7 +261,8 @@ TEST(EmpireWindowTest, RecordAndRelationsFromBothSides) {
         {"Edit13", "11 millions"},
     };
     for (const auto& [box, text] : expected) EXPECT_EQ(v->box(box), text) << box;
-    EXPECT_EQ(v->lines("Memo1"), (Lines{"4 Trade", "2 War"}));
+    EXPECT_EQ(v->lines("Memo1"), (Lines{"4 Trade", "2 War  Ulk"}));
+    EXPECT_EQ(v->box("RaceName"), "Vek");
 
     EXPECT_FALSE(FillEmpireWindow(2, base).has_value());  // past the end of .emp
     WriteRecords<EmpireRecord>(base, {});

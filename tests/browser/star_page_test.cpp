@@ -30,9 +30,9 @@ TEST(StarPageTest, ThreeStarSystem) {
         {"Edit80", "1"},
     };
     for (const auto& [box, text] : expected) EXPECT_EQ(v.box(box), text) << box;
-    EXPECT_EQ(v.lines("Memo3"), (std::vector<std::string>{"Terran  [ 0 ]", "Rock  [ 1 ]"}));
-    EXPECT_EQ(v.lines("Memo4"), (std::vector<std::string>{"Rock  [ 2 ]", "Gas Giant  [ 3 ]", "Rock  [ 4 ]"}));
-    EXPECT_EQ(v.lines("Memo5"), (std::vector<std::string>{"Rock  [ 5 ]"}));
+    EXPECT_EQ(v.lines("Memo3"), (std::vector<std::string>{"Terran  [ 0 ]  P0", "Rock  [ 1 ]  P1"}));
+    EXPECT_EQ(v.lines("Memo4"), (std::vector<std::string>{"Rock  [ 2 ]  P2", "Gas Giant  [ 3 ]  P3", "Rock  [ 4 ]  P4"}));
+    EXPECT_EQ(v.lines("Memo5"), (std::vector<std::string>{"Rock  [ 5 ]  P5"}));
     EXPECT_EQ(v.picture("Image3"), "yellowsun.jpg");
     EXPECT_EQ(v.picture("Image4"), "redsun.jpg");
     EXPECT_EQ(v.picture("Image5"), "whitedwarf.jpg");
@@ -54,7 +54,7 @@ TEST(StarPageTest, NebulaAndCompanionClearing) {
     for (const char* box : {"Edit70", "Edit71", "Edit72", "Edit73", "Edit79", "Edit74", "Edit75", "Edit76", "Edit77",
                             "Edit80"})
         EXPECT_EQ(v.box(box), "") << box;
-    EXPECT_EQ(v.lines("Memo3"), std::vector<std::string>{"Rock  [ 6 ]"});
+    EXPECT_EQ(v.lines("Memo3"), std::vector<std::string>{"Rock  [ 6 ]  P6"});
 
     SystemRecord two = s.systems[0];
     two.star_count = 2;
@@ -91,7 +91,7 @@ TEST(StarPageTest, PlanetListsStopAtTheEndOfTheFile) {
     s.planet_count = {255, 1, 1};
     s.first_planet = {5, -4, 100000};
     const PageView v = FillStarPage(s, 0, base);
-    EXPECT_EQ(v.lines("Memo3"), (std::vector<std::string>{"Rock  [ 5 ]", "Rock  [ 6 ]"}));
+    EXPECT_EQ(v.lines("Memo3"), (std::vector<std::string>{"Rock  [ 5 ]  P5", "Rock  [ 6 ]  P6"}));
     EXPECT_TRUE(v.lines("Memo4").empty());
     EXPECT_TRUE(v.lines("Memo5").empty());
 }

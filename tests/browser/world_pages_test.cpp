@@ -151,7 +151,8 @@ TEST_F(PlanetPageTest, CharacteristicsColonyAndMoons) {
     p.alien_id = 7;
     const PageView v = fill(p);
     EXPECT_EQ(v.lines("Memo2"), (std::vector<std::string>{"Tidal Lock", "Int. Lifeforms [7]", "Colony"}));
-    EXPECT_EQ(v.lines("Memo1"), (std::vector<std::string>{"Rock [0]", "Ring [1]"}));
+    // Named moons carry their names after the fixed text.
+    EXPECT_EQ(v.lines("Memo1"), (std::vector<std::string>{"Rock [0]  M0", "Ring [1]  R1"}));
     EXPECT_EQ(v.picture("Image1"), "ring_garden.jpg");
     EXPECT_EQ(lib.calls.back(), "magnetic tidal");
 
@@ -165,7 +166,7 @@ TEST_F(PlanetPageTest, MoonListStopsAtTheEndOfTheFile) {
     PlanetRecord p = Terran();
     p.first_moon = 1;
     p.moon_count = 200;
-    EXPECT_EQ(fill(p).lines("Memo1"), std::vector<std::string>{"Ring [1]"});
+    EXPECT_EQ(fill(p).lines("Memo1"), std::vector<std::string>{"Ring [1]  R1"});
     p.first_moon = -3;
     p.moon_count = 2;
     EXPECT_TRUE(fill(p).lines("Memo1").empty());
