@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sector/chronicle.h"
 #include "sector/commit.h"
 #include "sector/records.h"
 #include "tharnex/document.h"
@@ -28,14 +29,22 @@ struct SectorFiles {
     std::optional<ColonyRecord> colonyOn(int world_kind, int64_t world);
     // "Zor [3]"; "Race 3" for an unnamed race; "race 3 (missing)" past the end of .aln.
     std::string raceLabel(int64_t race);
+    // The sector's chronicle, read once on first use (empty without a .chr file).
+    const Chronicle& chronicle();
+    std::string chronicleError;  // why a chronicle that is there could not be read
 
 private:
     std::optional<std::vector<ColonyRecord>> colonies_;
+    std::optional<Chronicle> chronicle_;
 };
 
 // The system log: the overview table of every body, then each star's section.
 void AddOverview(Document& doc, SectorFiles& files, const SystemRecord& system);
 void AddStar(Document& doc, SectorFiles& files, const SystemRecord& system, int star, uint8_t game_system);
+
+// A "History" section of the events given, in chronicle order; nothing at all when the sector
+// has no chronicle, so logs of such sectors stay as they were.
+void AddHistory(Document& doc, SectorFiles& files, const std::vector<const Event*>& events);
 
 // The short block of a native race inside a system log.
 void AddRaceSummary(Document& doc, SectorFiles& files, const AlienRecord& race, int64_t number, uint8_t game_system);

@@ -13,6 +13,7 @@
 
 #include "common/errors.h"
 #include "display/text_file.h"
+#include "display/chronicle_text.h"
 #include "display/texts.h"
 #include "sector/block_file.h"
 #include "sector/block_reader.h"
@@ -481,6 +482,30 @@ void WriteSummary(Text& text, const SectorFacts& f) {
                    f.races.size(), f.colonies);
 }
 
+// What the Empires section tells of a race's history: its wars and what changed hands.
+bool IsWarOrChange(EventKind kind) {
+    switch (kind) {
+        case EventKind::kWarDeclared:
+        case EventKind::kWarEnded:
+        case EventKind::kColonyCaptured:
+        case EventKind::kColonyLost:
+        case EventKind::kColonyBreaksAway:
+        case EventKind::kCapitalFounded:
+        case EventKind::kCapitalMoved:
+        case EventKind::kEmpireFalls:
+            return true;
+        case EventKind::kHomeWorld:
+        case EventKind::kReachesSpace:
+        case EventKind::kEmpireFounded:
+        case EventKind::kColonyFounded:
+        case EventKind::kFirstContact:
+        case EventKind::kTradeAgreed:
+        case EventKind::kCount:
+            return false;
+    }
+    return false;
+}
+
 void WriteEmpires(Text& text, const std::string& base, const SectorFacts& f) {
     Put(text, "\nEmpires\n-------\n");
     const std::vector<EmpireRecord> empires = ReadAll<EmpireRecord>(base + ext::Emp);
@@ -502,6 +527,27 @@ void WriteEmpires(Text& text, const std::string& base, const SectorFacts& f) {
     }
     std::stable_sort(relations.begin(), relations.end(),
                      [](const Relation& a, const Relation& b) { return a.race < b.race; });
+    // The wars and the changes of hands, by race, when the sector keeps its chronicle.
+    Chronicle chronicle;
+    try {
+        chronicle = ReadChronicle(base);
+    } catch (const IoError& e) {
+        fmt::format_to(fmt::appender(text), "(The sector's chronicle could not be read: {})\n", e.what());
+    }
+    std::vector<std::vector<const Event*>> changes;
+    for (const Event& e : chronicle.events) {
+        if (!IsWarOrChange(e.kind)) continue;
+        for (const uint16_t r : {e.race, e.other}) {
+            if (r == kNoRace) continue;
+            if (changes.size() <= r) changes.resize(size_t{r} + 1);
+            if (changes[r].empty() || changes[r].back() != &e) changes[r].push_back(&e);
+        }
+    }
+    std::shared_ptr<display::ChronicleNames> names;
+    if (!changes.empty()) {
+        names = display::SectorChronicleNames(base);
+        names->race = [&f](uint16_t r) { return r < f.names.size() && !f.names[r].empty() ? f.names[r] : "Race " + std::to_string(r); };
+    }
     // About 300 bytes for a race with an empire, 60 for a contact line.
     text.reserve(text.size() + 300 * empires.size() + 64 * relations.size() + 32 * f.races.size());
     auto out = fmt::appender(text);
@@ -526,6 +572,10 @@ void WriteEmpires(Text& text, const std::string& base, const SectorFacts& f) {
             const std::string& partner = rel->other < f.names.size() ? f.names[rel->other] : std::string();
             fmt::format_to(out, "  Contact with {}race {}{}: {}\n", partner.empty() ? "" : partner + " (", rel->other,
                            partner.empty() ? "" : ")", Name(RelationNames, rel->relation));
+        }
+        if (r < changes.size() && !changes[r].empty()) {
+            Put(text, "  Wars and changes:\n");
+            for (const Event* e : changes[r]) fmt::format_to(out, "    {}  {}\n", e->year, display::EventText(*e, *names));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/bits.h"
+#include "display/chronicle_text.h"
 #include "display/texts.h"
 #include "display/verdicts.h"
 #include "sector/codes.h"
@@ -131,6 +132,40 @@ const std::vector<ColonyRecord>& SectorFiles::colonies() {
         colonies_ = ReadAll<ColonyRecord>(base + ColonyRecord::kExtension);
     }
     return *colonies_;
+}
+
+const Chronicle& SectorFiles::chronicle() {
+    if (!chronicle_) {
+        try {
+            chronicle_ = ReadChronicle(base);
+        } catch (const IoError& e) {
+            chronicle_ = Chronicle{};  // the log is written without it, and says why
+            chronicleError = e.what();
+        }
+    }
+    return *chronicle_;
+}
+
+void AddHistory(Document& doc, SectorFiles& files, const std::vector<const Event*>& events) {
+    const Chronicle& c = files.chronicle();
+    if (!files.chronicleError.empty()) {
+        doc.open("History");
+        doc.line("The sector's chronicle could not be read: " + files.chronicleError);
+        doc.close();
+        return;
+    }
+    if (c.empty()) return;
+    doc.open("History");
+    if (events.empty()) doc.line("Nothing happened here in the sector's history.");
+    const auto names = display::SectorChronicleNames(files.base);
+    std::vector<std::vector<std::string>> rows(2);
+    for (const Event* e : events) {
+        const bool future = e->turn > c.calendar.present_turn;
+        rows[0].push_back(std::to_string(e->year) + (future ? " (future)" : ""));
+        rows[1].push_back(display::EventText(*e, *names));
+    }
+    for (size_t i = 0; i < rows[0].size(); ++i) doc.field(rows[0][i], rows[1][i]);
+    doc.close();
 }
 
 std::optional<ColonyRecord> SectorFiles::colonyOn(int kind, int64_t world) {
@@ -275,6 +310,7 @@ void AddRaceFull(Document& doc, SectorFiles& files, const AlienRecord& r, int64_
     AddColonies(doc, files, number);
     AddEmpire(doc, files, number);
     AddContacts(doc, files, number);
+    if (number >= 0 && number < kNoRace) AddHistory(doc, files, EventsOfRace(files.chronicle(), static_cast<uint16_t>(number)));
 }
 
 }  // namespace tharnex

@@ -51,6 +51,7 @@ Document SystemLog(SectorFiles& files, const SystemRecord& system, int32_t numbe
     doc.field("Stars", fmt::format("{}: {}", stars, starList));
     AddOverview(doc, files, system);
     for (int i = 1; i <= stars; ++i) AddStar(doc, files, system, i, game_system);
+    AddHistory(doc, files, EventsOfSystem(files.chronicle(), number));
     return doc;
 }
 

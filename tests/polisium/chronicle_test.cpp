@@ -13,6 +13,7 @@
 #include "sector/chronicle.h"
 #include "tharnex/colony_rules.h"
 #include "tharnex/history.h"
+#include "tharnex/tharnex.h"
 
 using namespace tharnex;
 
@@ -258,4 +259,41 @@ TEST(Chronicle, CommandLinePrintsTheChronicleFiltered) {
     EXPECT_NE(text.find(" go to war with the "), std::string::npos) << text;
     EXPECT_EQ(run({"--chronicle", "--race", "Nobody at all", base}, text), 2);
     EXPECT_EQ(run({"--batch", "--from", "3", base}, text), 2) << "--from belongs to --chronicle";
+}
+
+// The logs tell a race's and a system's history and the report each empire's wars and changes,
+// once the sector has a chronicle; without one they are as they always were.
+TEST(Chronicle, LogsAndReportTellTheHistoryOnlyWhenThereIsOne) {
+    TempDir dir;
+    const std::string base = CopyGeneratedSector(dir);
+    const auto alienLog = [&](uint16_t race) {
+        std::ostringstream log;
+        main_alienlog(base, race, 0, 0, log);
+        return log.str();
+    };
+    const auto systemLog = [&](int32_t system) {
+        main_starlog(base, dir.file("system.log"), system, 0, 0);
+        return ReadText(dir.file("system.log"));
+    };
+    const auto report = [&] {
+        main_map(base, dir.file("report"), false, false, false, true);
+        return ReadText(dir.file("report.map"));
+    };
+    write_history(base, build_history(base, Warlike()));
+    const Chronicle c = ReadChronicle(base);
+    const Event& capture = *std::find_if(c.events.begin(), c.events.end(),
+                                         [](const Event& e) { return e.kind == EventKind::kColonyCaptured; });
+    const std::string withRace = alienLog(capture.race), withSystem = systemLog(capture.system), withReport = report();
+    for (const std::string* text : {&withRace, &withSystem}) {
+        EXPECT_NE(text->find("History\n"), std::string::npos);
+        EXPECT_NE(text->find(std::to_string(capture.year) + ": The "), std::string::npos);
+        EXPECT_NE(text->find(" take "), std::string::npos) << "the capture is told";
+    }
+    EXPECT_NE(withReport.find("  Wars and changes:\n"), std::string::npos);
+
+    std::filesystem::remove(base + ".chr");
+    const std::string plainRace = alienLog(capture.race), plainSystem = systemLog(capture.system), plainReport = report();
+    EXPECT_EQ(plainRace, withRace.substr(0, withRace.find("\nHistory\n")));
+    EXPECT_EQ(plainSystem.find("History\n"), std::string::npos);
+    EXPECT_EQ(plainReport.find("Wars and changes"), std::string::npos);
 }
