@@ -256,6 +256,80 @@ const Column<ColonyRow> kColony[] = {
     {"import", [](const ColonyRow& r) { return Name<TradeGoodsNames>(r.rec.import_good); }},
 };
 
+// Shares of a world's capacity and wants, 0..1 in steps of 1/255 as the trade file keeps them.
+template <int G>
+Value Makes(const TradeWorldRow& r) { return D(Share(r.rec.makes[G])); }
+template <int G>
+Value Needs(const TradeWorldRow& r) { return D(Share(r.rec.needs[G])); }
+static_assert(trade_goods::kCount == 11, "a makes_ and a needs_ column per good");
+Value PartnerWorld(const TradeWorldRow& r, size_t k) {
+    return r.rec.partners[k].world < 0 ? Value{} : I(r.rec.partners[k].world);
+}
+Value PartnerVolume(const TradeWorldRow& r, size_t k) {
+    return r.rec.partners[k].world < 0 ? Value{} : D(Mcr(r.rec.partners[k].volume));
+}
+const char* LaneClassName(uint8_t kind) {
+    constexpr const char* kNames[] = {"trace", "minor", "major", "main"};
+    return kind < std::size(kNames) ? kNames[kind] : "";
+}
+
+const Column<TradeWorldRow> kTradeWorld[] = {
+    {"id", [](const TradeWorldRow& r) { return I(r.id); }},
+    {"colony_id", [](const TradeWorldRow& r) { return r.rec.colony < 0 ? Value{} : I(r.rec.colony); }},
+    {"race_id", [](const TradeWorldRow& r) { return I(r.rec.race); }},
+    {"owner_id", [](const TradeWorldRow& r) { return r.rec.owner == ColonyRecord::kIndependent ? Value{} : I(r.rec.owner); }},
+    {"world_kind", [](const TradeWorldRow& r) { return S(r.rec.world_kind == world_kind::kMoon ? "moon" : "planet"); }},
+    {"world_id", [](const TradeWorldRow& r) { return I(r.rec.world_id); }},
+    {"system_id", [](const TradeWorldRow& r) { return I(r.rec.system); }},
+    {"x_pc", [](const TradeWorldRow& r) { return I(r.rec.x); }},
+    {"y_pc", [](const TradeWorldRow& r) { return I(r.rec.y); }},
+    {"z_pc", [](const TradeWorldRow& r) { return I(r.rec.z); }},
+    {"starport_code", [](const TradeWorldRow& r) { return I(r.rec.starport); }},
+    {"starport", [](const TradeWorldRow& r) { return Name<StarportNames>(r.rec.starport); }},
+    {"tech_level", [](const TradeWorldRow& r) { return I(r.rec.tech); }},
+    {"production_mcr", [](const TradeWorldRow& r) { return D(Shortest(r.rec.production)); }},
+    {"wealth_mcr_per_million", [](const TradeWorldRow& r) { return D(Shortest(r.rec.wealth)); }},
+    {"makes_food", &Makes<0>},
+    {"makes_metals", &Makes<1>},
+    {"makes_radioactives", &Makes<2>},
+    {"makes_precious", &Makes<3>},
+    {"makes_crystals", &Makes<4>},
+    {"makes_gems", &Makes<5>},
+    {"makes_fuel", &Makes<6>},
+    {"makes_industrial", &Makes<7>},
+    {"makes_hitech", &Makes<8>},
+    {"makes_luxuries", &Makes<9>},
+    {"makes_lifesupport", &Makes<10>},
+    {"needs_food", &Needs<0>},
+    {"needs_metals", &Needs<1>},
+    {"needs_radioactives", &Needs<2>},
+    {"needs_precious", &Needs<3>},
+    {"needs_crystals", &Needs<4>},
+    {"needs_gems", &Needs<5>},
+    {"needs_fuel", &Needs<6>},
+    {"needs_industrial", &Needs<7>},
+    {"needs_hitech", &Needs<8>},
+    {"needs_luxuries", &Needs<9>},
+    {"needs_lifesupport", &Needs<10>},
+    {"exports_mcr", [](const TradeWorldRow& r) { return D(Mcr(r.rec.exports)); }},
+    {"imports_mcr", [](const TradeWorldRow& r) { return D(Mcr(r.rec.imports)); }},
+    {"partners", [](const TradeWorldRow& r) { return I(r.rec.partner_count); }},
+    {"partner1_world", [](const TradeWorldRow& r) { return PartnerWorld(r, 0); }},
+    {"partner1_mcr", [](const TradeWorldRow& r) { return PartnerVolume(r, 0); }},
+    {"partner2_world", [](const TradeWorldRow& r) { return PartnerWorld(r, 1); }},
+    {"partner2_mcr", [](const TradeWorldRow& r) { return PartnerVolume(r, 1); }},
+    {"partner3_world", [](const TradeWorldRow& r) { return PartnerWorld(r, 2); }},
+    {"partner3_mcr", [](const TradeWorldRow& r) { return PartnerVolume(r, 2); }},
+};
+
+const Column<LaneRow> kLane[] = {
+    {"from_system_id", [](const LaneRow& r) { return I(r.rec.from); }},
+    {"to_system_id", [](const LaneRow& r) { return I(r.rec.to); }},
+    {"volume_mcr", [](const LaneRow& r) { return D(Mcr(r.rec.volume)); }},
+    {"class_code", [](const LaneRow& r) { return I(r.rec.kind); }},
+    {"class", [](const LaneRow& r) { return S(LaneClassName(r.rec.kind)); }},
+};
+
 }  // namespace
 
 std::span<const Column<WalkedSystem>> SystemColumns() { return kSystem; }
@@ -264,3 +338,5 @@ std::span<const Column<PlanetRow>> PlanetColumns() { return kPlanet; }
 std::span<const Column<MoonRow>> MoonColumns() { return kMoon; }
 std::span<const Column<RaceRow>> RaceColumns() { return kRace; }
 std::span<const Column<ColonyRow>> ColonyColumns() { return kColony; }
+std::span<const Column<TradeWorldRow>> TradeWorldColumns() { return kTradeWorld; }
+std::span<const Column<LaneRow>> LaneColumns() { return kLane; }

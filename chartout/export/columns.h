@@ -11,6 +11,7 @@
 
 #include "chartout/export/sector_walk.h"
 #include "sector/records.h"
+#include "sector/trade_file.h"
 
 // Code names are views of static text, so the common case allocates nothing.
 using Value = std::variant<std::monostate, int64_t, double, bool, std::string, std::string_view>;
@@ -39,6 +40,15 @@ struct ColonyRow {
     std::optional<int64_t> system;
 };
 
+// The sector's stored trade (polisium --trade): a world's economy and trade, a link's volume.
+struct TradeWorldRow {
+    int64_t id;  // index into the trade file's worlds
+    const TradeWorldRecord& rec;
+};
+struct LaneRow {
+    const TradeLaneRecord& rec;
+};
+
 template <typename Row>
 struct Column {
     const char* name;
@@ -51,6 +61,8 @@ std::span<const Column<PlanetRow>> PlanetColumns();
 std::span<const Column<MoonRow>> MoonColumns();
 std::span<const Column<RaceRow>> RaceColumns();
 std::span<const Column<ColonyRow>> ColonyColumns();
+std::span<const Column<TradeWorldRow>> TradeWorldColumns();
+std::span<const Column<LaneRow>> LaneColumns();
 
 // A record string (Windows-1252) as UTF-8.
 std::string Text(const std::string& recordString);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <unordered_map>
 
 #include "sector/commit.h"
 
@@ -20,6 +21,35 @@ namespace {
 
 // Progress is reported at most this often, counted in systems.
 constexpr int64_t kProgressStep = 4096;
+
+// The worlds and lanes of a current trade file, those in the region (a lane with either end in
+// it). No trade file is no trade; a damaged or outdated one is said so and left out.
+void ExportTrade(const ExportOptions& o, std::vector<std::unique_ptr<Writer>>& writers, ExportReport& report) {
+    std::optional<TradeFile> trade;
+    try {
+        trade = ReadTradeFile(o.sector);
+    } catch (const IoError& e) {
+        report.warnings.push_back(std::string("trade left out: ") + e.what());
+        return;
+    }
+    if (!trade) return;
+    if (!TradeIsCurrent(*trade, CountRecords(o.sector))) {
+        report.warnings.push_back("trade left out: the trade file is older than the sector (polisium --trade renews it)");
+        return;
+    }
+    std::vector<TradeWorldRow> worlds;
+    std::unordered_map<int32_t, bool> inRegion;  // system -> in the region
+    for (size_t i = 0; i < trade->worlds.size(); ++i) {
+        const TradeWorldRecord& w = trade->worlds[i];
+        const bool in = o.region.contains(w.x, w.y, w.z);
+        inRegion[w.system] = in;
+        if (in) worlds.push_back({static_cast<int64_t>(i), w});
+    }
+    std::vector<LaneRow> lanes;
+    for (const TradeLaneRecord& l : trade->lanes)
+        if (inRegion[l.from] || inRegion[l.to]) lanes.push_back({l});
+    for (auto& w : writers) w->trade(worlds, lanes);
+}
 
 }  // namespace
 
@@ -88,6 +118,7 @@ ExportResult RunExport(const ExportOptions& in, const Progress& progress) {
                 if (w->wantsColonies()) w->colony(row);
         }
     }
+    if (o.include.trade) ExportTrade(o, writers, result.report);
     for (auto& w : writers) w->finish(result.report);
     report(1.0);
     return result;

@@ -31,6 +31,7 @@ std::string FormatKeys();
 // Record kinds a user can leave out.
 struct Include {
     bool systems = true, stars = true, planets = true, moons = true, races = true, colonies = true;
+    bool trade = true;  // the stored trade's worlds and lanes, when the sector has a current one
 };
 
 struct Region {

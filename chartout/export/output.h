@@ -60,6 +60,8 @@ public:
     virtual void system(const WalkedSystem& s) = 0;
     virtual void race(const RaceRow&) {}
     virtual void colony(const ColonyRow&) {}
+    // The stored trade's worlds and lanes in the region, after the colonies.
+    virtual void trade(const std::vector<TradeWorldRow>&, const std::vector<LaneRow>&) {}
     virtual void finish(ExportReport& report) = 0;
 };
 

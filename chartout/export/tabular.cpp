@@ -181,8 +181,9 @@ struct CsvChunk {
 
 class CsvWriter final : public Writer {
 public:
-    explicit CsvWriter(const ExportOptions& o) : inc_(o.include) {
-        const std::string stem = (std::filesystem::path(o.outDir) / StemOf(o.sector)).string();
+    explicit CsvWriter(const ExportOptions& o)
+        : inc_(o.include), stem_((std::filesystem::path(o.outDir) / StemOf(o.sector)).string()) {
+        const std::string& stem = stem_;
         if (inc_.systems) systems_.emplace(stem + "_systems.csv", SystemColumns());
         if (inc_.stars) stars_.emplace(stem + "_stars.csv", StarColumns());
         if (inc_.planets) planets_.emplace(stem + "_planets.csv", PlanetColumns());
@@ -202,8 +203,16 @@ public:
     }
     void race(const RaceRow& r) override { races_->row(r); }
     void colony(const ColonyRow& c) override { colonies_->row(c); }
+    void trade(const std::vector<TradeWorldRow>& worlds, const std::vector<LaneRow>& lanes) override {
+        tradeWorlds_.emplace(stem_ + "_trade_worlds.csv", TradeWorldColumns());
+        for (const TradeWorldRow& w : worlds) tradeWorlds_->row(w);
+        lanes_.emplace(stem_ + "_trade_lanes.csv", LaneColumns());
+        for (const LaneRow& l : lanes) lanes_->row(l);
+    }
     void finish(ExportReport& report) override {
         if (chunks_) chunks_->drain();
+        if (tradeWorlds_) tradeWorlds_->finish(report);
+        if (lanes_) lanes_->finish(report);
         if (systems_) systems_->finish(report);
         if (stars_) stars_->finish(report);
         if (planets_) planets_->finish(report);
@@ -235,6 +244,9 @@ private:
     }
 
     Include inc_;
+    std::string stem_;
+    std::optional<CsvTable<TradeWorldRow>> tradeWorlds_;
+    std::optional<CsvTable<LaneRow>> lanes_;
     std::optional<CsvTable<WalkedSystem>> systems_;
     std::optional<CsvTable<StarRow>> stars_;
     std::optional<CsvTable<PlanetRow>> planets_;
@@ -322,6 +334,8 @@ struct JsonColumns {
     KeyedColumns<MoonRow> moons{MoonColumns()};
     KeyedColumns<RaceRow> races{RaceColumns()};
     KeyedColumns<ColonyRow> colonies{ColonyColumns()};
+    KeyedColumns<TradeWorldRow> tradeWorlds{TradeWorldColumns()};
+    KeyedColumns<LaneRow> lanes{LaneColumns()};
 };
 
 template <typename Row>
@@ -458,6 +472,22 @@ public:
         ++colonies_;
         file_.spill();
     }
+    void trade(const std::vector<TradeWorldRow>& worlds, const std::vector<LaneRow>& lanes) override {
+        if (inc_.races) open(kRaces);
+        if (inc_.colonies) open(kColonies);
+        open(kTradeWorlds);
+        for (const TradeWorldRow& w : worlds) {
+            Object(file_.out(), cols_.tradeWorlds, w);
+            file_.spill();
+        }
+        open(kTradeLanes);
+        for (const LaneRow& l : lanes) {
+            Object(file_.out(), cols_.lanes, l);
+            file_.spill();
+        }
+        tradeWorlds_ = static_cast<int64_t>(worlds.size());
+        lanes_ = static_cast<int64_t>(lanes.size());
+    }
     void finish(ExportReport& report) override {
         if (inc_.races) open(kRaces);
         if (inc_.colonies) open(kColonies);
@@ -466,16 +496,17 @@ public:
         file_.endLine();
         file_.finish();
         report.written.push_back(fmt::format("{}: {} systems, {} races, {} colonies", file_.path(), systems_,
-                                             races_, colonies_));
+                                             races_, colonies_) +
+                                 (tradeWorlds_ < 0 ? "" : fmt::format(", {} trade worlds, {} lanes", tradeWorlds_, lanes_)));
     }
 
 private:
     // The document's arrays come in one order and each key once: a section is opened at its
     // first record, or at the end when it had none, and never again (a reader keeps only the
     // last of two equal keys, so a reopened section would hide everything written before it).
-    enum Section { kSystems, kRaces, kColonies };
+    enum Section { kSystems, kRaces, kColonies, kTradeWorlds, kTradeLanes };
     void open(Section next) {
-        static constexpr std::string_view kKeys[] = {"systems", "races", "colonies"};
+        static constexpr std::string_view kKeys[] = {"systems", "races", "colonies", "trade_worlds", "trade_lanes"};
         if (next <= section_) return;
         JsonOut& w = file_.out();
         w.EndArray();
@@ -488,7 +519,7 @@ private:
     JsonColumns cols_;
     JsonFile file_;
     Section section_ = kSystems;
-    int64_t systems_ = 0, races_ = 0, colonies_ = 0;
+    int64_t systems_ = 0, races_ = 0, colonies_ = 0, tradeWorlds_ = -1, lanes_ = 0;
 };
 
 // One chunk of systems as JSON Lines: about 10 KB a system, so chunks are kept small.
@@ -501,8 +532,9 @@ struct JsonChunk {
 // JSON Lines: one file per record kind, one JSON value per line; systems nest as above.
 class JsonLinesWriter final : public Writer {
 public:
-    explicit JsonLinesWriter(const ExportOptions& o) : inc_(o.include) {
-        const std::string stem = (std::filesystem::path(o.outDir) / StemOf(o.sector)).string();
+    explicit JsonLinesWriter(const ExportOptions& o)
+        : inc_(o.include), stem_((std::filesystem::path(o.outDir) / StemOf(o.sector)).string()) {
+        const std::string& stem = stem_;
         if (inc_.systems || inc_.stars || inc_.planets || inc_.moons) systems_.emplace(stem + "_systems.jsonl");
         if (inc_.races) races_.emplace(stem + "_races.jsonl");
         if (inc_.colonies) colonies_.emplace(stem + "_colonies.jsonl");
@@ -525,9 +557,21 @@ public:
         Object(colonies_->out(), cols_.colonies, c);
         colonies_->endLine();
     }
+    void trade(const std::vector<TradeWorldRow>& worlds, const std::vector<LaneRow>& lanes) override {
+        tradeWorlds_.emplace(stem_ + "_trade_worlds.jsonl");
+        for (const TradeWorldRow& w : worlds) {
+            Object(tradeWorlds_->out(), cols_.tradeWorlds, w);
+            tradeWorlds_->endLine();
+        }
+        lanes_.emplace(stem_ + "_trade_lanes.jsonl");
+        for (const LaneRow& l : lanes) {
+            Object(lanes_->out(), cols_.lanes, l);
+            lanes_->endLine();
+        }
+    }
     void finish(ExportReport& report) override {
         if (chunks_) chunks_->drain();
-        for (auto* f : {&systems_, &races_, &colonies_}) {
+        for (auto* f : {&systems_, &races_, &colonies_, &tradeWorlds_, &lanes_}) {
             if (!*f) continue;
             (*f)->finish();
             report.written.push_back(fmt::format("{}: {} lines", (*f)->path(), (*f)->lines()));
@@ -552,7 +596,8 @@ private:
 
     Include inc_;
     JsonColumns cols_;
-    std::optional<JsonFile> systems_, races_, colonies_;
+    std::string stem_;
+    std::optional<JsonFile> systems_, races_, colonies_, tradeWorlds_, lanes_;
     std::optional<ChunkPipeline<JsonChunk>> chunks_;  // last: its workers stop before the files go
 };
 

@@ -132,6 +132,7 @@ subprocess.run([os.path.join(bindir, "vandor-cli"), "--seed", "3", "--size", "12
                 "--quiet", civ], check=True, stdout=subprocess.DEVNULL)
 subprocess.run([os.path.join(bindir, "polisium"), "--batch", "--seed", "3", civ], check=True, stdout=subprocess.DEVNULL)
 expect(os.path.getsize(civ + ".col") > 0 and os.path.getsize(civ + ".con") > 0, "the history made colonies and contacts")
+subprocess.run([os.path.join(bindir, "polisium"), "--trade", civ], check=True, stdout=subprocess.DEVNULL)
 civ_out = os.path.join(work, "civ_out")
 subprocess.run([os.path.join(bindir, "chartout"), "--format", "csv,json", civ, civ_out], check=True,
                stdout=subprocess.DEVNULL)
@@ -139,7 +140,9 @@ with open(os.path.join(civ_out, "civ.json"), encoding="utf-8") as f:
     civ_doc = json.load(f, object_pairs_hook=no_duplicate_keys)
 for e in validator(schema).iter_errors(civ_doc):
     failures.append(f"civ.json: {e.message} at {list(e.path)}")
-for kind, key in [("race", "races"), ("colony", "colonies")]:
+expect(len(civ_doc.get("trade_worlds", [])) > 0 and len(civ_doc.get("trade_lanes", [])) > 0,
+       "civ.json: the stored trade's worlds and lanes")
+for kind, key in [("race", "races"), ("colony", "colonies"), ("trade world", "trade_worlds"), ("trade lane", "trade_lanes")]:
     with open(os.path.join(civ_out, f"civ_{key}.csv"), newline="", encoding="utf-8") as f:
         rows = list(csv.DictReader(f))
     expect(len(rows) > 0, f"civ: no {key} in the CSV")
