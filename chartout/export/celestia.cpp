@@ -6,6 +6,10 @@
 #include <filesystem>
 
 #include "chartout/export/charts.h"
+#include "sector/byte_io.h"
+#include "sector/record_access.h"
+#include "sector/record_layout.h"
+#include "sector/sector_files.h"
 #include "sector/tables.h"
 
 namespace {
@@ -231,16 +235,35 @@ private:
     int64_t planets_ = 0, moonCount_ = 0, skipped_ = 0;
 };
 
+// Where StarPlot's Sun goes in the sector: the middle of the exported systems' cells, half a
+// cell off so that no system lies on it. starconvert keeps three significant figures of a
+// distance, so the sector must lie close around the Sun to keep its depth (a 200-parsec cube
+// comes within 570 light years, to about a light year), and StarPlot opens on the Sun.
+std::array<double, 3> StarPlotSun(const ExportOptions& o) {
+    RawRecordStream sun(SectorPath(o.sector, ext::Sun), SystemRecord::kSize);
+    int lo[3] = {INT32_MAX, INT32_MAX, INT32_MAX}, hi[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
+    while (const uint8_t* rec = sun.next()) {
+        const int c[3] = {byteio::Get<int16_t>(rec, at::system::x), byteio::Get<int16_t>(rec, at::system::y),
+                          byteio::Get<int16_t>(rec, at::system::z)};
+        if (!o.region.contains(c[0], c[1], c[2])) continue;
+        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
+    }
+    std::array<double, 3> centre{};
+    for (size_t k = 0; k < 3; ++k)
+        centre[k] = lo[k] > hi[k] ? 0.5 : std::floor((lo[k] + hi[k]) / 2.0) + 0.5;
+    return centre;
+}
+
 // StarPlot: a fixed-column text file plus the column layout that tells starconvert where
 // each field is. StarPlot separates names with ',' and fields with ';', so those two
 // characters cannot appear in its names and are dropped.
 class StarPlotWriter final : public Writer {
 public:
     StarPlotWriter(const ExportOptions& o, const std::string& sectorName)
-        : dir_(o.outDir), stem_(StemOf(o.sector)), sector_(sectorName),
+        : dir_(o.outDir), stem_(StemOf(o.sector)), sector_(sectorName), sun_(StarPlotSun(o)),
           data_((std::filesystem::path(o.outDir) / (stem_ + ".starplot.txt")).string()) {}
     void system(const WalkedSystem& s) override {
-        const SkyPosition p = SkyOf(s.rec.x, s.rec.y, s.rec.z);
+        const SkyPosition p = SkyAt(s.rec.x - sun_[0], s.rec.y - sun_[1], s.rec.z - sun_[2]);
         std::string base;
         for (char c : DisplayName(s))
             if (c != ',' && c != ';') base += c;
@@ -273,13 +296,14 @@ public:
         OutFile layout((std::filesystem::path(dir_) / (stem_ + ".starplot.layout")).string());
         layout.write(fmt::format(
             "# starconvert column layout for {}.starplot.txt ({})\n"
+            "# The Sun sits in the middle of the sector, at cell ({}, {}, {}).\n"
             "# Convert with: starconvert {}.starplot.layout {}.starplot.txt {}.stars\n"
             "[coordinates]\ntype; celestial\nra-hours; 1; 2\nra-min; 4; 5\nra-sec; 7; 12\n"
             "dec-sign; 14\ndec-deg; 15; 16\ndec-min; 18; 19\ndec-sec; 21; 26\n"
             "[characteristics]\nspecclass; 28; 37\ndistance; ly; 39; 50\nmagnitude; absolute; 52; 59\n"
             "[systems]\ncomponent; 61; 61\n"
             "[names]\nother; 63; 200; \n",
-            stem_, sector_, stem_, stem_, stem_));
+            stem_, sector_, sun_[0], sun_[1], sun_[2], stem_, stem_, stem_));
         layout.commit();
         report.written.push_back(fmt::format("{}: {} stars (with {}.starplot.layout)", data_.path(), stars_, stem_));
         if (skipped_ > 0)
@@ -289,6 +313,7 @@ public:
 
 private:
     std::string dir_, stem_, sector_;
+    std::array<double, 3> sun_;
     OutFile data_;
     int64_t stars_ = 0, skipped_ = 0;
 };

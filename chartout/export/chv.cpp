@@ -87,8 +87,10 @@ public:
             Star st;
             st.place = i == 1 ? s.rec.name : std::string();
             st.name = base + MemberSuffix(s, i);
-            // Objects that are not stars get a class outside OBAFGKM: ChView's "other" colour.
-            st.spectrum = IsStellar(type) ? CompactSpectrum(type, s.rec.star_subclass[k]) : "?";
+            // Objects that are not stars get a class outside OBAFGKM: ChView's "other" colour. A
+            // white dwarf is written as ChView's own files write one, "dA": the "d" of a dwarf
+            // and the class of its light.
+            st.spectrum = type == star::kFVII ? "dA" : IsStellar(type) ? CompactSpectrum(type, s.rec.star_subclass[k]) : "?";
             st.ownMass = s.rec.star_mass[k];
             st.mass = i == 1 ? total : 0;
             st.comment = IsStellar(type)

@@ -115,10 +115,12 @@ void OutFile::commit() {
     }
 }
 
-SkyPosition SkyOf(int x, int y, int z) {
-    const double X = (x + kSkyOffsetPc[0]) * kLyPerPc;
-    const double Y = (y + kSkyOffsetPc[1]) * kLyPerPc;
-    const double Z = (z + kSkyOffsetPc[2]) * kLyPerPc;
+SkyPosition SkyOf(int x, int y, int z) { return SkyAt(x + kSkyOffsetPc[0], y + kSkyOffsetPc[1], z + kSkyOffsetPc[2]); }
+
+SkyPosition SkyAt(double xPc, double yPc, double zPc) {
+    const double X = xPc * kLyPerPc;
+    const double Y = yPc * kLyPerPc;
+    const double Z = zPc * kLyPerPc;
     constexpr double kDeg = 180.0 / 3.14159265358979323846;
     double ra = std::atan2(Y, X) * kDeg;
     if (ra < 0) ra += 360.0;

@@ -73,6 +73,8 @@ struct SkyPosition {
     double raDeg, decDeg, distanceLy;
 };
 SkyPosition SkyOf(int x, int y, int z);
+// The same for a point already placed, in parsecs from Sol.
+SkyPosition SkyAt(double xPc, double yPc, double zPc);
 
 // The name a chart shows for a system: the user's name, or one made from its cell.
 std::string CellName(const SystemRecord& s);

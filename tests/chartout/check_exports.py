@@ -194,6 +194,13 @@ names = re.findall(r"^\$ (.*);$", converted, re.M)
 ours = [n for n in names if n != "Sun, Sol"]
 expect(len(ours) == 3, f"starconvert found {len(ours)} of 3 stars: {names}")  # two of system 0, one of system 1
 expect(SYSTEM.replace(",", "") + " A" in ours, f"StarPlot name {ours}")
+# starconvert keeps three significant figures of a distance: the sector lies around the Sun, so
+# the systems keep their depth (distinct distances, each within a light year of the true one).
+records = re.findall(r"^\$ (.*);\n\s+[^;]*;[^;]*; ([0-9.]+);", converted, re.M)
+dist = {n: float(d) for n, d in records if n != "Sun, Sol"}
+expect(len(set(dist.values())) == len(set(n.rsplit(" ", 1)[0] if n.endswith((" A", " B")) else n for n in dist)),
+       f"StarPlot distances collapse: {dist}")
+expect(all(d < 100 for d in dist.values()), f"StarPlot distances far from the Sun: {dist}")
 
 # ---- Celestia: catalogue grammar, required keys, names resolve ----
 TOKEN = re.compile(r'\s*(?:#[^\n]*|"((?:[^"\\]|\\.)*)"|([{}\[\]])|([A-Za-z_][A-Za-z0-9_]*)|(-?[0-9.]+(?:e[-+]?[0-9]+)?))', re.S)

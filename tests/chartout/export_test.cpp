@@ -68,6 +68,20 @@ TEST(Chv, ReadsBackWithTheIndependentReader) {
     EXPECT_NE(f.info.find(Cp(kSectorName)), std::string::npos);
 }
 
+// ChView's own files write a white dwarf "dA"; Celestia and StarPlot take "DA".
+TEST(Chv, AWhiteDwarfHasChViewsOwnClass) {
+    TempDir dir;
+    WriteFixture(dir.file("kors"));
+    RecordFile<SystemRecord> sun(dir.file("kors.sun"), RecordFile<SystemRecord>::Mode::ReadWrite);
+    SystemRecord single = *sun.read(1);
+    single.star_type[0] = star::kFVII;
+    sun.write(1, single);
+    sun.close();
+    RunExport(Options(dir, {Format::Chv, Format::Stc}));
+    EXPECT_EQ(ChvParser(ReadText(dir.file("out/kors.CHV"))).parse().systems[1].spectrum, "dA");
+    EXPECT_NE(ReadText(dir.file("out/kors.stc")).find("SpectralType \"DA\""), std::string::npos);
+}
+
 TEST(Chv, TooManySystemsWritesThePartThatFitsAndSaysSo) {
     TempDir dir;
     const std::string base = dir.file("kors");
