@@ -9,6 +9,8 @@
 #include <unordered_map>
 
 #include "sector/block_reader.h"
+#include "sector/byte_io.h"
+#include "sector/record_layout.h"
 #include "sector/codes.h"
 #include "sector/record_access.h"
 #include "sector/sector_files.h"
@@ -123,19 +125,20 @@ ChartData LoadChart(const std::string& base, const Slab& slab) {
     BlockReader<PlanetRecord> pln(base + ext::Pln, 256);
     BlockReader<MoonRecord> mon(base + ext::Mon, 256);
 
-    // The sector's own extent first: the slab defaults to it and the grid spans it.
-    bool first = true;
+    // The sector's own extent first, from the cells alone: the slab defaults to it and the
+    // grid spans it. A cube's slab keeps the records of its layers for the second pass.
     int minZ = 0, maxZ = 0;
+    std::vector<int64_t> inSlab;
     for (int64_t n = 0; n < sun.count(); ++n) {
-        const auto s = sun.at(n);
-        if (!s) break;
-        if (first) {
-            chart.minX = chart.maxX = s->x, chart.minY = chart.maxY = s->y, minZ = maxZ = s->z;
-            first = false;
-        }
-        chart.minX = std::min(chart.minX, s->x), chart.maxX = std::max(chart.maxX, s->x);
-        chart.minY = std::min(chart.minY, s->y), chart.maxY = std::max(chart.maxY, s->y);
-        minZ = std::min<int>(minZ, s->z), maxZ = std::max<int>(maxZ, s->z);
+        const uint8_t* b = sun.bytesAt(n);
+        if (!b) break;
+        const auto x = byteio::Get<int16_t>(b, at::system::x), y = byteio::Get<int16_t>(b, at::system::y);
+        const auto z = byteio::Get<int16_t>(b, at::system::z);
+        if (n == 0) chart.minX = chart.maxX = x, chart.minY = chart.maxY = y, minZ = maxZ = z;
+        chart.minX = std::min(chart.minX, x), chart.maxX = std::max(chart.maxX, x);
+        chart.minY = std::min(chart.minY, y), chart.maxY = std::max(chart.maxY, y);
+        minZ = std::min<int>(minZ, z), maxZ = std::max<int>(maxZ, z);
+        if ((!slab.zLo || z >= *slab.zLo) && (!slab.zHi || z <= *slab.zHi)) inSlab.push_back(n);
     }
     chart.cube = maxZ > minZ;
     chart.zLo = slab.zLo.value_or(minZ);
@@ -143,10 +146,9 @@ ChartData LoadChart(const std::string& base, const Slab& slab) {
 
     std::map<std::pair<int, int>, size_t> byCell;
     std::vector<display::WorldSummary> worlds;
-    for (int64_t n = 0; n < sun.count(); ++n) {
+    for (const int64_t n : inSlab) {
         const auto rec = sun.at(n);
         if (!rec) break;
-        if (rec->z < chart.zLo || rec->z > chart.zHi) continue;
         ChartSystem s;
         s.record = static_cast<int32_t>(n);
         s.x = rec->x, s.y = rec->y, s.z = rec->z;
