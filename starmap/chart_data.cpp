@@ -34,19 +34,21 @@ struct Colonies {
     std::unordered_map<int64_t, ColonyFacts> onPlanet, onMoon;  // the largest colony of each world
 };
 
-Colonies ReadColonies(const std::string& base) {
+Colonies ReadColonies(const std::string& base, const std::vector<ColonyRecord>* given) {
     Colonies out;
+    auto add = [&](const ColonyRecord& c, int32_t n) {
+        if (c.world_kind != world_kind::kPlanet && c.world_kind != world_kind::kMoon) return;
+        auto& where = c.world_kind == world_kind::kMoon ? out.onMoon : out.onPlanet;
+        auto [it, fresh] = where.try_emplace(c.world_id, ColonyFacts{n, c});
+        if (!fresh && c.population > it->second.rec.population) it->second = {n, c};
+    };
+    if (given) {
+        for (size_t n = 0; n < given->size(); ++n) add((*given)[n], static_cast<int32_t>(n));
+        return out;
+    }
     RecordStream<ColonyRecord> col(base + ext::Col);
     ColonyRecord c;
-    int32_t n = 0;
-    while (col.next(c)) {
-        auto& where = c.world_kind == world_kind::kMoon ? out.onMoon : out.onPlanet;
-        if (c.world_kind == world_kind::kPlanet || c.world_kind == world_kind::kMoon) {
-            auto [it, fresh] = where.try_emplace(c.world_id, ColonyFacts{n, c});
-            if (!fresh && c.population > it->second.rec.population) it->second = {n, c};
-        }
-        ++n;
-    }
+    for (int32_t n = 0; col.next(c); ++n) add(c, n);
     return out;
 }
 
@@ -111,7 +113,7 @@ std::string ChartData::raceName(int race) const {
     return race_names[static_cast<size_t>(race)];
 }
 
-ChartData LoadChart(const std::string& base, const Slab& slab) {
+ChartData LoadChart(const std::string& base, const Slab& slab, const std::vector<ColonyRecord>* given) {
     ChartData chart;
     if (const auto header = ReadRecordAt<NameRecord>(base, 0)) chart.sector_name = Cp1252ToUtf8(header->sector_name);
     if (chart.sector_name.empty()) chart.sector_name = std::filesystem::path(base).filename().string();
@@ -119,7 +121,7 @@ ChartData LoadChart(const std::string& base, const Slab& slab) {
     const std::vector<RaceFacts> races = ReadRaces(base);
     chart.race_names.reserve(races.size());
     for (const auto& r : races) chart.race_names.push_back(r.name);
-    const Colonies colonies = ReadColonies(base);
+    const Colonies colonies = ReadColonies(base, given);
 
     BlockReader<SystemRecord> sun(base + ext::Sun, 4096);
     BlockReader<PlanetRecord> pln(base + ext::Pln, 256);

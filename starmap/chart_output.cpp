@@ -79,7 +79,7 @@ void TileMarks(QPainter& p, QRectF content, double overlap, int row, int col, in
                             .arg(rows)
                             .arg(col + 1)
                             .arg(cols);
-    p.drawText(QRectF(content.left(), content.bottom() + 1, content.width(), 6), Qt::AlignLeft | Qt::AlignTop, tag);
+    DrawTextMm(p, QRectF(content.left(), content.bottom() + 1, content.width(), 6), Qt::AlignLeft | Qt::AlignTop, tag);
     p.restore();
 }
 
@@ -232,7 +232,7 @@ int WriteBooklet(const std::string& path, const ChartData& data, const ChartStyl
     const QPageSize page = Oriented(options.paper, false);
     const QSizeF mm = page.size(QPageSize::Millimeter);
     const double margin = 12, title = 9;
-    const double boxW = mm.width() - 2 * margin, boxH = (mm.height() - 2 * margin - title) * 0.6;
+    const double boxW = mm.width() - 2 * margin, boxH = (mm.height() - 2 * margin - title) * 0.68;
     ChartStyle style = baseStyle;
     style.profiles = true;
     style.subsectorLetters = false;
@@ -274,7 +274,7 @@ int WriteBooklet(const std::string& path, const ChartData& data, const ChartStyl
             newPage();
             p.setPen(kInk);
             p.setFont(head);
-            p.drawText(QRectF(margin, margin, boxW, title), Qt::AlignLeft | Qt::AlignTop, heading);
+            DrawTextMm(p, QRectF(margin, margin, boxW, title), Qt::AlignLeft | Qt::AlignTop, heading);
             const double mapW = WindowWidth(chart, w), mapH = WindowHeight(chart, w);
             p.save();
             p.translate(margin + (boxW - mapW) / 2, margin + title);
@@ -291,7 +291,7 @@ int WriteBooklet(const std::string& path, const ChartData& data, const ChartStyl
                 p.setFont(bold);
                 double x = margin;
                 for (const auto& c : kGazetteer) {
-                    p.drawText(QRectF(x, y, c.width - 1, 4), Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(c.title));
+                    DrawTextMm(p, QRectF(x, y, c.width - 1, 4), Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(c.title));
                     x += c.width;
                 }
                 y += 4.5;
@@ -304,7 +304,7 @@ int WriteBooklet(const std::string& path, const ChartData& data, const ChartStyl
                 const auto cells = GazetteerRow(data, *s, digits);
                 double height = 0;
                 for (size_t i = 0; i < cells.size(); ++i) {
-                    const QRectF r = metrics.boundingRect(QRectF(0, 0, kGazetteer[i].width - 1.5, 200),
+                    const QRectF r = TextBoundsMm(metrics, QRectF(0, 0, kGazetteer[i].width - 1.5, 200),
                                                           Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, cells[i]);
                     height = std::max(height, r.height());
                 }
@@ -312,27 +312,27 @@ int WriteBooklet(const std::string& path, const ChartData& data, const ChartStyl
                     newPage();
                     y = margin;
                     p.setFont(head);
-                    p.drawText(QRectF(margin, y, boxW, title), Qt::AlignLeft | Qt::AlignTop, heading + QStringLiteral(", continued"));
+                    DrawTextMm(p, QRectF(margin, y, boxW, title), Qt::AlignLeft | Qt::AlignTop, heading + QStringLiteral(", continued"));
                     y += title;
                     header();
                 }
                 double x = margin;
                 p.setPen(kInk);
                 for (size_t i = 0; i < cells.size(); ++i) {
-                    p.drawText(QRectF(x, y, kGazetteer[i].width - 1.5, height), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                    DrawTextMm(p, QRectF(x, y, kGazetteer[i].width - 1.5, height), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                                cells[i]);
                     x += kGazetteer[i].width;
                 }
                 y += height + 0.8;
             }
             if (systems.empty()) {
-                p.drawText(QRectF(margin, y, boxW, 5), Qt::AlignLeft, QStringLiteral("No systems."));
+                DrawTextMm(p, QRectF(margin, y, boxW, 5), Qt::AlignLeft, QStringLiteral("No systems."));
             }
         }
     if (pages == 0) {  // a booklet of nothing still says so
         newPage();
         p.setFont(head);
-        p.drawText(QRectF(margin, margin, boxW, title), Qt::AlignLeft, QStringLiteral("%1: no systems").arg(QString::fromStdString(data.sector_name)));
+        DrawTextMm(p, QRectF(margin, margin, boxW, title), Qt::AlignLeft, QStringLiteral("%1: no systems").arg(QString::fromStdString(data.sector_name)));
     }
     p.end();
     Save(path, pdf.buffer.data());

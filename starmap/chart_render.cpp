@@ -23,7 +23,7 @@ namespace chart {
 namespace {
 
 // Where the marks of a system sit in its cell, in cell sizes from the centre (y down).
-constexpr double kHexNumberY = -0.66, kHexNumberFont = 0.16;
+constexpr double kHexNumberY = -0.68, kHexNumberFont = 0.13;
 constexpr double kPortY = -0.38, kPortFont = 0.26;
 constexpr double kStarY = -0.04, kStarRadius = 0.13;
 constexpr double kSymbolX[2] = {0.40, 0.62}, kSymbolSize = 0.16;
@@ -143,9 +143,9 @@ void PlaceLabels(PreparedChart& c, QPaintDevice* device) {
         const QString full = QString::fromStdString(s.label());
         // The whole name, then shortened to the cell's width, then to a little less.
         for (double limit : {1e9, 1.6 * k, 1.25 * k}) {
-            const QString text = limit > 1e8 ? full : names.elidedText(full, Qt::ElideRight, limit);
+            const QString text = limit > 1e8 ? full : ElidedMm(names, full, limit);
             if (text.isEmpty() || (!options.empty() && text == options.back().text)) continue;
-            const RectMm box = TextBox(at.x(), at.y(), names.horizontalAdvance(text), height);
+            const RectMm box = TextBox(at.x(), at.y(), TextWidthMm(names, text), height);
             request.places.push_back(box);
             options.push_back({box, text, false});
         }
@@ -154,7 +154,7 @@ void PlaceLabels(PreparedChart& c, QPaintDevice* device) {
         if (c.style.profiles && s.main) {
             const QPointF p = Mark(c.grid, c.style, CellOf(d, s), 0, kProfileY);
             const QString code = QString::fromStdString(WorldCode(*s.main));
-            const RectMm box = TextBox(p.x(), p.y(), smalls.horizontalAdvance(code), kProfileFont * k * 1.15);
+            const RectMm box = TextBox(p.x(), p.y(), TextWidthMm(smalls, code), kProfileFont * k * 1.15);
             requests.push_back({{box}});
             texts.push_back({{box, code, true}});
         }
@@ -236,9 +236,30 @@ void DrawStar(QPainter& p, const PreparedChart& c, const ChartSystem& s, Cell ce
 QFont MillimetreFont(double mm, const QPaintDevice* device, bool bold) {
     QFont f(QStringLiteral("DejaVu Sans"));
     const int dpi = device ? device->logicalDpiY() : 96;
-    f.setPointSizeF(std::max(0.01, mm * 72.0 / dpi));
+    f.setPointSizeF(std::max(0.01, mm * kTextScale * 72.0 / dpi));
     f.setBold(bold);
     return f;
+}
+
+namespace {
+QRectF Scaled(const QRectF& r, double k) { return {r.x() * k, r.y() * k, r.width() * k, r.height() * k}; }
+}  // namespace
+
+void DrawTextMm(QPainter& p, const QRectF& box, int flags, const QString& text) {
+    p.save();
+    p.scale(1 / kTextScale, 1 / kTextScale);
+    p.drawText(Scaled(box, kTextScale), flags, text);
+    p.restore();
+}
+
+double TextWidthMm(const QFontMetricsF& m, const QString& text) { return m.horizontalAdvance(text) / kTextScale; }
+
+QString ElidedMm(const QFontMetricsF& m, const QString& text, double width) {
+    return m.elidedText(text, Qt::ElideRight, width * kTextScale);
+}
+
+QRectF TextBoundsMm(const QFontMetricsF& m, const QRectF& box, int flags, const QString& text) {
+    return Scaled(m.boundingRect(Scaled(box, kTextScale), flags, text), 1 / kTextScale);
 }
 
 QColor StarColour(int type) {
@@ -350,14 +371,14 @@ void DrawMap(QPainter& p, const PreparedChart& c, CellWindow w) {
     const auto& ss = c.style.subsectors;
     auto subOf = [&](Cell x) { return std::pair{x.col < 0 ? -1 : x.col / ss.cols, x.row < 0 ? -1 : x.row / ss.rows}; };
     if (c.style.subsectorLetters) {  // big faint letters under everything else
-        p.setPen(QColor(234, 236, 242));
+        p.setPen(QColor(238, 240, 245));
         p.setFont(MillimetreFont(std::min(ss.cols, ss.rows) * g.cellHeight() * 0.25, p.device(), true));
         const int across = ss.across(g.cols);
         for (int sr = r0 / ss.rows; sr <= (r1 - 1) / ss.rows; ++sr)
             for (int sc = c0 / ss.cols; sc <= (c1 - 1) / ss.cols; ++sc) {
                 const PointMm a = g.centre({sc * ss.cols, sr * ss.rows});
                 const PointMm b = g.centre({std::min(g.cols, (sc + 1) * ss.cols) - 1, std::min(g.rows, (sr + 1) * ss.rows) - 1});
-                p.drawText(QRectF(a.x, a.y, b.x - a.x, b.y - a.y), Qt::AlignCenter,
+                DrawTextMm(p, QRectF(a.x, a.y, b.x - a.x, b.y - a.y), Qt::AlignCenter,
                            QString::fromStdString(SubsectorLetter(sr * across + sc)));
             }
     }
@@ -431,16 +452,20 @@ void DrawMap(QPainter& p, const PreparedChart& c, CellWindow w) {
     }
 
     if (c.style.hexNumbers) {
-        p.setPen(kFaint);
+        p.setPen(kGridInk);
         p.setFont(MillimetreFont(kHexNumberFont * k, p.device()));
         const int digits = HexDigits(g.cols, g.rows);
-        const double half = 0.5 * k;
+        const double half = 0.5 * k * kTextScale;
+        // Thousands of numbers: the painter is scaled for type once, not per number.
+        p.save();
+        p.scale(1 / kTextScale, 1 / kTextScale);
         for (int row = r0; row < r1; ++row)
             for (int col = c0; col < c1; ++col) {
-                const QPointF at = Mark(g, c.style, {col, row}, 0, kHexNumberY);
+                const QPointF at = Mark(g, c.style, {col, row}, 0, kHexNumberY) * kTextScale;
                 p.drawText(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half), Qt::AlignCenter,
                            QString::fromStdString(HexName({col, row}, digits)));
             }
+        p.restore();
     }
 
     const QFont portFont = MillimetreFont(kPortFont * k, p.device(), true);
@@ -455,13 +480,13 @@ void DrawMap(QPainter& p, const PreparedChart& c, CellWindow w) {
                 const QPointF at = Mark(g, c.style, {col, row}, 0, kPortY);
                 p.setPen(kInk);
                 p.setFont(portFont);
-                p.drawText(QRectF(at.x() - k / 2, at.y() - k / 2, k, k), Qt::AlignCenter, PortLetter(s.starport));
+                DrawTextMm(p, QRectF(at.x() - k / 2, at.y() - k / 2, k, k), Qt::AlignCenter, PortLetter(s.starport));
             }
             if (s.stacked > 0) {
                 const QPointF at = Mark(g, c.style, {col, row}, 0.55, kNameY + 0.22);
                 p.setPen(kFaint);
                 p.setFont(MillimetreFont(kProfileFont * k, p.device()));
-                p.drawText(QRectF(at.x() - k / 2, at.y() - k / 2, k, k), Qt::AlignCenter, QStringLiteral("+%1").arg(s.stacked));
+                DrawTextMm(p, QRectF(at.x() - k / 2, at.y() - k / 2, k, k), Qt::AlignCenter, QStringLiteral("+%1").arg(s.stacked));
             }
         }
 
@@ -470,11 +495,16 @@ void DrawMap(QPainter& p, const PreparedChart& c, CellWindow w) {
     const double left = g.centre({c0, 0}).x - g.cellWidth(), right = g.centre({c1 - 1, 0}).x + g.cellWidth();
     const double top = g.centre({0, r0}).y - g.cellHeight(), bottom = g.centre({0, r1 - 1}).y + g.cellHeight();
     p.setPen(kInk);
+    const QColor halo(255, 255, 255, 170);  // lanes pass under the names without crossing out letters
+    p.scale(1 / kTextScale, 1 / kTextScale);
+    const double t = kTextScale;
     for (const auto& label : c.labels) {
         const RectMm& r = label.rect;
         if (r.right() < left || r.x > right || r.bottom() < top || r.y > bottom) continue;
+        const QRectF box(r.x * t, r.y * t, r.w * t, r.h * t);
+        if (!c.lanes.empty()) p.fillRect(box, halo);
         p.setFont(label.small ? smallFont : nameFont);
-        p.drawText(QRectF(r.x, r.y, r.w, r.h), Qt::AlignCenter | Qt::TextDontClip, label.text);
+        p.drawText(box, Qt::AlignCenter | Qt::TextDontClip, label.text);
     }
     p.restore();
 }
@@ -584,7 +614,7 @@ double DrawLegend(QPainter& p, const PreparedChart& c, CellWindow w, double widt
                 break;
         }
         p.setPen(kInk);
-        p.drawText(QRectF(textX, y - line / 2, column - (textX - x), line), Qt::AlignVCenter | Qt::AlignLeft, e.text);
+        DrawTextMm(p, QRectF(textX, y - line / 2, column - (textX - x), line), Qt::AlignVCenter | Qt::AlignLeft, e.text);
     }
 
     // Scale bar and where the grid lies in the sector.
@@ -601,9 +631,9 @@ double DrawLegend(QPainter& p, const PreparedChart& c, CellWindow w, double widt
             .arg(d.minX + w.col)
             .arg(d.maxY - w.row)
             .arg(d.cube ? QStringLiteral("; Z %1 to %2 seen from above").arg(d.zLo).arg(d.zHi) : QString());
-    p.drawText(QRectF(4 * parsec + 3, y - line / 2, width - 4 * parsec - 3, line), Qt::AlignVCenter | Qt::AlignLeft, where);
+    DrawTextMm(p, QRectF(4 * parsec + 3, y - line / 2, width - 4 * parsec - 3, line), Qt::AlignVCenter | Qt::AlignLeft, where);
     if (c.style.jump > 0) {
-        p.drawText(QRectF(0, y + line / 2, width, line), Qt::AlignVCenter | Qt::AlignLeft,
+        DrawTextMm(p, QRectF(0, y + line / 2, width, line), Qt::AlignVCenter | Qt::AlignLeft,
                    QStringLiteral("Lines: jumps of up to %1 parsecs.").arg(c.style.jump));
     }
     p.restore();
@@ -666,7 +696,7 @@ void DrawPicture(QPainter& p, const PreparedChart& c, CellWindow w, const RectMm
         if (!c.subsectorNames[static_cast<size_t>(sub)].empty())
             heading += QStringLiteral(" (%1)").arg(QString::fromStdString(c.subsectorNames[static_cast<size_t>(sub)]));
     }
-    p.drawText(QRectF(margin, margin, size.width - 2 * margin, title), Qt::AlignLeft | Qt::AlignTop, heading);
+    DrawTextMm(p, QRectF(margin, margin, size.width - 2 * margin, title), Qt::AlignLeft | Qt::AlignTop, heading);
     p.save();
     p.translate(margin, margin + title);
     if (visible) {

@@ -14,6 +14,7 @@
 #include "starmap/chart_data.h"
 #include "starmap/hex_grid.h"
 
+class QFontMetricsF;
 class QPainter;
 class QPaintDevice;
 
@@ -88,8 +89,15 @@ PageSize PictureSize(const PreparedChart& chart, CellWindow window);
 // `visible`, in the picture's mm, limits the map drawn to the cells it shows (a poster's tile).
 void DrawPicture(QPainter& painter, const PreparedChart& chart, CellWindow window, const RectMm* visible = nullptr);
 
-// A font `mm` millimetres high on the painter's device, in the painter's millimetre units.
+// Qt sets type in whole units of the painter, and ours are millimetres: so text is set
+// kTextScale times larger in a painter scaled down as much. Every text of the map goes through
+// these. MillimetreFont is a font `mm` high so set, on the device's resolution.
+inline constexpr double kTextScale = 64;
 QFont MillimetreFont(double mm, const QPaintDevice* device, bool bold = false);
+void DrawTextMm(QPainter& painter, const QRectF& box, int flags, const QString& text);
+double TextWidthMm(const QFontMetricsF& metrics, const QString& text);
+QString ElidedMm(const QFontMetricsF& metrics, const QString& text, double width);
+QRectF TextBoundsMm(const QFontMetricsF& metrics, const QRectF& box, int flags, const QString& text);
 
 // Colours of the map: the star map's own for stars and powers.
 QColor StarColour(int type);

@@ -7,7 +7,9 @@
 #include <charconv>
 #include <filesystem>
 
+#include "sector/chronicle.h"
 #include "starmap/chart_output.h"
+#include "tharnex/history.h"
 #include "starmap/interchange.h"
 
 namespace {
@@ -110,7 +112,18 @@ private:
         const Region& r = options_.region;
         chart::Slab slab;
         if (r.kind == Region::Kind::Box) slab = {r.lo[2], r.hi[2]};
-        chart::ChartData data = chart::LoadChart(options_.sector, slab);
+        chart::ChartData data;
+        if (settings_.year) {
+            const Chronicle chronicle = ReadChronicle(options_.sector);
+            if (chronicle.empty())
+                throw IoError("read", options_.sector + ext::Chr, "the sector has no chronicle, so year= cannot be shown");
+            const int turn = chronicle.calendar.turnOfYear(*settings_.year);
+            const std::vector<ColonyRecord> colonies = tharnex::ColoniesAt(chronicle, turn);
+            data = chart::LoadChart(options_.sector, slab, &colonies);
+            data.sector_name += fmt::format(", year {}", chronicle.calendar.yearOf(turn));
+        } else {
+            data = chart::LoadChart(options_.sector, slab);
+        }
         if (r.kind == Region::Kind::All) return data;
         std::erase_if(data.systems, [&](const chart::ChartSystem& s) { return !r.contains(s.x, s.y, s.z); });
         if (r.kind == Region::Kind::Box) {
@@ -136,7 +149,7 @@ private:
 std::string MapSettingsHelp() {
     return "grid=hex|square, cell=MM (hex side, default 8), jump=PC (jump lanes), subsector=CxR (default 8x10),\n"
            "          profiles=1, paper=A0..A6|Letter|Legal|Tabloid|WxH (poster, default A1), tile=A4|Letter (tiled poster),\n"
-           "          booklet=PAPER (default A4), width=PX (PNG)";
+           "          booklet=PAPER (default A4), width=PX (PNG), year=Y (borders and colonies of that year of the chronicle)";
 }
 
 std::optional<MapSettings> ParseMapSettings(const std::string& text, std::string& error) {
@@ -165,10 +178,14 @@ std::optional<MapSettings> ParseMapSettings(const std::string& text, std::string
         } else if (key == "paper" || key == "tile" || key == "booklet") {
             ok = chart::ParsePaper(value, paperError).has_value();
             (key == "paper" ? s.paper : key == "tile" ? s.tile : s.bookletPaper) = value;
+        } else if (key == "year") {
+            int year = 0;
+            ok = Number(value, year);
+            s.year = year;
         } else if (key == "width") {
             ok = Number(value, s.width) && s.width >= 16 && s.width <= 32767;
         } else {
-            error = fmt::format("unknown map setting \"{}\" ({})", key, "grid, cell, jump, subsector, profiles, paper, tile, booklet, width");
+            error = fmt::format("unknown map setting \"{}\" ({})", key, "grid, cell, jump, subsector, profiles, paper, tile, booklet, width, year");
             return std::nullopt;
         }
         if (!ok) {

@@ -18,9 +18,10 @@ struct MapSettings {
     std::string tile;         // tile=A4|Letter: the poster tiled over such sheets
     int width = 0;            // width=PX for PNG; 0: the map's own size
     std::string bookletPaper = "A4";  // booklet=…
+    std::optional<int> year;  // year=Y: owners and colonies as the chronicle has them that year
 };
 
-// "grid=square,jump=2,paper=A2,tile=A4,width=3000,cell=10,subsector=8x10,booklet=Letter,profiles=1";
+// "grid=square,jump=2,paper=A2,tile=A4,width=3000,cell=10,subsector=8x10,booklet=Letter,profiles=1,year=2250";
 // "" gives the defaults. nullopt with `error` set on a bad setting.
 std::optional<MapSettings> ParseMapSettings(const std::string& text, std::string& error);
 std::string MapSettingsHelp();

@@ -183,6 +183,21 @@ with open(os.path.join(map_out, tabs[0][:-4] + ".xml"), encoding="utf-8") as f:
     meta = f.read()
 expect(owned and all(f'Code="{code}"' in meta for code in owned), f"every allegiance named in the metadata: {owned}")
 
+# The borders of another year: at the chronicle's start only the home worlds are held.
+def owned_hexes(extra):
+    where = os.path.join(work, "map_year")
+    shutil.rmtree(where, ignore_errors=True)
+    subprocess.run([os.path.join(bindir, "chartout"), "--format", "sector", *extra, civ, where], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(os.path.join(where, "civ_sector_1_1.tab"), newline="", encoding="utf-8") as f:
+        held = {r["Hex"] for r in csv.DictReader(f, delimiter="\t") if r["Allegiance"] != "Na"}
+    with open(os.path.join(where, "civ_sector_1_1.xml"), encoding="utf-8") as f:
+        return held, f.read()
+early, early_meta = owned_hexes(["--map", "year=-100000"])
+now, _ = owned_hexes([])
+expect(0 < len(early) <= len(now), f"held hexes: {len(early)} at the start, {len(now)} now")
+expect(re.search(r"<Name>[^<]*, year -?\d+</Name>", early_meta) is not None, "the year in the sector's name")
+
 # ---- StarPlot: the real starconvert reads the export and finds every star ----
 conv = subprocess.run(["starconvert", os.path.join(out, "kors.starplot.layout"), os.path.join(out, "kors.starplot.txt"),
                        os.path.join(work, "kors.stars")], capture_output=True, text=True)
