@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "browser/editing.h"
+#include "browser/forces_lines.h"
 #include "browser/navigation.h"
 #include "browser/page_widgets.h"
 #include "browser/society_pages.h"
@@ -479,8 +480,10 @@ void BrowserWindow::ShowCurrentRecord() {
             view = FillStarPage(s->system, index, base);
         } else if (auto* a = std::get_if<AlienOnShow>(&shown)) {
             view = FillAlienPage(a->race, index);
+            view.list("MemoForces") = RaceForcesLines(base, index);
         } else if (auto* c = std::get_if<ColonyOnShow>(&shown)) {
             view = FillColonyPage(c->colony, index, base);
+            view.list("MemoGarrison") = GarrisonLines(base, index);
         }
         if (!chronicleError_.empty()) {
             view.list(kHistoryMemo) = {"The sector's chronicle could not be read: " + chronicleError_};

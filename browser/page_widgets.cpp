@@ -364,8 +364,9 @@ BrowserPage* MakeAlienPage(QWidget* parent) {
     scores->addWidget(empire, 6, 2, 1, 2);
     scores->setColumnStretch(4, 1);
     p->grid()->addLayout(scores, 14, 2, 7, 4);
-    // Under the first column, beside the character scores.
-    AddHistoryPane(p, 16, 1, 5);
+    // Under the first column, beside the character scores: the race's history, then its forces.
+    AddHistoryPane(p, 16, 1, 3);
+    p->addMemo("MemoForces", "Forces", 19, 0, 3);
 
     Fit(p, "Edit91", "Totally alien");
     Fit(p, "Edit84", "Silicon non-crystalline");
@@ -393,6 +394,7 @@ BrowserPage* MakeColonyPage(QWidget* parent) {
     // The facilities list runs on under the second column, so that the race boxes have the
     // width of a long name and its race number.
     p->addMemo("Memo13", "Facilities", 8, 1, 7);
+    p->addMemo("MemoGarrison", "Garrison and defences", 10, 0, 5);
     Fit(p, "Edit124", kLongRaceLabel);
     Fit(p, "Edit125", kLongRaceLabel);
     // Shown only for a sector without colonies: why, and the way to build them.

@@ -1,8 +1,11 @@
 #include "sector/force_records.h"
 
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "sector/byte_io.h"
+#include "sector/record_file.h"
 
 using namespace byteio;
 
@@ -154,3 +157,27 @@ FORCE_CODEC(GarrisonRecord, GarrisonFields)
 FORCE_CODEC(BattleRecord, BattleFields)
 
 #undef FORCE_CODEC
+
+std::optional<ForcesHeader> ReadForcesHeader(const std::string& base, std::string* problem) {
+    auto fail = [&](const char* why) -> std::optional<ForcesHeader> {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
+    if (!std::filesystem::exists(base + ext::Frc)) return fail("");
+    const std::vector<ForcesHeader> headers = ReadAll<ForcesHeader>(base + ext::Frc);
+    if (headers.size() != 1 || headers[0].magic != ForcesHeader::kMagic) return fail("the forces header is damaged");
+    const ForcesHeader& h = headers[0];
+    if (h.format_version != ForcesHeader::kCurrentVersion) return fail("the forces files are of another version");
+    const struct {
+        const char* extension;
+        size_t size;
+        uint32_t count;
+    } files[] = {{ext::Nvy, NavyRecord::kSize, h.navies},         {ext::Shc, ShipClassRecord::kSize, h.classes},
+                 {ext::Flt, FleetRecord::kSize, h.fleets},        {ext::Sqd, SquadronRecord::kSize, h.squadrons},
+                 {ext::Gar, GarrisonRecord::kSize, h.garrisons},  {ext::Btl, BattleRecord::kSize, h.battles}};
+    for (const auto& f : files) {
+        if (RecordCount(base + f.extension, f.size) != f.count) return fail("the forces files do not match their header");
+    }
+    if (problem) problem->clear();
+    return h;
+}

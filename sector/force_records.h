@@ -7,6 +7,7 @@
 // byte layouts.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ext {
@@ -160,6 +161,12 @@ struct BattleRecord {  // .btl, 40 bytes
     uint32_t attacker_strength = 0, defender_strength = 0;
     uint8_t captured = 0;      // 1 when the colony was taken
 };
+
+// The header of a sector's forces when the seven files hang together: the header is whole,
+// of this version, and every file holds the records it counts. Nothing for a sector without
+// forces or with damaged ones; `problem` then says why ("" when there are none). Links inside
+// the files are the reader's to check.
+std::optional<ForcesHeader> ReadForcesHeader(const std::string& base, std::string* problem = nullptr);
 
 void Encode(const ForcesHeader& r, uint8_t* out);
 void Encode(const NavyRecord& r, uint8_t* out);

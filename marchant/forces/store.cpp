@@ -73,14 +73,10 @@ std::optional<Forces> ReadForces(const std::string& base, std::string* problem) 
         if (problem) *problem = why;
         return std::nullopt;
     };
-    if (!HasForces(base)) return fail("");
-    const std::vector<ForcesHeader> headers = ReadAll<ForcesHeader>(base + ext::Frc);
-    if (headers.size() != 1 || headers[0].magic != ForcesHeader::kMagic) return fail("the forces header is damaged");
+    const std::optional<ForcesHeader> header = ReadForcesHeader(base, problem);
+    if (!header) return std::nullopt;
     Forces f;
-    f.header = headers[0];
-    if (f.header.format_version != ForcesHeader::kCurrentVersion) {
-        return fail("the forces files are of version " + std::to_string(f.header.format_version));
-    }
+    f.header = *header;
     const ForcesHeader& h = f.header;
     if (!ReadExactly(base, h.navies, f.navies) || !ReadExactly(base, h.classes, f.classes) ||
         !ReadExactly(base, h.fleets, f.fleets) || !ReadExactly(base, h.squadrons, f.squadrons) ||

@@ -7,6 +7,7 @@
 
 #include "common/atomic_file.h"
 
+#include "browser/forces_lines.h"
 #include "marchant/forces/command_line.h"
 #include "marchant/forces/raise.h"
 #include "marchant/forces/run.h"
@@ -102,7 +103,7 @@ TEST(ForcesFiles, AbsentIsNotDamaged) {
     Encode(h, reinterpret_cast<uint8_t*>(bytes.data()));
     WriteFileAtomically(base + ext::Frc, bytes);
     EXPECT_FALSE(ReadForces(base, &problem));
-    EXPECT_EQ(problem, "the forces files are of version 2");
+    EXPECT_EQ(problem, "the forces files are of another version");
 
     // Civilisations built again with another number of colonies: the forces are stale.
     WriteForces(base, RaiseForces(ReadSectorFacts(base), {}));
@@ -174,4 +175,18 @@ TEST(CommandLine, BatchThenSheetThroughTheCommandLine) {
         {{"--batch", dir.file("missing")}, 1},
     };
     for (const Bad& b : bad) EXPECT_EQ(RunMarchant(b.args), b.status) << b.args[0] << " " << b.args[1];
+}
+
+TEST(ForcesFiles, ASectorWithoutForcesOpensEverywhere) {
+    TempDir dir;
+    const std::string base = SectorWithHistory(dir);
+    // The browser's lists say what is missing, for forces never raised and for damaged ones.
+    EXPECT_EQ(RaceForcesLines(base, 0), std::vector<std::string>{"No forces raised (Marchant raises them)"});
+    EXPECT_EQ(GarrisonLines(base, 0), std::vector<std::string>{"No forces raised (Marchant raises them)"});
+    RaiseAndWrite(base, {});
+    EXPECT_EQ(RaceForcesLines(base, 0).front().rfind("Navy: ", 0), 0u);
+    EXPECT_EQ(GarrisonLines(base, 0).front().rfind("Infantry ", 0), 0u);
+    EXPECT_EQ(RaceForcesLines(base, 1 << 20), std::vector<std::string>{"No forces"});  // past the end
+    std::filesystem::resize_file(base + ext::Gar, 7);
+    EXPECT_EQ(GarrisonLines(base, 0), std::vector<std::string>{"Forces unreadable: the forces files do not match their header"});
 }
