@@ -363,10 +363,17 @@ BrowserPage* MakeAlienPage(QWidget* parent) {
     empire->setObjectName("Button10");
     scores->addWidget(empire, 6, 2, 1, 2);
     scores->setColumnStretch(4, 1);
+    // The race's forces in the room right of the scores.
+    auto* forces = new QPlainTextEdit(p->group());
+    forces->setObjectName("MemoForces");
+    forces->setReadOnly(true);
+    forces->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    forces->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    forces->setToolTip("Forces (raised by Marchant)");
+    scores->addWidget(forces, 0, 4, 7, 1);
     p->grid()->addLayout(scores, 14, 2, 7, 4);
-    // Under the first column, beside the character scores: the race's history, then its forces.
-    AddHistoryPane(p, 16, 1, 3);
-    p->addMemo("MemoForces", "Forces", 19, 0, 3);
+    // Under the first column, beside the character scores.
+    AddHistoryPane(p, 16, 1, 5);
 
     Fit(p, "Edit91", "Totally alien");
     Fit(p, "Edit84", "Silicon non-crystalline");
