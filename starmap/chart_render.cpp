@@ -50,7 +50,7 @@ QPointF Mark(const GridGeometry& g, const ChartStyle& s, Cell c, double dx, doub
 
 QString PortLetter(int starport) {
     static const char* letters = "ABCDX";
-    if (starport < 1 || starport > 5) return {};
+    if (starport < starport::kExcellent || starport > starport::kNone) return {};
     return QString(QChar(letters[starport - 1]));
 }
 

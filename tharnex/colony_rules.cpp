@@ -73,7 +73,7 @@ uint16_t Gnp(int64_t thousands, uint8_t tech) {
 
 uint8_t TechOf(const AlienRecord& r) { return static_cast<uint8_t>(std::clamp<int>(r.tech_level, 1, 10)); }
 uint8_t GovernmentOf(const AlienRecord& r) {
-    return IsOwnGovernment(r.government) ? r.government : government::kAnarchy;
+    return IsOwnGovernment(r.government) ? r.government : uint8_t{government::kAnarchy};
 }
 
 }  // namespace

@@ -182,10 +182,10 @@ public:
             std::vector<Option>& list = options[r];
             for (Option& o : list) {
                 if (settled_[r] >= allowed) break;
-                if (o.kind == 0) continue;  // gone
-                std::vector<bool>& taken = o.kind == 1 ? takenPlanets : takenMoons;
+                if (o.kind == Option::kTaken) continue;
+                std::vector<bool>& taken = o.kind == world_kind::kPlanet ? takenPlanets : takenMoons;
                 if (taken[static_cast<size_t>(o.world)]) {
-                    o.kind = 0;
+                    o.kind = Option::kTaken;
                     continue;
                 }
                 if (o.distance > reach + 1e-9) continue;  // not yet within reach
@@ -216,9 +216,9 @@ public:
                 e.cause = FoundingCause(facts, o.habitable);
                 record(e);
                 if (++settled_[r] == kCapitalFrom) capitalFrom_[r] = turn;
-                o.kind = 0;
+                o.kind = Option::kTaken;
             }
-            std::erase_if(list, [](const Option& o) { return o.kind == 0; });
+            std::erase_if(list, [](const Option& o) { return o.kind == Option::kTaken; });
         }
     }
 

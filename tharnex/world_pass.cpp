@@ -11,6 +11,7 @@
 #include "common/bits.h"
 #include "common/side_by_side.h"
 #include "sector/block_file.h"
+#include "sector/block_reader.h"
 #include "sector/byte_io.h"
 #include "sector/record_file.h"
 #include "sector/record_layout.h"
@@ -178,9 +179,9 @@ class PlanetMarksReader {
 public:
     PlanetMarksReader() {
         colony_ = BitValue(planet::kColonyBit);
-        uint8_t set[5] = {};
-        SetFlagIn(set, 5, characteristic::kHighPopulation);
-        for (size_t i = 0; i < 5; ++i) {
+        CharacteristicSet set{};
+        SetFlag(set, characteristic::kHighPopulation);
+        for (size_t i = 0; i < set.size(); ++i) {
             if (set[i] == 0) continue;
             crowdedByte_ = i;
             crowded_ = set[i];
@@ -247,7 +248,7 @@ struct BlockedFile {
 // moon block waits for the planet blocks it looks into.
 class WorldPass {
 public:
-    static constexpr size_t kBlockBytes = 1 << 20;
+    static constexpr size_t kBlockBytes = kReadBlockBytes;
 
     WorldPass(const std::string& base, const std::vector<RaceInfo>& info, const Candidates& cand)
         : info_(info), cand_(cand), pln_(base + ext::Pln, PlanetRecord::kSize, kBlockBytes),

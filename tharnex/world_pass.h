@@ -34,7 +34,8 @@ struct Option {  // laid out small: both threads of the pass keep every race's b
     // What settling asks of the world's facts.
     uint16_t resources = 0;
     uint8_t type = 0;
-    uint8_t kind = 1;  // 1 planet, 2 moon
+    uint8_t kind = world_kind::kPlanet;  // world_kind, or kTaken once another race settled it
+    static constexpr uint8_t kTaken = 0;
     bool habitable = false, curiosity = false, semi_intelligent = false;
     WorldFacts facts() const {
         WorldFacts w;

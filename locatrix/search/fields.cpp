@@ -112,9 +112,21 @@ using WorldTest = bool (*)(const SectorIndex&, const Criterion&, const WorldValu
 using WorldCell = Cell (*)(const SectorIndex&, const Criterion&, const WorldValues&);
 using RaceValue = int (*)(const AlienRecord&);
 
+constexpr FieldDef Named(FieldId id, std::string_view key, std::string_view alias, Scope scope, ValueKind kind,
+                         const NameTable* names, std::string_view label) {
+    FieldDef f{};
+    f.id = id;
+    f.key = key;
+    f.alias = alias;
+    f.scope = scope;
+    f.kind = kind;
+    f.names = names;
+    f.label = label;
+    return f;
+}
 constexpr FieldDef SystemField(FieldId id, std::string_view key, std::string_view alias, ValueKind kind,
                                const NameTable* names, std::string_view label, SystemTest test, SystemCell cell) {
-    FieldDef f{id, key, alias, Scope::System, kind, names, label};
+    FieldDef f = Named(id, key, alias, Scope::System, kind, names, label);
     f.system = test;
     f.systemCell = cell;
     return f;
@@ -122,7 +134,7 @@ constexpr FieldDef SystemField(FieldId id, std::string_view key, std::string_vie
 constexpr FieldDef WorldField(FieldId id, std::string_view key, std::string_view alias, ValueKind kind,
                               const NameTable* names, std::string_view label, WorldTest test, WorldCell cell,
                               RawField raw = {}) {
-    FieldDef f{id, key, alias, Scope::World, kind, names, label};
+    FieldDef f = Named(id, key, alias, Scope::World, kind, names, label);
     f.world = test;
     f.worldCell = cell;
     f.raw = raw;
@@ -130,7 +142,7 @@ constexpr FieldDef WorldField(FieldId id, std::string_view key, std::string_view
 }
 constexpr FieldDef RaceField(FieldId id, std::string_view key, std::string_view alias, ValueKind kind,
                              const NameTable* names, std::string_view label, RaceValue value) {
-    FieldDef f{id, key, alias, Scope::Race, kind, names, label};
+    FieldDef f = Named(id, key, alias, Scope::Race, kind, names, label);
     f.race = value;
     return f;
 }

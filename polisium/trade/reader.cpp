@@ -63,11 +63,11 @@ SectorTrade ReadSectorTrade(const std::string& base) {
     std::unordered_set<int64_t> colonisedPlanets;
     for (size_t i = 0; i < colonies.size(); ++i) {
         const ColonyRecord& c = colonies[i];
-        if (c.race_id >= races.size() || (c.world_kind != 1 && c.world_kind != 2) || c.world_id < 0) {
+        if (c.race_id >= races.size() || (c.world_kind != world_kind::kPlanet && c.world_kind != world_kind::kMoon) || c.world_id < 0) {
             ++st.skipped;
             continue;
         }
-        if (c.world_kind == 1) colonisedPlanets.insert(c.world_id);
+        if (c.world_kind == world_kind::kPlanet) colonisedPlanets.insert(c.world_id);
         settled.emplace_back(c, static_cast<int32_t>(i));
     }
     for (size_t r = 0; r < races.size() && r < kIndependent; ++r) {
@@ -82,7 +82,7 @@ SectorTrade ReadSectorTrade(const std::string& base) {
 
     // The worlds' records, the planets of the moons and the peoples' homes, each read once.
     std::vector<int64_t> moonIds, planetIds;
-    for (const auto& [c, _] : settled) (c.world_kind == 2 ? moonIds : planetIds).push_back(c.world_id);
+    for (const auto& [c, _] : settled) (c.world_kind == world_kind::kMoon ? moonIds : planetIds).push_back(c.world_id);
     for (const AlienRecord& a : races) planetIds.push_back(HomePlanet(a));
     const auto moons = ReadSome<MoonRecord>(base + ext::Mon, SortedUnique(moonIds));
     for (const auto& [_, m] : moons) planetIds.push_back(m.planet_id);
@@ -104,7 +104,7 @@ SectorTrade ReadSectorTrade(const std::string& base) {
         WorldInputs w;
         tharnex::WorldFacts facts;
         int64_t planetId = c.world_id;
-        if (c.world_kind == 2) {
+        if (c.world_kind == world_kind::kMoon) {
             const auto m = moons.find(c.world_id);
             if (m == moons.end()) {
                 ++st.skipped;
@@ -126,7 +126,7 @@ SectorTrade ReadSectorTrade(const std::string& base) {
             ++st.skipped;
             continue;
         }
-        if (c.world_kind == 1) {
+        if (c.world_kind == world_kind::kPlanet) {
             w.type = p->second.planet_type;
             w.water_pct = p->second.water_pct;
             w.resources = p->second.resources;
@@ -136,7 +136,7 @@ SectorTrade ReadSectorTrade(const std::string& base) {
         w.gravity = facts.gravity;
         const int64_t home = HomePlanet(people);
         const auto homeRecord = planets.find(home);
-        if (c.world_kind == 1 && planetId == home) w.habitable = true;
+        if (c.world_kind == world_kind::kPlanet && planetId == home) w.habitable = true;
         else if (homeRecord != planets.end()) w.habitable = tharnex::Habitable(facts, tharnex::FactsOf(homeRecord->second));
 
         TradeWorld t;

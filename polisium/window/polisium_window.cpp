@@ -416,7 +416,7 @@ void PolisiumWindow::fillChronicle() {
 
 namespace {
 std::string WorldLabel(const TradeWorldRecord& w) {
-    return std::string(w.world_kind == 2 ? "moon " : "planet ") + std::to_string(w.world_id);
+    return std::string(w.world_kind == world_kind::kMoon ? "moon " : "planet ") + std::to_string(w.world_id);
 }
 std::string Mcr1(int64_t kcr) { return display::Fixed(Mcr(kcr), 1); }
 }  // namespace
