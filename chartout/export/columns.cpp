@@ -1,5 +1,7 @@
 #include "chartout/export/columns.h"
 
+#include "display/chronicle_text.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -336,7 +338,29 @@ std::span<const Column<WalkedSystem>> SystemColumns() { return kSystem; }
 std::span<const Column<StarRow>> StarColumns() { return kStar; }
 std::span<const Column<PlanetRow>> PlanetColumns() { return kPlanet; }
 std::span<const Column<MoonRow>> MoonColumns() { return kMoon; }
+const Column<EventRow> kEvent[] = {
+    {"year", [](const EventRow& r) { return I(r.event.year); }},
+    {"turn", [](const EventRow& r) { return I(r.event.turn); }},
+    {"future", [](const EventRow& r) { return Value{r.future}; }},
+    {"kind", [](const EventRow& r) { return S(EventKey(r.event.kind)); }},
+    {"race_id", [](const EventRow& r) { return r.event.race == kNoRace ? Value{} : I(r.event.race); }},
+    {"other_race_id", [](const EventRow& r) { return r.event.other == kNoRace ? Value{} : I(r.event.other); }},
+    {"colony_id", [](const EventRow& r) { return r.event.colony < 0 ? Value{} : I(r.event.colony); }},
+    {"world_kind", [](const EventRow& r) {
+         return r.event.world < 0 ? Value{} : S(r.event.world_kind == world_kind::kMoon ? "moon" : "planet");
+     }},
+    {"world_id", [](const EventRow& r) { return r.event.world < 0 ? Value{} : I(r.event.world); }},
+    {"system_id", [](const EventRow& r) { return r.event.system < 0 ? Value{} : I(r.event.system); }},
+    {"code", [](const EventRow& r) { return r.event.code == 0 ? Value{} : I(r.event.code); }},
+    {"cause", [](const EventRow& r) {
+         const char* c = display::CauseText(r.event.cause);
+         return *c ? S(c) : Value{};
+     }},
+    {"text", [](const EventRow& r) { return Value{r.text}; }},
+};
+
 std::span<const Column<RaceRow>> RaceColumns() { return kRace; }
+std::span<const Column<EventRow>> EventColumns() { return kEvent; }
 std::span<const Column<ColonyRow>> ColonyColumns() { return kColony; }
 std::span<const Column<TradeWorldRow>> TradeWorldColumns() { return kTradeWorld; }
 std::span<const Column<LaneRow>> LaneColumns() { return kLane; }

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "chartout/export/sector_walk.h"
+#include "sector/chronicle.h"
 #include "sector/records.h"
 #include "sector/trade_file.h"
 
@@ -48,6 +49,12 @@ struct TradeWorldRow {
 struct LaneRow {
     const TradeLaneRecord& rec;
 };
+// One event of the sector's chronicle, with its sentence (display/chronicle_text.h).
+struct EventRow {
+    const Event& event;
+    bool future;          // after the present turn
+    std::string text;
+};
 
 template <typename Row>
 struct Column {
@@ -63,6 +70,7 @@ std::span<const Column<RaceRow>> RaceColumns();
 std::span<const Column<ColonyRow>> ColonyColumns();
 std::span<const Column<TradeWorldRow>> TradeWorldColumns();
 std::span<const Column<LaneRow>> LaneColumns();
+std::span<const Column<EventRow>> EventColumns();
 
 // A record string (Windows-1252) as UTF-8.
 std::string Text(const std::string& recordString);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chartout/export/charts.h"
+#include "chartout/export/chronicle.h"
 #include "chartout/export/maps.h"
 #include "chartout/export/tabular.h"
 #include "sector/sector_base.h"
@@ -31,6 +32,7 @@ constexpr FormatInfo kFormatRows[] = {
     {Format::Poster, "poster", "Hex map poster, PDF (one sheet or tiled)", MakePosterWriter},
     {Format::Booklet, "booklet", "Subsector booklet with gazetteer, PDF", MakeBookletWriter},
     {Format::SectorFile, "sector", "Tab-delimited sector files, 32 x 40 hexes each", MakeSectorFileWriter},
+    {Format::Chronicle, "chronicle", "Chronicle of the sector's history, HTML and Markdown", MakeChronicleWriter},
 };
 constexpr bool InEnumeratorOrder(std::span<const FormatInfo> rows) {
     for (size_t i = 0; i < rows.size(); ++i)

@@ -13,8 +13,8 @@ struct ExportOptions;
 
 // A new format is one enumerator, one row of kFormats (options.cpp) and its writer; the
 // window, the command line and their texts follow the table.
-enum class Format : uint8_t { Chv, Stc, Ssc, StarPlot, Csv, Json, JsonLines, MapSvg, MapPng, Poster, Booklet, SectorFile };
-inline constexpr size_t kFormatCount = static_cast<size_t>(Format::SectorFile) + 1;
+enum class Format : uint8_t { Chv, Stc, Ssc, StarPlot, Csv, Json, JsonLines, MapSvg, MapPng, Poster, Booklet, SectorFile, Chronicle };
+inline constexpr size_t kFormatCount = static_cast<size_t>(Format::Chronicle) + 1;
 
 struct FormatInfo {
     Format format;

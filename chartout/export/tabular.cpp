@@ -8,11 +8,15 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "chartout/export/chunks.h"
+#include "common/errors.h"
 #include "common/text_buffer.h"
+#include "display/chronicle_text.h"
+#include "sector/chronicle.h"
 
 namespace {
 
@@ -171,6 +175,30 @@ private:
     CsvRows<Row> rows_;
 };
 
+// The sector's chronicle with a row for each event; no rows without one. A chronicle that
+// cannot be read is a warning: the other files are written all the same.
+struct SectorEvents {
+    Chronicle chronicle;
+    std::vector<EventRow> rows;
+    std::string error;
+};
+std::unique_ptr<SectorEvents> ReadSectorEvents(const std::string& base) {
+    auto e = std::make_unique<SectorEvents>();
+    try {
+        e->chronicle = ReadChronicle(base);
+    } catch (const IoError& err) {
+        e->error = err.what();
+        return e;
+    }
+    if (e->chronicle.empty()) return e;
+    const auto names = display::SectorChronicleNames(base);
+    e->rows.reserve(e->chronicle.events.size());
+    for (const Event& ev : e->chronicle.events) {
+        e->rows.push_back({ev, ev.turn > e->chronicle.calendar.present_turn, display::EventText(ev, *names)});
+    }
+    return e;
+}
+
 // The rows a chunk of systems makes, one block per file.
 struct CsvChunk {
     CsvRows<WalkedSystem> systems{SystemColumns()};
@@ -190,6 +218,11 @@ public:
         if (inc_.moons) moons_.emplace(stem + "_moons.csv", MoonColumns());
         if (inc_.races) races_.emplace(stem + "_races.csv", RaceColumns());
         if (inc_.colonies) colonies_.emplace(stem + "_colonies.csv", ColonyColumns());
+        // The chronicle goes with the civilisations.
+        if (inc_.races || inc_.colonies) {
+            events_ = ReadSectorEvents(o.sector);
+            if (!events_->rows.empty()) eventsFile_.emplace(stem + "_events.csv", EventColumns());
+        }
         if (systems_ || stars_ || planets_ || moons_)
             chunks_.emplace([this](const WalkedSystem* s, size_t n, CsvChunk& out) { format(s, n, out); },
                             [this](CsvChunk& c) { deliver(c); }, FormatWorkers());
@@ -219,9 +252,16 @@ public:
         if (moons_) moons_->finish(report);
         if (races_) races_->finish(report);
         if (colonies_) colonies_->finish(report);
+        if (events_ && !events_->error.empty()) report.warnings.push_back(events_->error);
+        if (eventsFile_) {
+            for (const EventRow& r : events_->rows) eventsFile_->row(r);
+            eventsFile_->finish(report);
+        }
     }
 
 private:
+    std::unique_ptr<SectorEvents> events_;
+    std::optional<CsvTable<EventRow>> eventsFile_;
     // On a worker: formats into the chunk only; reads nothing but the options.
     void format(const WalkedSystem* systems, size_t count, CsvChunk& c) const {
         for (size_t k = 0; k < count; ++k) {
@@ -336,6 +376,7 @@ struct JsonColumns {
     KeyedColumns<ColonyRow> colonies{ColonyColumns()};
     KeyedColumns<TradeWorldRow> tradeWorlds{TradeWorldColumns()};
     KeyedColumns<LaneRow> lanes{LaneColumns()};
+    KeyedColumns<EventRow> events{EventColumns()};
 };
 
 template <typename Row>
@@ -433,7 +474,7 @@ private:
 class JsonDocumentWriter final : public Writer {
 public:
     JsonDocumentWriter(const ExportOptions& o, const std::string& sectorName)
-        : inc_(o.include), file_((std::filesystem::path(o.outDir) / (StemOf(o.sector) + ".json")).string()) {
+        : inc_(o.include), sector_(o.sector), file_((std::filesystem::path(o.outDir) / (StemOf(o.sector) + ".json")).string()) {
         JsonOut& w = file_.out();
         const std::string region = o.region.text();
         w.StartObject();
@@ -491,13 +532,43 @@ public:
     void finish(ExportReport& report) override {
         if (inc_.races) open(kRaces);
         if (inc_.colonies) open(kColonies);
-        file_.out().EndArray();
-        file_.out().EndObject();
+        JsonOut& w = file_.out();
+        w.EndArray();
+        // The chronicle goes with the civilisations: its calendar, then its events.
+        int64_t events = 0;
+        if (inc_.races || inc_.colonies) {
+            const auto sector = ReadSectorEvents(sector_);
+            if (!sector->error.empty()) report.warnings.push_back(sector->error);
+            if (!sector->rows.empty()) {
+                const Calendar& cal = sector->chronicle.calendar;
+                w.Key("calendar");
+                w.StartObject();
+                w.Key("present_year");
+                w.Int(cal.present_year);
+                w.Key("present_turn");
+                w.Int(cal.present_turn);
+                w.Key("turns");
+                w.Int(cal.turns);
+                w.Key("turn_years");
+                w.Int(cal.turn_years);
+                w.EndObject();
+                w.Key("events");
+                w.StartArray();
+                for (const EventRow& r : sector->rows) {
+                    Object(w, cols_.events, r);
+                    ++events;
+                    file_.spill();
+                }
+                w.EndArray();
+            }
+        }
+        w.EndObject();
         file_.endLine();
         file_.finish();
         report.written.push_back(fmt::format("{}: {} systems, {} races, {} colonies", file_.path(), systems_,
                                              races_, colonies_) +
-                                 (tradeWorlds_ < 0 ? "" : fmt::format(", {} trade worlds, {} lanes", tradeWorlds_, lanes_)));
+                                 (tradeWorlds_ < 0 ? "" : fmt::format(", {} trade worlds, {} lanes", tradeWorlds_, lanes_)) +
+                                 (events ? fmt::format(", {} events", events) : ""));
     }
 
 private:
@@ -516,6 +587,7 @@ private:
         section_ = next;
     }
     Include inc_;
+    std::string sector_;
     JsonColumns cols_;
     JsonFile file_;
     Section section_ = kSystems;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -235,4 +237,49 @@ TEST(Csv, DecimalsAreTheShortestDigitsThatReadBack) {
                           : std::to_chars(want, want + sizeof want, d).ptr;
         EXPECT_EQ(got, std::string(want, end));
     }
+}
+
+// The chronicle goes out with the civilisations: a CSV of the events, the calendar and the
+// events in the JSON document, and a chronicle to read in HTML and Markdown, its names
+// escaped; a sector without one exports as before and the chronicle format says why it
+// wrote nothing.
+TEST(Chronicle, EventsGoToCsvJsonHtmlAndMarkdown) {
+    TempDir dir;
+    WriteFixture(dir.file("kors"));
+    const auto plain = RunExport(Options(dir, {Format::Csv, Format::Chronicle}));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out/kors_events.csv")));
+    ASSERT_EQ(plain.report.warnings.size(), 1u);
+    EXPECT_NE(plain.report.warnings[0].find("has no chronicle"), std::string::npos);
+
+    Chronicle c;
+    c.calendar = {.present_year = 3100, .present_turn = 1, .turns = 2, .turn_years = 100};
+    c.races = {{8, 10}};
+    c.colonies.resize(1);
+    c.events = {{.kind = EventKind::kColonyFounded, .cause = EventCause::kFuel, .world_kind = 1, .turn = 1, .year = 3100,
+                 .race = 0, .colony = 0, .world = 0, .system = 0},
+                {.kind = EventKind::kColonyBreaksAway, .cause = EventCause::kFarFromHome, .code = 4, .world_kind = 1,
+                 .turn = 2, .year = 3200, .race = 0, .colony = 0, .world = 0, .system = 0}};
+    {
+        std::ofstream f(dir.file("kors.chr"), std::ios::binary);
+        f << EncodeChronicle(c);
+    }
+    ExportOptions o = Options(dir, {Format::Csv, Format::Json, Format::Chronicle});
+    o.outDir = dir.file("out2");
+    const auto r = RunExport(o);
+    EXPECT_TRUE(r.report.warnings.empty()) << r.report.warnings.front();
+    const std::string csv = ReadText(dir.file("out2/kors_events.csv"));
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+              "year,turn,future,kind,race_id,other_race_id,colony_id,world_kind,world_id,system_id,code,cause,text");
+    EXPECT_NE(csv.find("\r\n3200,2,1,colony-breaks-away,0,,0,planet,0,0,4,"), std::string::npos) << csv;
+    const std::string json = ReadText(dir.file("out2/kors.json"));
+    EXPECT_NE(json.find(R"("calendar":{"present_year":3100,"present_turn":1,"turns":2,"turn_years":100})"),
+              std::string::npos);
+    EXPECT_NE(json.find(R"("kind":"colony-founded")"), std::string::npos);
+    const std::string html = ReadText(dir.file("out2/kors_chronicle.html"));
+    EXPECT_NE(html.find("<h2>The future</h2>"), std::string::npos);
+    EXPECT_EQ(html.find("<&>"), std::string::npos) << "names are text, never markup";
+    EXPECT_NE(html.find("&lt;&amp;&gt;"), std::string::npos);
+    const std::string md = ReadText(dir.file("out2/kors_chronicle.md"));
+    EXPECT_NE(md.find("### 3100\n\n- *Colony founded:* The "), std::string::npos) << md;
+    EXPECT_NE(md.find("## The future"), std::string::npos);
 }
