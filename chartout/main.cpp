@@ -4,6 +4,8 @@
 #include "chartout/window/export_window.h"
 #include "ui/program_window.h"
 
+using namespace chartout;
+
 int main(int argc, char** argv) {
     return ui::RunProgram<CommandLine>(kChartout, argc, argv, ParseCommandLine, RunCommandLine,
                                        [](const CommandLine& cl, UiServices& services) {

@@ -7,6 +7,8 @@
 #include "ui/program_window.h"
 #include "ui/screens.h"
 
+using namespace chartout;
+
 int main(int argc, char** argv) {
     return ui::RunScreens(kChartout, {"[SECTOR]", 0, 1}, argc, argv, [](ui::ScreensRun& run) {
         ExportWindow window(run.ui);

@@ -12,6 +12,8 @@
 #include "sector/sector_files.h"
 #include "sector/tables.h"
 
+namespace chartout {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -334,3 +336,5 @@ std::unique_ptr<Writer> MakeSscWriter(const ExportOptions& o, const std::string&
 std::unique_ptr<Writer> MakeStarPlotWriter(const ExportOptions& o, const std::string& n) {
     return std::make_unique<StarPlotWriter>(o, n);
 }
+
+}  // namespace chartout

@@ -5,6 +5,8 @@
 
 #include "chartout/export/output.h"
 
+namespace chartout {
+
 // Top-level records a ChView file holds: its count is a 16-bit word that ChView reads signed.
 constexpr int64_t kChvMaxSystems = 32767;
 
@@ -17,3 +19,5 @@ std::unique_ptr<Writer> MakeStarPlotWriter(const ExportOptions& o, const std::st
 // Celestia names: the sector name and the system's name, without the characters Celestia
 // treats as separators (':' between aliases, '/' in parent paths).
 std::string CelestiaSystemName(const std::string& sectorName, const WalkedSystem& s);
+
+}  // namespace chartout

@@ -16,6 +16,8 @@
 
 #include "chartout/export/sector_walk.h"
 
+namespace chartout {
+
 template <typename Text>
 class ChunkPipeline {
 public:
@@ -142,3 +144,5 @@ private:
 // Workers for formatting: the machine's cores, at most two (the caller reads and a file
 // thread writes beside them).
 inline int FormatWorkers() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 2u)); }
+
+}  // namespace chartout

@@ -10,6 +10,8 @@
 #include "sector/tables.h"
 #include "sector/text.h"
 
+namespace chartout {
+
 namespace {
 
 // Little-endian primitives of the format: W 16-bit, L 32-bit, N number as text with a length
@@ -194,3 +196,5 @@ private:
 std::unique_ptr<Writer> MakeChvWriter(const ExportOptions& o, const std::string& sectorName, int64_t maxSystems) {
     return std::make_unique<ChvWriter>(o, sectorName, maxSystems);
 }
+
+}  // namespace chartout

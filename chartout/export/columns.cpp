@@ -11,6 +11,8 @@
 #include "sector/tables.h"
 #include "sector/text.h"
 
+namespace chartout {
+
 double Shortest(float v) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
@@ -364,3 +366,5 @@ std::span<const Column<EventRow>> EventColumns() { return kEvent; }
 std::span<const Column<ColonyRow>> ColonyColumns() { return kColony; }
 std::span<const Column<TradeWorldRow>> TradeWorldColumns() { return kTradeWorld; }
 std::span<const Column<LaneRow>> LaneColumns() { return kLane; }
+
+}  // namespace chartout

@@ -12,7 +12,10 @@
 #include "chartout/export/sector_walk.h"
 #include "sector/chronicle.h"
 #include "sector/records.h"
+#include "sector/tables.h"
 #include "sector/trade_file.h"
+
+namespace chartout {
 
 // Code names are views of static text, so the common case allocates nothing.
 using Value = std::variant<std::monostate, int64_t, double, bool, std::string, std::string_view>;
@@ -77,4 +80,6 @@ std::string Text(const std::string& recordString);
 // A float field as the shortest decimal that reads back to the same float.
 double Shortest(float v);
 // A code's name without the padding some tables carry; empty outside the table.
-std::string CodeName(const struct NameTable& table, int code);
+std::string CodeName(const ::NameTable& table, int code);
+
+}  // namespace chartout

@@ -9,6 +9,8 @@
 #include "ui/frame/interrupt.h"
 #include "ui/frame/text_progress.h"
 
+namespace chartout {
+
 namespace {
 
 // A value checked by one of the export's own parsers, its message kept.
@@ -114,3 +116,5 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
         return frame::kFailed;
     }
 }
+
+}  // namespace chartout

@@ -7,6 +7,8 @@
 #include "chartout/export/options.h"
 #include "ui/frame/command_line.h"
 
+namespace chartout {
+
 inline constexpr frame::Identity kChartout{"chartout", "Chartout", "org.quillon.chartout",
                                            "export a sector to star-chart programs, CSV and JSON",
                                            "chartout --format FORMAT[,FORMAT...] SECTOR OUTDIR"};
@@ -28,3 +30,5 @@ std::vector<std::string> ExistingOutputs(const ExportOptions& options);
 
 // Runs an Export command line: 0 done, 1 failed (message on err), 2 bad arguments.
 int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err);
+
+}  // namespace chartout

@@ -12,6 +12,8 @@
 #include "sector/sector_files.h"
 #include "sector/text.h"
 
+namespace chartout {
+
 std::string SectorDisplayName(const std::string& base) {
     if (auto h = ReadSectorHeader(base); h && !h->sector_name.empty()) return Cp1252ToUtf8(h->sector_name);
     return StemOf(base);
@@ -131,3 +133,5 @@ std::string SummaryText(const ExportResult& r) {
     for (const auto& w : r.report.warnings) out += "Note: " + w + "\n";
     return out;
 }
+
+}  // namespace chartout

@@ -5,6 +5,8 @@
 #include "chartout/export/output.h"
 #include "common/progress.h"
 
+namespace chartout {
+
 struct ExportResult {
     ExportReport report;
     bool cancelled = false;
@@ -19,3 +21,5 @@ ExportResult RunExport(const ExportOptions& options, const Progress& progress = 
 
 // The summary shown at the end: what was written, then the warnings.
 std::string SummaryText(const ExportResult& r);
+
+}  // namespace chartout

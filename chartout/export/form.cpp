@@ -4,6 +4,8 @@
 
 #include "chartout/export/maps.h"
 
+namespace chartout {
+
 std::optional<ExportOptions> BuildOptions(const ExportForm& f, std::string& message) {
     ExportOptions o;
     o.sector = SectorBase(f.sector);
@@ -45,3 +47,5 @@ std::optional<ExportOptions> BuildOptions(const ExportForm& f, std::string& mess
     }
     return o;
 }
+
+}  // namespace chartout

@@ -7,6 +7,8 @@
 
 #include "chartout/export/options.h"
 
+namespace chartout {
+
 struct ExportForm {
     std::string sector, outDir;
     std::array<bool, kFormatCount> formats{};  // in the order of kFormats
@@ -18,3 +20,5 @@ struct ExportForm {
 };
 
 std::optional<ExportOptions> BuildOptions(const ExportForm& f, std::string& message);
+
+}  // namespace chartout

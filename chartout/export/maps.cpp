@@ -12,6 +12,8 @@
 #include "tharnex/history.h"
 #include "starmap/interchange.h"
 
+namespace chartout {
+
 namespace {
 
 std::vector<std::string> Split(const std::string& text, char sep) {
@@ -203,3 +205,5 @@ std::unique_ptr<Writer> MakeBookletWriter(const ExportOptions& o, const std::str
 std::unique_ptr<Writer> MakeSectorFileWriter(const ExportOptions& o, const std::string&) {
     return std::make_unique<MapWriter>(Kind::SectorFile, o);
 }
+
+}  // namespace chartout

@@ -8,6 +8,8 @@
 
 #include "chartout/export/output.h"
 
+namespace chartout {
+
 struct MapSettings {
     bool squares = false;     // grid=square
     double cell = 8;          // cell=MM, hex side
@@ -31,3 +33,5 @@ std::unique_ptr<Writer> MakeMapPngWriter(const ExportOptions& o, const std::stri
 std::unique_ptr<Writer> MakePosterWriter(const ExportOptions& o, const std::string& sectorName);
 std::unique_ptr<Writer> MakeBookletWriter(const ExportOptions& o, const std::string& sectorName);
 std::unique_ptr<Writer> MakeSectorFileWriter(const ExportOptions& o, const std::string& sectorName);
+
+}  // namespace chartout

@@ -11,6 +11,8 @@
 #include "chartout/export/tabular.h"
 #include "sector/sector_base.h"
 
+namespace chartout {
+
 namespace {
 
 std::unique_ptr<Writer> MakeChv(const ExportOptions& o, const std::string& name) { return MakeChvWriter(o, name); }
@@ -192,3 +194,5 @@ std::optional<Region> ParseRegion(const std::string& text, std::string& error) {
 std::string SectorBase(const std::string& path) {
     return SectorBaseOf(path);
 }
+
+}  // namespace chartout

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace chartout {
+
 class Writer;
 struct ExportOptions;
 
@@ -59,3 +61,5 @@ std::optional<Region> ParseRegion(const std::string& text, std::string& error);
 
 // "base.sun" -> "base"; anything else unchanged.
 std::string SectorBase(const std::string& path);
+
+}  // namespace chartout

@@ -13,6 +13,8 @@
 #include "common/errors.h"
 #include "sector/tables.h"
 
+namespace chartout {
+
 namespace {
 constexpr size_t kMaxQueued = 8;
 }
@@ -146,3 +148,5 @@ std::string CompactSpectrum(int type, int subclass) {
 double AbsMag(double luminosity) { return 4.83 - 2.5 * std::log10(std::max(luminosity, 1e-9)); }
 
 std::string StemOf(const std::string& base) { return std::filesystem::path(base).filename().string(); }
+
+}  // namespace chartout

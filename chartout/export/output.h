@@ -13,6 +13,8 @@
 #include "chartout/export/options.h"
 #include "chartout/export/sector_walk.h"
 
+namespace chartout {
+
 // A whole-file write: the text goes to NAME.part, renamed over NAME on commit(); a file
 // never committed is removed, so a failed export leaves no half-written file behind.
 // A writer thread hands the text to the system while the caller formats the next block
@@ -88,3 +90,5 @@ double AbsMag(double luminosity);
 std::string DisplayName(const WalkedSystem& s);
 
 std::string StemOf(const std::string& base);
+
+}  // namespace chartout

@@ -4,6 +4,8 @@
 
 #include "sector/sector_files.h"
 
+namespace chartout {
+
 namespace {
 // About 1 MiB per forward reader; a lookup window stays small because its reads scatter.
 constexpr size_t kLookupRecords = 8;
@@ -76,3 +78,5 @@ bool SectorLookup::inRegion(int64_t systemId, const Region& region) {
     auto s = sun_.at(systemId);
     return s && region.contains(s->x, s->y, s->z);
 }
+
+}  // namespace chartout

@@ -11,6 +11,8 @@
 #include "sector/codes.h"
 #include "sector/records.h"
 
+namespace chartout {
+
 // A system as the exporters see it: its records with their record numbers, each planet with the
 // star it circles, its orbit number and its moons. (sector/system_unit.h's unit is the other
 // shape: records for an append, linked within the unit.)
@@ -69,3 +71,5 @@ private:
     BlockReader<PlanetRecord> pln_;
     BlockReader<MoonRecord> mon_;
 };
+
+}  // namespace chartout

@@ -18,6 +18,8 @@
 #include "display/chronicle_text.h"
 #include "sector/chronicle.h"
 
+namespace chartout {
+
 namespace {
 
 // ---- CSV (RFC 4180: CRLF, quotes doubled, fields with , " CR LF quoted) ----
@@ -683,3 +685,5 @@ std::unique_ptr<Writer> MakeJsonWriter(const ExportOptions& o, const std::string
     if (lines) return std::make_unique<JsonLinesWriter>(o);
     return std::make_unique<JsonDocumentWriter>(o, sectorName);
 }
+
+}  // namespace chartout

@@ -24,6 +24,8 @@
 #include "ui/sector_chooser.h"
 #include "ui/ui_services.h"
 
+namespace chartout {
+
 namespace {
 const char* kIncludeLabels[6] = {"Systems", "Stars", "Planets", "Moons", "Races", "Colonies"};
 bool Include::*const kIncludeFlags[6] = {&Include::systems, &Include::stars, &Include::planets,
@@ -194,3 +196,5 @@ void ExportWindow::runExport() {
     }
     exportButton->setEnabled(true);
 }
+
+}  // namespace chartout

@@ -18,6 +18,8 @@ class QSpinBox;
 class QStackedWidget;
 class UiServices;
 
+namespace chartout {
+
 class ExportWindow : public QWidget {
     Q_OBJECT
 public:
@@ -46,3 +48,5 @@ private:
     void browseOutDir();
     UiServices& ui_;
 };
+
+}  // namespace chartout

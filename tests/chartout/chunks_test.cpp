@@ -13,6 +13,8 @@
 #include "chartout/export/export.h"
 #include "tests/chartout/fixture.h"
 
+using namespace chartout;
+
 namespace {
 
 // Chunks of four finish out of order (every third one is slow); the caller must still get them

@@ -16,6 +16,8 @@
 #include "tests/chartout/chv_reader.h"
 #include "tests/chartout/fixture.h"
 
+using namespace chartout;
+
 namespace {
 
 ExportOptions Options(const TempDir& dir, std::vector<Format> formats) {

@@ -14,6 +14,8 @@
 #include "tests/chartout/fixture.h"
 #include "ui/ui_services.h"
 
+using namespace chartout;
+
 namespace {
 
 TEST(Window, ExportsWhatTheControlsSayAndShowsTheSummary) {
