@@ -7,6 +7,8 @@
 #include "display/chronicle_text.h"
 #include "sector/chronicle.h"
 
+namespace chartout {
+
 namespace {
 
 std::string Html(std::string_view text) {
@@ -97,3 +99,5 @@ private:
 std::unique_ptr<Writer> MakeChronicleWriter(const ExportOptions& o, const std::string& sectorName) {
     return std::make_unique<ChronicleWriter>(o, sectorName);
 }
+
+}  // namespace chartout

@@ -6,4 +6,8 @@
 
 #include "chartout/export/output.h"
 
+namespace chartout {
+
 std::unique_ptr<Writer> MakeChronicleWriter(const ExportOptions& o, const std::string& sectorName);
+
+}  // namespace chartout
