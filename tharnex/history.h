@@ -108,6 +108,10 @@ public:
 };
 void write_history(const std::string& base, const History& history, Civilisations existing = Civilisations::Replace);
 
+// For fault-injection tests: the commit hook of sector/commit.h as the library's writers see
+// it (the library keeps its own copy of the sector code).
+void SetHistoryCommitFaultHook(int (*hook)(const char* call, const std::string& path));
+
 // Builds and writes a history in one step, the sector locked throughout (nothing can change it
 // in between, so writing reads only the worlds whose marks change); returns the history.
 History build_and_write_history(const std::string& base, const HistoryOptions& options,

@@ -2,6 +2,7 @@
 // default options, written at once; and the history's writers.
 #include <algorithm>
 
+#include "sector/commit.h"
 #include "sector/record_file.h"
 #include "sector/sector_files.h"
 #include "sector/sector_lock.h"
@@ -45,6 +46,8 @@ void main_colony(std::vector<int32_t>& economic_power, std::vector<int32_t>& nat
     }
     // spare is reserved: stays 0
 }
+
+void SetHistoryCommitFaultHook(int (*hook)(const char* call, const std::string& path)) { SetCommitFaultHook(hook); }
 
 namespace {
 void LookForCivilisations(const std::string& base, Civilisations existing) {

@@ -6,11 +6,16 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "common/math.h"
 #include "display/chronicle_text.h"
 #include "generated_sector.h"
 #include "polisium/history/command_line.h"
 #include "sector/chronicle.h"
+#include "sector/commit.h"
+#include "sector/sector_lock.h"
 #include "tharnex/colony_rules.h"
 #include "tharnex/history.h"
 #include "tharnex/tharnex.h"
@@ -296,4 +301,69 @@ TEST(Chronicle, LogsAndReportTellTheHistoryOnlyWhenThereIsOne) {
     EXPECT_EQ(plainRace, withRace.substr(0, withRace.find("\nHistory\n")));
     EXPECT_EQ(plainSystem.find("History\n"), std::string::npos);
     EXPECT_EQ(plainReport.find("Wars and changes"), std::string::npos);
+}
+
+namespace {
+int gCommitCalls = 0, gKillAt = -1;
+int CountOrKill(const char*, const std::string&) {
+    if (gCommitCalls++ == gKillAt) _exit(9);
+    return 0;
+}
+}  // namespace
+
+// A kill at any system call of the write (the colonies, contacts, empires, chronicle and the
+// worlds' marks in one commit), then the next program to open the sector: it finds the old
+// history whole or the new one whole, its chronicle with it.
+TEST(Chronicle, AKillDuringTheWriteLeavesTheOldHistoryOrTheNew) {
+    TempDir source;
+    const std::string first = CopyGeneratedSector(source);
+    write_history(first, build_history(first, {}));
+    HistoryOptions other = Warlike();
+    other.present_turn = 10;
+    const History next = build_history(first, other);
+    const std::string old = SectorBytes(first);
+    const auto copy = [&](const TempDir& dir) {
+        for (const auto& entry : std::filesystem::directory_iterator(source.path())) {
+            std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+        }
+        return dir.file("s");
+    };
+    std::string fresh;
+    int calls = 0;
+    {
+        TempDir dir;
+        const std::string base = copy(dir);
+        gCommitCalls = 0;
+        gKillAt = -1;
+        SetHistoryCommitFaultHook(&CountOrKill);
+        write_history(base, next);
+        SetHistoryCommitFaultHook(nullptr);
+        calls = gCommitCalls;
+        fresh = SectorBytes(base);
+    }
+    ASSERT_GT(calls, 10) << "the write goes through one commit";
+    ASSERT_NE(fresh, old);
+    for (int at = 0; at < calls; ++at) {
+        TempDir dir;
+        const std::string base = copy(dir);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            gCommitCalls = 0;
+            gKillAt = at;
+            SetHistoryCommitFaultHook(&CountOrKill);
+            try {
+                write_history(base, next);
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << at;
+        { const SectorLock opener(base); }
+        const std::string now = SectorBytes(base);
+        EXPECT_TRUE(now == old || now == fresh) << "killed at call " << at;
+    }
 }
