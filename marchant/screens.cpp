@@ -1,64 +1,44 @@
-// Renders marchant's window offscreen into PNG files for reviewing the layout:
-// marchant-screens OUTDIR [SECTOR]. With a sector the forces are raised (never written) and
-// every tab is shown for the race with the biggest navy; the order-of-battle sheet is also
-// printed to PDF.
-#include <QApplication>
+// marchant-screens OUTDIR [SECTOR]: the window, and with a sector the forces raised (never
+// written) and every tab shown for the race with the biggest navy; the order-of-battle sheet
+// is also printed to PDF.
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QTreeWidget>
-#include <QTextBrowser>
-#include <cstdio>
-#include <filesystem>
 
-#include "common/std_streams.h"
+#include "marchant/forces/command_line.h"
 #include "marchant/window/marchant_window.h"
-#include "ui/ui_services.h"
+#include "ui/program_window.h"
+#include "ui/screens.h"
 
 int main(int argc, char** argv) {
-    EnsureStandardStreams();
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: marchant-screens OUTDIR [SECTOR]\n");
-        return 2;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const std::filesystem::path out = argv[1];
-    std::filesystem::create_directories(out);
-    ScriptedUiServices ui;
-    MarchantWindow window(ui);
-    window.resize(1280, 760);
-    window.show();
-    app.processEvents();
-    auto save = [&](const char* name) {
-        app.processEvents();
-        window.grab().save(QString::fromStdString((out / name).string()));
-    };
-    save("marchant.png");
-    if (argc == 3) {
-        window.setSector(argv[2]);
-        if (window.raise()) {
-            save("marchant-oob.png");
-            // A ship class picked in the tree.
-            QTreeWidgetItem* classes = window.oobTree->topLevelItem(1);
-            if (classes && classes->childCount() > 2) window.oobTree->setCurrentItem(classes->child(2));
-            window.tabs->setCurrentIndex(1);
-            save("marchant-class.png");
-            window.tabs->setCurrentIndex(2);
-            save("marchant-map.png");
-            window.tabs->setCurrentIndex(3);
-            save("marchant-wars.png");
-            window.tabs->setCurrentIndex(4);
-            save("marchant-sheet.png");
-            QPdfWriter pdf(QString::fromStdString((out / "marchant-sheet.pdf").string()));
-            pdf.setPageSize(QPageSize(QPageSize::A4));
-            QTextDocument doc;
-            doc.setHtml(window.sheetView->toHtml());
-            doc.print(&pdf);
+    return ui::RunScreens(marchant::kProgram, {"[SECTOR]", 0, 1}, argc, argv, [](ui::ScreensRun& run) {
+        MarchantWindow window(run.ui);
+        ui::ShowFitted(window, MarchantWindow::kSize);
+        run.save(window, "marchant.png");
+        if (run.args.empty()) return 0;
+        window.setSector(QString::fromStdString(run.args[0]));
+        if (!window.raise()) return 1;
+        run.save(window, "marchant-oob.png");
+        // A ship class picked in the tree.
+        if (QTreeWidgetItem* classes = window.oobTree->topLevelItem(1); classes && classes->childCount() > 2) {
+            window.oobTree->setCurrentItem(classes->child(2));
         }
-    }
-    for (const auto& m : ui.messages)
-        std::fprintf(stderr, "%s: %s\n", m.caption.toUtf8().constData(), m.text.toUtf8().constData());
-    return 0;
+        window.tabs->setCurrentIndex(1);
+        run.save(window, "marchant-class.png");
+        window.tabs->setCurrentIndex(2);
+        run.save(window, "marchant-map.png");
+        window.tabs->setCurrentIndex(3);
+        run.save(window, "marchant-wars.png");
+        window.tabs->setCurrentIndex(4);
+        run.save(window, "marchant-sheet.png");
+        QPdfWriter pdf(QString::fromStdString((run.out / "marchant-sheet.pdf").string()));
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        QTextDocument doc;
+        doc.setHtml(window.sheetView->toHtml());
+        doc.print(&pdf);
+        return 0;
+    });
 }

@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "marchant/forces/forces.h"
+#include "ui/frame/command_line.h"
 
 namespace marchant {
 
+inline constexpr frame::Identity kProgram{"marchant", "Marchant", "org.quillon.marchant",
+                                          "raise the forces of a sector's races and fight its wars",
+                                          "marchant --batch SECTOR"};
+
 struct CommandLine {
-    enum class Mode { Window, Batch, OrderOfBattle, Help, Version, Error } mode = Mode::Window;
+    enum class Mode { Window, Batch, OrderOfBattle } mode = Mode::Window;
+    frame::Stop stop;
     std::string sector;  // Window: may be empty
     RaiseOptions options;
     bool force = false;       // replace the forces the sector already has
@@ -21,11 +27,10 @@ struct CommandLine {
     uint8_t game_system = 0;
     bool html = false;
     std::string output;       // empty: standard output
-    std::string error;
+    bool windowed() const { return mode == Mode::Window; }
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
-std::string UsageText();
 
 // Runs a command line other than Window: 0 done, 1 failed (message on err), 2 bad arguments.
 int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err);

@@ -7,8 +7,9 @@
 
 namespace marchant {
 
-Forces RaiseAndWrite(const std::string& base, const RaiseOptions& options) {
+Forces RaiseAndWrite(const std::string& base, const RaiseOptions& options, bool replace) {
     SectorLock lock(base);  // nested: WriteForces shares it
+    if (!replace && HasForces(base)) throw AlreadyHasForces(base + " already has forces");
     const SectorFacts facts = ReadSectorFacts(base);
     const std::optional<Forces> previous = ReadForces(base);
     Forces forces = RaiseForces(facts, options, previous ? &*previous : nullptr);

@@ -26,6 +26,7 @@
 #include "marchant/forces/view.h"
 #include "sector/codes.h"
 #include "sector/sector_base.h"
+#include "sector/record_file.h"
 #include "sector/sector_files.h"
 #include "starmap/map_widget.h"
 #include "tharnex/document.h"
@@ -287,6 +288,11 @@ bool MarchantWindow::raise() {
 bool MarchantWindow::write() {
     if (!forces_ || base_.empty()) return false;
     if (HasForces(base_) && !ui_.ask("Confirm", "This sector already has forces. Replace them?")) return false;
+    // Another program may have rebuilt the civilisations since these forces were raised.
+    if (forces_->garrisons.size() != static_cast<size_t>(RecordCount(base_ + ext::Col, ColonyRecord::kSize))) {
+        ui_.message("Error", "The sector's civilisations changed since these forces were raised: raise them again.");
+        return false;
+    }
     try {
         WaitCursor wait;
         WriteForces(base_, *forces_);

@@ -27,6 +27,7 @@ class UiServices;
 
 class MarchantWindow : public QMainWindow {
 public:
+    static constexpr QSize kSize{1280, 760};  // designed size
     explicit MarchantWindow(UiServices& ui, QWidget* parent = nullptr);
 
     // Opens a sector (a base name or its .sun): its races, its map and the forces it has.

@@ -169,10 +169,11 @@ TEST(CommandLine, BatchThenSheetThroughTheCommandLine) {
     const Bad bad[] = {
         {{"--batch"}, 2},
         {{"--batch", "--posture", "siege", base}, 2},
+        {{"--batch", "--html", base}, 2},
         {{"--order-of-battle", "0", "--rule-set", "Chess", base}, 2},
         {{"--batch", "--order-of-battle", "0", base}, 2},
         {{"--order-of-battle", "no such race", base}, 1},
-        {{"--batch", dir.file("missing")}, 1},
+        {{"--batch", dir.file("missing")}, 2},  // a sector to read must be there
     };
     for (const Bad& b : bad) EXPECT_EQ(RunMarchant(b.args), b.status) << b.args[0] << " " << b.args[1];
 }
