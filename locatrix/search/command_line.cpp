@@ -1,5 +1,7 @@
 #include "locatrix/search/command_line.h"
 
+#include "locatrix/search/events.h"
+
 #include <charconv>
 
 #include "common/errors.h"
@@ -25,6 +27,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     parser->add_option("--find", cl.query, "records matching QUERY: words NAME=VALUE, as in type=Ocean "
                                            "temperature=0..30 within=6:system:12")
         ->option_text("QUERY");
+    CLI::Option* eventsOption =
+        parser->add_option("--events", cl.events, "events of the sector's chronicle matching QUERY: words as in "
+                                                  "changed-hands after=2250 systems, kind=war-declared race=4")
+            ->option_text("QUERY");
     CLI::Option* routeOption =
         parser->add_option("--route", route, "a route between two systems, by record number or name")
             ->option_text("FROM TO")
@@ -43,6 +49,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return cl;
     };
     if (find && routing) return refuse("--find and --route cannot be used together");
+    if (eventsOption->count() > 0) {
+        if (find || routing) return refuse("--events is a search of its own");
+        if (cl.sector.empty()) return refuse("a sector is needed");
+        cl.mode = CommandLine::Mode::Events;
+        return cl;
+    }
     if (throughOption->count() > 0 && !routing) return refuse("--through belongs to --route");
     if (jumpOption->count() > 0 && !routing) return refuse("--jump belongs to --route");
     if (routing && jumpOption->count() == 0) return refuse("--route needs --jump J");
@@ -59,6 +71,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     if (cl.stop) return frame::Answer(kProgram, cl.stop, out, err);
     if (cl.mode == CommandLine::Mode::Window) return frame::kDone;
+    if (cl.mode == CommandLine::Mode::Events) {
+        std::string error;
+        const auto query = ParseEventQuery(cl.events, error);
+        if (!query) {
+            err << "locatrix: " << error << "\n";
+            return 2;
+        }
+        try {
+            const Chronicle chronicle = ReadChronicle(cl.sector);
+            if (chronicle.empty()) err << "locatrix: " << cl.sector << " has no chronicle (polisium writes one)\n";
+            WriteEventsCsv(out, cl.sector, chronicle, *query);
+        } catch (const std::exception& e) {
+            err << "locatrix: " << e.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
     // The query is checked before the sector is read: a typo costs no waiting.
     std::optional<Query> query;
     if (cl.mode == CommandLine::Mode::Find || !cl.query.empty()) {

@@ -3,6 +3,8 @@
 // locatrix --find "QUERY" SECTOR             matching records as CSV on standard output
 // locatrix --route FROM TO --jump J [--through "QUERY"] SECTOR
 //                                            the route hop by hop as CSV
+// locatrix --events "QUERY" SECTOR          events of the sector's chronicle as CSV
+//                                            ("changed-hands after=2250 systems")
 // Exit status: 0 done, 1 the sector cannot be read, an unknown system or no route,
 // 2 bad arguments or a query that cannot be read.
 #include <ostream>
@@ -18,11 +20,12 @@ inline constexpr frame::Identity kProgram{"locatrix", "Locatrix", "org.quillon.l
                                           "locatrix --find \"QUERY\" SECTOR, or locatrix --route FROM TO --jump J SECTOR"};
 
 struct CommandLine {
-    enum class Mode { Window, Find, Route };
+    enum class Mode { Window, Find, Route, Events };
     Mode mode = Mode::Window;
     frame::Stop stop;
     std::string sector;  // base name; a .sun file name loses its extension
     std::string query;   // --find, or --through for a route
+    std::string events;  // --events
     std::string from, to;  // system record numbers or names
     double jump = 0;
     bool windowed() const { return mode == Mode::Window; }

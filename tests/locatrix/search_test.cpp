@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "locatrix/search/command_line.h"
+#include "locatrix/search/events.h"
 #include "locatrix/search/form.h"
 #include "locatrix/search/query.h"
 #include "locatrix/search/route.h"
@@ -392,3 +393,42 @@ TEST_F(Sector, CommandLineReadsWhatItsQueryNeeds) {
 }
 
 }  // namespace
+
+// Events of the chronicle by kind, race, system and years; "changed-hands ... systems" gives
+// the systems that changed hands in the years asked, once each.
+TEST(Events, QueriesPickTheirEventsAndSystems) {
+    Chronicle c;
+    const auto event = [](EventKind k, int year, uint16_t race, int32_t system) {
+        Event e;
+        e.kind = k;
+        e.year = year;
+        e.race = race;
+        e.system = system;
+        return e;
+    };
+    c.events = {event(EventKind::kColonyFounded, 2200, 1, 5), event(EventKind::kColonyCaptured, 2250, 2, 5),
+                event(EventKind::kColonyBreaksAway, 2300, 1, 7), event(EventKind::kColonyCaptured, 2300, 2, 5),
+                event(EventKind::kWarDeclared, 2300, 2, -1)};
+    struct Case {
+        std::string query;
+        size_t events;
+    };
+    for (const Case& k : {Case{"", 5}, Case{"changed-hands", 3}, Case{"changed-hands after=2250", 2},
+                          Case{"kind=colony-captured,war-declared from=2300", 2}, Case{"race=1", 2},
+                          Case{"system=5 before=2300", 2}, Case{"colony-founded to=2200", 1}}) {
+        std::string error;
+        const auto q = ParseEventQuery(k.query, error);
+        ASSERT_TRUE(q) << k.query << ": " << error;
+        EXPECT_EQ(MatchingEvents(c, *q).size(), k.events) << k.query;
+    }
+    for (const char* bad : {"kind=plague", "race=x", "after=", "colour=red"}) {
+        std::string error;
+        EXPECT_FALSE(ParseEventQuery(bad, error)) << bad;
+        EXPECT_NE(error.find("changed-hands"), std::string::npos) << "the error lists the kinds";
+    }
+    std::string error;
+    std::ostringstream out;
+    WriteEventsCsv(out, "no-such-sector", c, *ParseEventQuery("changed-hands after=2200 systems", error));
+    EXPECT_EQ(out.str(), "system_id,system,events,first_year,last_year\r\n5,system 5,2,2250,2300\r\n"
+                         "7,system 7,1,2300,2300\r\n");
+}
