@@ -23,6 +23,8 @@ HexMapCanvas::HexMapCanvas(QWidget* parent) : QWidget(parent) {
 
 void HexMapCanvas::load(const std::string& base, chart::Slab slab) {
     data_ = chart::LoadChart(base, slab);
+    index_.clear();
+    for (size_t i = 0; i < data_.systems.size(); ++i) index_[data_.systems[i].record] = i;
     fitted_ = false;
     chart_.reset();
     rebuildLanes();
@@ -32,6 +34,7 @@ void HexMapCanvas::load(const std::string& base, chart::Slab slab) {
 void HexMapCanvas::clear() {
     chart_.reset();
     data_ = {};
+    index_.clear();
     update();
 }
 
@@ -51,14 +54,19 @@ void HexMapCanvas::setTradeLanes(const std::vector<std::pair<int32_t, int32_t>>&
 }
 
 void HexMapCanvas::rebuildLanes() {
-    std::unordered_map<int32_t, int32_t> index;  // .sun record -> chart index
-    for (size_t i = 0; i < data_.systems.size(); ++i) index[data_.systems[i].record] = static_cast<int32_t>(i);
+    auto at = [&](int32_t record) { return static_cast<int32_t>(index_.at(record)); };
     data_.lanes.clear();
     for (const auto& [a, b] : trade_)
-        if (index.count(a) && index.count(b)) data_.lanes.push_back({index[a], index[b], 2});
+        if (index_.count(a) && index_.count(b)) data_.lanes.push_back({at(a), at(b), 2});
     for (size_t i = 1; i < route_.size(); ++i)
-        if (index.count(route_[i - 1]) && index.count(route_[i])) data_.lanes.push_back({index[route_[i - 1]], index[route_[i]], 1});
+        if (index_.count(route_[i - 1]) && index_.count(route_[i])) data_.lanes.push_back({at(route_[i - 1]), at(route_[i]), 1});
     if (chart_) prepare();
+}
+
+void HexMapCanvas::setMarks(int32_t current, const std::vector<int32_t>& highlighted) {
+    current_ = current;
+    highlighted_ = highlighted;
+    update();
 }
 
 void HexMapCanvas::setGrid(chart::Grid grid) {
@@ -94,13 +102,10 @@ int32_t HexMapCanvas::systemAt(QPoint p) const {
 }
 
 QPointF HexMapCanvas::screenPosition(int32_t system) const {
-    if (!chart_) return {};
-    for (const auto& s : data_.systems)
-        if (s.record == system) {
-            const chart::PointMm m = chart_->grid.centre(chart::CellOf(data_, s));
-            return {offset_.x() + m.x * scale_, offset_.y() + m.y * scale_};
-        }
-    return {};
+    const auto it = index_.find(system);
+    if (!chart_ || it == index_.end()) return {};
+    const chart::PointMm m = chart_->grid.centre(chart::CellOf(data_, data_.systems[it->second]));
+    return {offset_.x() + m.x * scale_, offset_.y() + m.y * scale_};
 }
 
 void HexMapCanvas::paintEvent(QPaintEvent*) {
@@ -112,8 +117,26 @@ void HexMapCanvas::paintEvent(QPaintEvent*) {
     const chart::PointMm topLeft = toMap(QPointF(0, 0));
     const chart::RectMm visible{topLeft.x, topLeft.y, width() / scale_, height() / scale_};
     if (const auto part = chart::VisibleCells(*chart_, {}, visible)) {
+        p.save();
         p.translate(part->x, part->y);
         chart::DrawMap(p, *chart_, part->cells);
+        p.restore();
+    }
+    // Marks over the map, in screen pixels so they stay visible at any zoom.
+    p.resetTransform();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double r = std::max(6.0, chart_->grid.size * scale_ * 0.45);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(230, 180, 0), 2.5));
+    for (int32_t s : highlighted_)
+        if (const QPointF at = screenPosition(s); !at.isNull()) p.drawEllipse(at, r, r);
+    if (current_ >= 0) {
+        const QPointF at = screenPosition(current_);
+        if (!at.isNull()) {
+            p.setPen(QPen(QColor(220, 30, 30), 2.5));
+            p.drawLine(at + QPointF(-r, -r), at + QPointF(r, r));
+            p.drawLine(at + QPointF(-r, r), at + QPointF(r, -r));
+        }
     }
 }
 

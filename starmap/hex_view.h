@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "starmap/chart_render.h"
@@ -24,6 +25,8 @@ public:
     // Trade lanes between systems (.sun records), drawn dashed.
     void setTradeLanes(const std::vector<std::pair<int32_t, int32_t>>& lanes);
     void setGrid(chart::Grid grid);
+    // The system on show (a red cross) and highlighted systems (yellow rings), .sun records.
+    void setMarks(int32_t current, const std::vector<int32_t>& highlighted);
     const chart::ChartData& data() const { return data_; }
     const chart::PreparedChart* chart() const { return chart_.get(); }
     // The .sun record of the system drawn at a canvas position, -1 none.
@@ -50,6 +53,9 @@ private:
     chart::ChartData data_;
     std::vector<int32_t> route_;
     std::vector<std::pair<int32_t, int32_t>> trade_;
+    std::unordered_map<int32_t, size_t> index_;  // .sun record -> chart system
+    int32_t current_ = -1;
+    std::vector<int32_t> highlighted_;
     chart::ChartStyle style_;
     std::unique_ptr<chart::PreparedChart> chart_;
     double scale_ = 4;  // pixels per mm

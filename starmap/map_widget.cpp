@@ -35,6 +35,9 @@ constexpr double kLegendWidth = 170;  // a press that moves less than this is a 
 
 QColor Colour(ChartColour c) { return QColor(c.r, c.g, c.b); }
 
+constexpr const char* kPointsHint = "Drag: rotate   Shift/right drag: pan   Wheel: zoom   Click: open";
+constexpr const char* kHexHint = "Drag: pan   Wheel: zoom   Click: open";
+
 }  // namespace
 
 StarMapCanvas::StarMapCanvas(QWidget* parent) : QWidget(parent) {
@@ -92,11 +95,13 @@ void StarMapCanvas::setOverlays(bool homes, bool colonies) {
 
 void StarMapCanvas::setCurrentSystem(int32_t system) {
     current_ = system;
+    if (onMarks) onMarks(current_, highlighted_);
     update();
 }
 
 void StarMapCanvas::setHighlighted(std::vector<int32_t> systems) {
     highlighted_ = std::move(systems);
+    if (onMarks) onMarks(current_, highlighted_);
     rebuildRings();
     invalidate();
 }
@@ -366,7 +371,7 @@ StarMapView::StarMapView(QWidget* parent) : QWidget(parent) {
     bar->addStretch(1);
     layout->addLayout(bar);
     // On a line of its own, wrapped: beside the controls it made a narrow map pane cut them off.
-    auto* hint = new QLabel("Drag: rotate   Shift/right drag: pan   Wheel: zoom   Click: open", this);
+    auto* hint = new QLabel(kPointsHint, this);
     hint->setObjectName("MapHint");
     hint->setWordWrap(true);
     layout->addWidget(hint);
@@ -420,6 +425,7 @@ StarMapView::StarMapView(QWidget* parent) : QWidget(parent) {
     canvas_->onRoute = [this](const std::vector<int32_t>& route) {
         if (hex_->loaded()) hex_->setRoute(route);
     };
+    canvas_->onMarks = [this](int32_t current, const std::vector<int32_t>& highlighted) { hex_->setMarks(current, highlighted); };
     hexReload_ = new QTimer(this);
     hexReload_->setSingleShot(true);
     hexReload_->setInterval(250);
@@ -475,6 +481,8 @@ void StarMapView::showHexMap(bool on) {
     if (HexButton->isChecked() != on) HexButton->setChecked(on);
     if (on && !hex_->loaded()) loadHexMap();
     stack_->setCurrentWidget(on ? static_cast<QWidget*>(hex_) : canvas_);
+    if (auto* hint = findChild<QLabel*>("MapHint"))
+        hint->setText(on ? kHexHint : kPointsHint);
     HomesBox->setEnabled(!on);
     ColoniesBox->setEnabled(!on);
 }

@@ -48,6 +48,7 @@ public:
     std::function<void(int32_t)> onSystemClicked;
     std::function<void(const QString&)> onHover;  // the hovered system's description, "" when none
     std::function<void(const std::vector<int32_t>&)> onRoute;  // the route changed (the hex view follows)
+    std::function<void(int32_t, const std::vector<int32_t>&)> onMarks;  // the system on show, the highlighted
 
 protected:
     void paintEvent(QPaintEvent*) override;
