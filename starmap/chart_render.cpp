@@ -54,6 +54,10 @@ QString PortLetter(int starport) {
     return QString(QChar(letters[starport - 1]));
 }
 
+// A label's width with room to spare: another renderer's fonts (an SVG viewer's) may set the
+// same text a little wider than our measure.
+double Padded(double width, double cell) { return width * 1.04 + 0.02 * cell; }
+
 // The box of a text centred on x with its middle at y.
 RectMm TextBox(double x, double y, double width, double height) { return {x - width / 2, y - height / 2, width, height}; }
 
@@ -67,6 +71,10 @@ std::vector<RectMm> MarksOf(const PreparedChart& c, const ChartSystem& s, Cell c
     if (s.starport > 0 || s.capital || s.naval_base || s.military_base) {
         const QPointF port = Mark(c.grid, c.style, cell, 0, kPortY);
         marks.push_back(TextBox(port.x(), port.y(), 0.9 * k, kPortFont * k * 1.1));
+    }
+    if (s.stacked > 0) {
+        const QPointF at = Mark(c.grid, c.style, cell, 0.55, kNameY + 0.22);
+        marks.push_back(TextBox(at.x(), at.y(), 0.35 * k, kProfileFont * k * 1.1));
     }
     const bool side[2] = {s.belt || s.water, s.gas_giant || s.native_race};
     for (int i = 0; i < 2; ++i) {
@@ -145,7 +153,7 @@ void PlaceLabels(PreparedChart& c, QPaintDevice* device) {
         for (double limit : {1e9, 1.6 * k, 1.25 * k}) {
             const QString text = limit > 1e8 ? full : ElidedMm(names, full, limit);
             if (text.isEmpty() || (!options.empty() && text == options.back().text)) continue;
-            const RectMm box = TextBox(at.x(), at.y(), TextWidthMm(names, text), height);
+            const RectMm box = TextBox(at.x(), at.y(), Padded(TextWidthMm(names, text), k), height);
             request.places.push_back(box);
             options.push_back({box, text, false});
         }
@@ -154,7 +162,7 @@ void PlaceLabels(PreparedChart& c, QPaintDevice* device) {
         if (c.style.profiles && s.main) {
             const QPointF p = Mark(c.grid, c.style, CellOf(d, s), 0, kProfileY);
             const QString code = QString::fromStdString(WorldCode(*s.main));
-            const RectMm box = TextBox(p.x(), p.y(), TextWidthMm(smalls, code), kProfileFont * k * 1.15);
+            const RectMm box = TextBox(p.x(), p.y(), Padded(TextWidthMm(smalls, code), k), kProfileFont * k * 1.15);
             requests.push_back({{box}});
             texts.push_back({{box, code, true}});
         }

@@ -58,7 +58,7 @@ ExportWindow::ExportWindow(UiServices& ui, QWidget* parent) : QWidget(parent), u
     files->addRow("Output folder:", outRow);
     mapEdit = new QLineEdit;
     mapEdit->setObjectName("MapSettingsEdit");
-    mapEdit->setPlaceholderText("grid=hex,jump=2,paper=A1,tile=A4,booklet=A4,width=3000");
+    mapEdit->setPlaceholderText("for the hex map formats, e.g. jump=2,tile=A4,year=2250 (empty: the defaults)");
     mapEdit->setToolTip(QString::fromStdString("Settings of the hex map formats: " + MapSettingsHelp()));
     files->addRow("Map settings:", mapEdit);
     root->addLayout(files);

@@ -216,6 +216,12 @@ TEST(Form, SaysWhatIsMissingBeforeAnExport) {
     EXPECT_EQ(o->formats, std::vector<Format>{Format::Csv});
     EXPECT_EQ(o->region.lo[0], -5);
     EXPECT_EQ(o->region.hi[0], 5);
+    f.map = "jump=2,tile=A3";
+    ASSERT_TRUE(BuildOptions(f, msg));
+    EXPECT_EQ(BuildOptions(f, msg)->map, "jump=2,tile=A3");
+    f.map = "jump=9";
+    EXPECT_FALSE(BuildOptions(f, msg));
+    EXPECT_EQ(msg, "Map settings: bad map setting \"jump=9\".");
 }
 
 }  // namespace
