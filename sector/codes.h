@@ -99,7 +99,9 @@ enum Code : uint8_t {
     kDeadCivilisation = 30, kSpaceCemetery = 31, kWonderOfTheGalaxy = 32, kHolySite = 33,
     kProtoOrganisms = 34, kPrimitiveLife = 35, kHighPopulation = 36, kTerraformed = 37,
 };
-inline constexpr int kCount = 40;  // 38..40 are placeholders
+inline constexpr int kCount = 40;
+// Codes after the last named one are placeholders ("u38" ...) until a characteristic takes them.
+inline constexpr int kLastNamed = kTerraformed;
 // The set is stored as whole bytes: 40 flags fill 5. A 41st flag changes the record format.
 inline constexpr int kSetBytes = (kCount + 7) / 8;
 // Traces of other peoples (artifacts .. holy site): worlds that draw researchers.

@@ -4,6 +4,8 @@
 // array's elements follow each other from its offset.
 #include <cstddef>
 
+#include "sector/codes.h"
+
 namespace at {
 
 namespace system {  // .sun, 196 bytes
@@ -57,6 +59,9 @@ inline constexpr size_t flags = 57;              // uint8
 inline constexpr size_t characteristics = 58;    // 5 x uint8
 inline constexpr size_t name = 63;
 inline constexpr size_t name_chars = 20;
+// The characteristic set fills the bytes up to the name: a set that outgrows them is a new
+// record format.
+static_assert(characteristics + characteristic::kSetBytes == name, "the characteristic set changed the planet record");
 }  // namespace planet
 
 namespace moon {  // .mon, 60 bytes

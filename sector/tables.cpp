@@ -138,6 +138,17 @@ static_assert(kCompositions.size() == composition::kCount &&
 static_assert(kStarTypes.size() == star::kTypeCount && kLuminosityClasses.size() == star::kOIa &&
               At(kStarTypes, star::kGV) == "G" && At(kStarTypes, star::kOIa) == "O" &&
               At(kStarTypes, star::kNebula) == "Nebula" && At(kStarTypes, star::kSpaceRift) == "Space Rift");
+// Named codes have their names, placeholders stay "uNN": a characteristic added on one side only
+// does not compile.
+constexpr bool Placeholder(N name, int code) {
+    return name.size() == 3 && name[0] == 'u' && name[1] == '0' + code / 10 && name[2] == '0' + code % 10;
+}
+constexpr bool CharacteristicsNamed() {
+    for (int c = 1; c <= characteristic::kCount; ++c)
+        if (Placeholder(At(kCharacteristics, c), c) != (c > characteristic::kLastNamed)) return false;
+    return true;
+}
+static_assert(CharacteristicsNamed(), "names up to characteristic::kLastNamed, placeholders after it");
 static_assert(kCharacteristics.size() == characteristic::kCount &&
               At(kCharacteristics, characteristic::kTidalLock) == "Tidal Lock" &&
               At(kCharacteristics, characteristic::kIntelligentLife) == "Int. Lifeforms" &&
