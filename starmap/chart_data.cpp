@@ -12,6 +12,7 @@
 #include "sector/byte_io.h"
 #include "sector/record_layout.h"
 #include "sector/codes.h"
+#include "sector/force_records.h"
 #include "sector/record_access.h"
 #include "sector/sector_files.h"
 #include "sector/tables.h"
@@ -94,6 +95,16 @@ std::string StarsText(const SystemRecord& r) {
     return text;
 }
 
+// The systems the forces' fleets are based in; none without forces files.
+std::vector<int32_t> FleetBases(const std::string& base) {
+    std::vector<int32_t> systems;
+    RecordStream<FleetRecord> flt(base + FleetRecord::kExtension);
+    FleetRecord f;
+    while (flt.next(f))
+        if (f.system >= 0) systems.push_back(f.system);
+    std::sort(systems.begin(), systems.end());
+    return systems;
+}
 // How much a cell's system weighs when a slab stacks several in one cell.
 auto Weight(const ChartSystem& s) {
     const bool inhabited = s.main && display::IsInhabited(*s.main);
@@ -146,6 +157,7 @@ ChartData LoadChart(const std::string& base, const Slab& slab, const std::vector
     chart.zLo = slab.zLo.value_or(minZ);
     chart.zHi = slab.zHi.value_or(maxZ);
 
+    const std::vector<int32_t> fleets = FleetBases(base);
     std::map<std::pair<int, int>, size_t> byCell;
     std::vector<display::WorldSummary> worlds;
     for (const int64_t n : inSlab) {
@@ -158,6 +170,7 @@ ChartData LoadChart(const std::string& base, const Slab& slab, const std::vector
         s.star_type = rec->star_type[0], s.star_subclass = rec->star_subclass[0];
         s.stars = static_cast<uint8_t>(std::clamp<int>(rec->star_count, 1, kMaxStars));
         s.star = StarsText(*rec);
+        s.fleet_base = std::binary_search(fleets.begin(), fleets.end(), static_cast<int32_t>(n));
 
         worlds.clear();
         int ownerPopulation = -1;

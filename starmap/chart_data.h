@@ -23,6 +23,7 @@ struct ChartSystem {
     bool native_race = false;      // a race's home world is in the system
     bool capital = false;          // a colony of the capital class
     bool naval_base = false, military_base = false;  // colony facilities
+    bool fleet_base = false;       // a fleet of the sector's forces (.flt) is based here
     int starport = 0;              // best colony starport 1..5 (1 = Excellent), 0 none
     int owner = -1;                // race owning the system's largest colony, -1 none
     int race = -1;                 // native race (.aln record), -1 none

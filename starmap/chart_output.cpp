@@ -220,6 +220,7 @@ std::string GazetteerNotes(const ChartSystem& s) {
     if (s.capital) notes.push_back("capital");
     if (s.naval_base) notes.push_back("naval base");
     if (s.military_base) notes.push_back("military base");
+    if (s.fleet_base) notes.push_back("fleet base");
     if (s.gas_giant) notes.push_back("gas giant");
     if (s.belt) notes.push_back("belt");
     if (s.stacked > 0) notes.push_back(fmt::format("{} more system{} in the slab", s.stacked, s.stacked == 1 ? "" : "s"));

@@ -68,7 +68,7 @@ std::vector<RectMm> MarksOf(const PreparedChart& c, const ChartSystem& s, Cell c
     // The primary and its companions peeking out up and to the right.
     const double r = kStarRadius * k * 1.1;
     marks.push_back({star.x() - r, star.y() - 1.7 * r, 3.1 * r, 2.7 * r});
-    if (s.starport > 0 || s.capital || s.naval_base || s.military_base) {
+    if (s.starport > 0 || s.capital || s.naval_base || s.military_base || s.fleet_base) {
         const QPointF port = Mark(c.grid, c.style, cell, 0, kPortY);
         marks.push_back(TextBox(port.x(), port.y(), 0.9 * k, kPortFont * k * 1.1));
     }
@@ -216,6 +216,12 @@ void DrawSymbols(QPainter& p, const PreparedChart& c, const ChartSystem& s, Cell
         }
         p.setBrush(kCapitalRed);
         p.drawPolygon(star);
+    }
+    if (s.fleet_base) {  // a blue diamond further right: a fleet is based here
+        const QPointF m = port + QPointF(0.52 * k, 0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 70, 170));
+        p.drawPolygon(QPolygonF({m + QPointF(0, -u), m + QPointF(u * 0.8, 0), m + QPointF(0, u), m + QPointF(-u * 0.8, 0)}));
     }
     if (s.naval_base || s.military_base) {  // a square right of the port: filled naval, hollow military
         const QPointF m = port + QPointF(0.3 * k, 0);
@@ -542,6 +548,7 @@ std::vector<LegendEntry> LegendEntries(const PreparedChart& c, CellWindow w) {
         {"A B C D X  starport (Excellent, Good, Fair, Primitive, none)", 3, 0},
         {"capital", 0, 0},  {"naval base (hollow: military)", 0, 1}, {"native race", 0, 2},
         {"gas giant", 0, 3}, {"asteroid belt", 0, 4},                 {"water on the main world", 0, 5},
+        {"fleet base", 0, 6},
     };
     for (const auto& [type, n] : types)
         entries.push_back({QString::fromStdString(StarTypeLegendName(type)), 1, type});
@@ -587,7 +594,7 @@ double DrawLegend(QPainter& p, const PreparedChart& c, CellWindow w, double widt
             case 0: {
                 ChartSystem s;
                 s.capital = e.code == 0, s.naval_base = e.code == 1, s.native_race = e.code == 2;
-                s.gas_giant = e.code == 3, s.belt = e.code == 4, s.water = e.code == 5;
+                s.gas_giant = e.code == 3, s.belt = e.code == 4, s.water = e.code == 5, s.fleet_base = e.code == 6;
                 // Draw the symbol alone through a one-cell chart of the legend's own scale.
                 PreparedChart one;
                 one.style = c.style;
@@ -595,7 +602,8 @@ double DrawLegend(QPainter& p, const PreparedChart& c, CellWindow w, double widt
                 one.grid.grid = c.grid.grid, one.grid.size = one.style.cell;
                 const double k = Scale(one.style);
                 QPointF spot;
-                if (s.capital || s.naval_base) spot = QPointF((s.capital ? -0.3 : 0.3) * k, kPortY * k);
+                if (s.capital || s.naval_base || s.fleet_base)
+                    spot = QPointF((s.capital ? -0.3 : s.fleet_base ? 0.52 : 0.3) * k, kPortY * k);
                 else spot = QPointF((s.native_race || s.gas_giant ? 1 : -1) * kSymbolX[s.gas_giant || s.water ? 0 : 1] * k, kStarY * k);
                 const PointMm centre = one.grid.centre({0, 0});
                 p.save();

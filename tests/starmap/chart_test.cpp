@@ -7,6 +7,7 @@
 #include "starmap/chart_data.h"
 #include "starmap/hex_grid.h"
 #include "starmap/labels.h"
+#include "sector/force_records.h"
 #include "starmap/regions.h"
 #include "tests/starmap/chart_fixture.h"
 
@@ -187,6 +188,9 @@ TEST(ChartData, MainWorldOwnerPortAndSlab) {
     f.colonies.push_back(onMoon);
     f.planets[0].flags = 0;  // the planet itself is colonised by the first two colonies
     f.write(base);
+    FleetRecord fleet;
+    fleet.system = b;  // a fleet of the forces based at the second system
+    WriteRecords(base, std::vector<FleetRecord>{fleet});
 
     const ChartData flat = LoadChart(base, {0, 0});
     ASSERT_EQ(flat.systems.size(), 2u);
@@ -199,6 +203,8 @@ TEST(ChartData, MainWorldOwnerPortAndSlab) {
     EXPECT_FALSE(alpha.main->moon);  // the planet holds the larger colony and is larger
     EXPECT_EQ(alpha.main->tech, 3);
     EXPECT_EQ(flat.systems[1].owner, -1);  // independent
+    EXPECT_TRUE(flat.systems[1].fleet_base);
+    EXPECT_FALSE(alpha.fleet_base);
     EXPECT_EQ(flat.systems[1].label(), "S+003+001+000");
     EXPECT_EQ(flat.raceName(elves), "Elves");
 
