@@ -234,7 +234,8 @@ BrowserPage* MakePlanetPage(QWidget* parent) {
     p->addImage("Image1", 1, 2, 6, 1, QSize(120, 120));
     p->addMemo("Memo2", "Unusual Charac.", 9, 2, 5);
     p->addButton("Button11", "Go to Colony", 14, 2);
-    p->addMemo("Memo1", "", 15, 2, 6);
+    p->addMemo("Memo1", "", 15, 2, 3);
+    p->addMemo("TradeMemo", "Trade", 18, 2, 3);
 
     Fit(p, "Edit112", kLongName);
     Fit(p, "Edit2", "Carbonaceous  ");
@@ -400,8 +401,9 @@ BrowserPage* MakeColonyPage(QWidget* parent) {
                {"Edit133", "Crime"}});
     // The facilities list runs on under the second column, so that the race boxes have the
     // width of a long name and its race number.
-    p->addMemo("Memo13", "Facilities", 8, 1, 7);
+    p->addMemo("Memo13", "Facilities", 8, 1, 3);
     p->addMemo("MemoGarrison", "Garrison and defences", 10, 0, 5);
+    p->addMemo("TradeMemo", "Trade", 11, 1, 4);
     Fit(p, "Edit124", kLongRaceLabel);
     Fit(p, "Edit125", kLongRaceLabel);
     // Shown only for a sector without colonies: why, and the way to build them.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "browser/trade_section.h"
 #include "sector/record_access.h"
 #include "common/bits.h"
 #include "display/texts.h"
@@ -133,6 +134,7 @@ PageView FillColonyPage(const ColonyRecord& c, int32_t index, const std::string&
     if (facilities.empty()) facilities.push_back("None");
     v.set("Edit136", NameOf(TradeGoodsNames, c.export_good));
     v.set("Edit137", NameOf(TradeGoodsNames, c.import_good));
+    v.list("TradeMemo") = TradeSection(base, index, -1);
     return v;
 }
 

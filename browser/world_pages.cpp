@@ -1,5 +1,7 @@
 #include "browser/world_pages.h"
 
+#include "browser/trade_section.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
@@ -68,6 +70,7 @@ PageView FillPlanetPage(const PlanetRecord& p, int32_t index, const std::string&
     v.set("Edit20", std::to_string(p.ice_pct));
     v.set("Edit25", std::to_string(p.inclination) + kDegrees);
     v.set("Edit28", Celsius(p.temperature));
+    v.list("TradeMemo") = TradeSection(base, -1, index);
 
     const int starSlot = std::clamp(star, 1, kMaxStars) - 1;
     const float starMass = system.star_mass[starSlot];
