@@ -197,3 +197,15 @@ std::vector<double> TradeIncomeByRace(const TradeFile& t, size_t races, double s
         if (w.owner < races) income[w.owner] += share * Mcr(w.exports + w.imports);
     return income;
 }
+
+namespace {
+constexpr std::array<std::string_view, trade_goods::kCount> kGoodNames = [] {
+    std::array<std::string_view, trade_goods::kCount> names{};
+    for (size_t g = 0; g < names.size(); ++g) names[g] = trade_goods::kGoods[g].name;
+    return names;
+}();
+constexpr std::array<std::string_view, 3> kLaneClassNames = {"minor", "major", "main"};
+}  // namespace
+
+const NameTable TradeGoodNames{0, 20, 0, kGoodNames};
+const NameTable LaneClassNames{lane_kind::kMinor, 5, 0, kLaneClassNames};

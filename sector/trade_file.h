@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sector/sector_files.h"
+#include "sector/tables.h"
 #include "sector/trade_goods.h"
 
 inline constexpr uint16_t kTradeFileVersion = 1;
@@ -77,3 +78,7 @@ inline double Share(uint8_t b) { return b / 255.0; }
 // What trade brings each empire in a year, MCr: `share` of the trade (both ways) of every world
 // owing it allegiance, by .aln record (races entries; independent worlds bring nobody anything).
 std::vector<double> TradeIncomeByRace(const TradeFile& t, size_t races, double share = 0.1);
+
+// Names for queries and lists: the goods (from 0) and the lane classes (1 minor .. 3 main).
+extern const NameTable TradeGoodNames;
+extern const NameTable LaneClassNames;

@@ -1,5 +1,7 @@
 #include "locatrix/search/fields.h"
 
+#include "sector/trade_file.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -101,6 +103,60 @@ Cell OwnersCell(const SectorIndex& ix, const Criterion&, const WorldValues& w) {
         cell.text += owner == ColonyRecord::kIndependent ? std::string("independent") : std::to_string(owner);
     }
     return cell;
+}
+
+// The world's entry in the stored trade, nullptr when it has none (or the sector none).
+const TradeWorldRecord* TradeOf(const SectorIndex& ix, const WorldValues& w) {
+    const auto it = ix.tradeOnWorld.find(WorldKey(w.moon, w.record));
+    return it == ix.tradeOnWorld.end() ? nullptr : &ix.tradeWorlds[static_cast<size_t>(it->second)];
+}
+// A share worth trading in: a quarter of a world's capacity or wants.
+constexpr uint8_t kTradedShare = 64;
+int BusiestLane(const SectorIndex& ix, const WorldValues& w) {
+    const TradeWorldRecord* t = TradeOf(ix, w);
+    if (!t) return 0;
+    const auto it = ix.busiestLane.find(t->system);
+    return it == ix.busiestLane.end() ? 0 : it->second;
+}
+// On a lane of the asked class or a busier one.
+bool OnLane(const SectorIndex& ix, const Criterion& c, const WorldValues& w) {
+    const int lane = BusiestLane(ix, w);
+    return lane >= lane_kind::kMinor && !c.codes.empty() && lane >= c.codes.front();
+}
+Cell LaneCell(const SectorIndex& ix, const Criterion&, const WorldValues& w) {
+    const int lane = BusiestLane(ix, w);
+    return lane >= lane_kind::kMinor ? Cell{NameOf(LaneClassNames, lane), static_cast<double>(lane)} : Cell{};
+}
+bool MakesAny(const SectorIndex& ix, const Criterion& c, const WorldValues& w) {
+    const TradeWorldRecord* t = TradeOf(ix, w);
+    if (!t) return false;
+    for (int g : c.codes)
+        if (g >= 0 && g < trade_goods::kCount && t->makes[static_cast<size_t>(g)] >= kTradedShare) return true;
+    return false;
+}
+Cell MakesCell(const SectorIndex& ix, const Criterion& c, const WorldValues& w) {
+    const TradeWorldRecord* t = TradeOf(ix, w);
+    if (!t) return {};
+    double best = 0;
+    for (int g : c.codes)
+        if (g >= 0 && g < trade_goods::kCount) best = std::max(best, Share(t->makes[static_cast<size_t>(g)]));
+    return {display::Fixed(best * 100, 0) + " %", best};
+}
+// A market: the world wants the good, and its size is that want times its production.
+bool MarketFor(const SectorIndex& ix, const Criterion& c, const WorldValues& w) {
+    const TradeWorldRecord* t = TradeOf(ix, w);
+    if (!t) return false;
+    for (int g : c.codes)
+        if (g >= 0 && g < trade_goods::kCount && t->needs[static_cast<size_t>(g)] >= kTradedShare) return true;
+    return false;
+}
+Cell MarketCell(const SectorIndex& ix, const Criterion& c, const WorldValues& w) {
+    const TradeWorldRecord* t = TradeOf(ix, w);
+    if (!t) return {};
+    double size = 0;
+    for (int g : c.codes)
+        if (g >= 0 && g < trade_goods::kCount) size += Share(t->needs[static_cast<size_t>(g)]) * t->production;
+    return {display::Fixed(size, 1), size};
 }
 
 constexpr RawField Byte(size_t planet, size_t moon) { return {true, planet, moon, false}; }
@@ -225,6 +281,14 @@ constexpr FieldDef kFields[] = {
                [](const SectorIndex&, const Criterion& c, const WorldValues& w) { return HasColony(w.flags) == c.flag; },
                [](const SectorIndex&, const Criterion&, const WorldValues& w) { return YesNo(HasColony(w.flags)); }),
     Reading(WorldField(ColonyOwner, "colony.owner", "owner", kCodes, nullptr, "Colony owner", OwnerIn, OwnersCell),
+            false, true),
+    // The stored trade (polisium --trade), read with the colonies.
+    Reading(WorldField(TradeLane, "trade.lane", "lane", kCodes, &LaneClassNames, "Busiest lane", OnLane, LaneCell), false,
+            true),
+    Reading(WorldField(TradeMakes, "trade.makes", "makes", kCodes, &TradeGoodNames, "Makes", MakesAny, MakesCell), false,
+            true),
+    Reading(WorldField(TradeMarket, "trade.market", "market", kCodes, &TradeGoodNames, "Market (MCr/yr)", MarketFor,
+                       MarketCell),
             false, true),
 
     RaceField(RaceTech, "race.tech", "tech", kRange, nullptr, "Tech level", [](const AlienRecord& a) -> int { return a.tech_level; }),

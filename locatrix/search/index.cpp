@@ -1,5 +1,7 @@
 #include "locatrix/search/index.h"
 
+#include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "locatrix/search/raw_values.h"
@@ -174,6 +176,23 @@ void ReadRacesAndColonies(const std::string& base, SectorIndex& ix) {
         const auto n = static_cast<int32_t>(ix.colonies.size());
         ix.coloniesOnWorld.emplace(WorldKey(c.world_kind == world_kind::kMoon, c.world_id), n);
         ix.colonies.push_back(c);
+    }
+    std::optional<TradeFile> trade;
+    try {
+        trade = ReadTradeFile(base);
+    } catch (const IoError&) {
+        trade.reset();  // a damaged trade file is no trade: the trade fields match nothing
+    }
+    if (!trade || !TradeIsCurrent(*trade, CountRecords(base))) return;
+    ix.tradeWorlds = std::move(trade->worlds);
+    for (size_t i = 0; i < ix.tradeWorlds.size(); ++i)
+        ix.tradeOnWorld.emplace(WorldKey(ix.tradeWorlds[i].world_kind == world_kind::kMoon, ix.tradeWorlds[i].world_id),
+                                static_cast<int32_t>(i));
+    for (const TradeLaneRecord& l : trade->lanes) {
+        for (int32_t s : {l.from, l.to}) {
+            uint8_t& best = ix.busiestLane[s];
+            best = std::max(best, l.kind);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "locatrix/search/big_vector.h"
 #include "locatrix/search/grid.h"
 #include "sector/records.h"
+#include "sector/trade_file.h"
 
 namespace locatrix {
 
@@ -75,6 +76,10 @@ struct SectorIndex {
     std::unordered_multimap<int32_t, int32_t> racesInSystem;
     std::vector<ColonyRecord> colonies;
     std::unordered_multimap<int64_t, int32_t> coloniesOnWorld;  // WorldKey -> colony
+    // The sector's stored trade, read with the colonies when it is current (else empty).
+    std::vector<TradeWorldRecord> tradeWorlds;
+    std::unordered_map<int64_t, int32_t> tradeOnWorld;  // WorldKey -> trade world
+    std::unordered_map<int32_t, uint8_t> busiestLane;   // system -> its busiest lane class
     SpatialGrid grid;
 
     int64_t systemCount() const { return static_cast<int64_t>(x.size()); }
@@ -90,8 +95,8 @@ inline int64_t WorldKey(bool moon, int64_t record) { return record * 2 + (moon ?
 // files are empty. Records that point outside their files are kept but link to nothing.
 SectorIndex OpenSectorIndex(const std::string& base, IndexParts parts = {});
 
-// Reads the races and colonies into ix; the races' home systems come from the planets ix
-// already holds (none: every race's home is unknown).
+// Reads the races and colonies into ix, and the stored trade when it is current; the races'
+// home systems come from the planets ix already holds (none: every race's home is unknown).
 void ReadRacesAndColonies(const std::string& base, SectorIndex& ix);
 
 // The parts an index was opened without, read apart (on another thread: it touches no index)

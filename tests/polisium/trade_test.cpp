@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "generated_sector.h"
+#include "locatrix/search/command_line.h"
 #include "polisium/history/command_line.h"
 #include "polisium/trade/reader.h"
 #include "polisium/trade/run.h"
@@ -224,6 +227,24 @@ TEST(TradeFile, SameSectorSameBytesAndADamagedFileIsRefused) {
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(EncodeTradeFile(*stored), EncodeTradeFile(a));
     EXPECT_TRUE(TradeIsCurrent(*stored, CountRecords(base)));
+
+    // The search reads it: worlds on a lane are those of the systems its lanes join.
+    std::set<int32_t> laneSystems;
+    for (const TradeLaneRecord& l : stored->lanes)
+        if (l.kind >= lane_kind::kMinor) laneSystems.insert(l.from), laneSystems.insert(l.to);
+    std::ostringstream found, why;
+    ASSERT_EQ(locatrix::RunCommandLine(locatrix::ParseCommandLine({"--find", "find=worlds lane=minor", base}), found, why), 0)
+        << why.str();
+    std::istringstream rows(found.str());
+    std::string line;
+    std::getline(rows, line);
+    int onLanes = 0;
+    while (std::getline(rows, line)) {
+        const auto a = line.find(','), b = line.find(',', a + 1), c = line.find(',', b + 1);
+        EXPECT_TRUE(laneSystems.count(std::stoi(line.substr(b + 1, c - b - 1)))) << line;
+        ++onLanes;
+    }
+    EXPECT_EQ(onLanes > 0, !laneSystems.empty());
 
     const std::string good = ReadText(base + ext::Trd);
     for (const std::string& bad : {good.substr(0, good.size() - 30), good.substr(0, 10), std::string(good).replace(200, 1, "\x7f")}) {
