@@ -9,11 +9,13 @@
 //   S5 (3,4,0) G8 V, exactly 5 pc from S0    P5 Rock, vacuum, -50 °C
 //   S6 (20,0,0) A0 II, out of reach with J = 3
 //   S7 (3,-2,0) M2 V, 3.61 pc from S0 and S2: the way round S1
+// Its stored trade: P0 makes food, P2 crystals and needs food, a main lane joins S0 and S1.
 #include <string>
 #include <vector>
 
 #include "common/bits.h"
 #include "sector/text.h"
+#include "sector/trade_file.h"
 #include "tests/support/sector_builder.h"
 
 namespace fixture {
@@ -135,6 +137,22 @@ inline void Write(const std::string& base) {
     colony.population = 20;
     colony.colony_type = 9;
     WriteRecords(base, std::vector<ColonyRecord>{colony});
+
+    // Its trade: R0's home P0 feeds the colony on P2, which digs crystals, along a main lane.
+    TradeFile trade;
+    const RecordCounts counts = CountRecords(base);
+    trade.systems = counts.systems, trade.races = counts.aliens, trade.colonies = counts.colonies;
+    trade.contacts = counts.contacts;
+    TradeWorldRecord home, settled;
+    home.world_id = 0, home.system = 0, home.race = home.owner = 0, home.production = 100;
+    home.makes[trade_goods::kFood] = 255;
+    settled.colony = 0, settled.world_id = 2, settled.system = 1, settled.race = settled.owner = 0;
+    settled.production = 10, settled.x = 3;
+    settled.makes[trade_goods::kCrystals] = 255;
+    settled.needs[trade_goods::kFood] = 200;
+    trade.worlds = {home, settled};
+    trade.lanes = {{0, 1, 300000, lane_kind::kMain}};
+    WriteTradeFile(base, trade);
 }
 
 }  // namespace fixture

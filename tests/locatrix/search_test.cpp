@@ -82,6 +82,10 @@ const Case kFindCases[] = {
     {"colony=yes", "P2"},
     {"colony.owner=0", "P2"},
     {"colony.owner=1", ""},
+    {"lane=main", "P0 P2"},
+    {"find=worlds trade.lane=minor makes=crystals", "P2"},
+    {"market=food", "P2"},
+    {"market=gems", ""},
     // race fields: races by default, or the planets they were born on
     {"race.tech=7..", "R0"},
     {"race.government=Tribalism", "R1"},
@@ -237,6 +241,8 @@ const char* const kSameAnswers[] = {
     "find=systems !race.militancy=15.. star.class=V",
     "find=systems race.tech=..8 race.name=",
     "find=races habitable=yes",
+    "find=worlds lane=major trade.makes=food,crystals",
+    "find=planets trade.market=food",
 };
 
 // The field a query word names, "" for find=, within= and the like.
