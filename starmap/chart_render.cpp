@@ -545,7 +545,7 @@ std::vector<LegendEntry> LegendEntries(const PreparedChart& c, CellWindow w) {
         }
 
     std::vector<LegendEntry> entries = {
-        {"A B C D X  starport (Excellent, Good, Fair, Primitive, none)", 3, 0},
+        {"A B C D X  starport, best to none", 3, 0},
         {"capital", 0, 0},  {"naval base (hollow: military)", 0, 1}, {"native race", 0, 2},
         {"gas giant", 0, 3}, {"asteroid belt", 0, 4},                 {"water on the main world", 0, 5},
         {"fleet base", 0, 6},
@@ -598,7 +598,7 @@ double DrawLegend(QPainter& p, const PreparedChart& c, CellWindow w, double widt
                 // Draw the symbol alone through a one-cell chart of the legend's own scale.
                 PreparedChart one;
                 one.style = c.style;
-                one.style.cell = 5.5;
+                one.style.cell = 10;  // symbols at the size of a 10 mm cell's
                 one.grid.grid = c.grid.grid, one.grid.size = one.style.cell;
                 const double k = Scale(one.style);
                 QPointF spot;
