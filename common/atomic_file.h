@@ -1,7 +1,8 @@
 #pragma once
-// Whole-file rewrites (notes, settings, colonies, exports) go through a temporary file in the
-// same folder that is renamed over the target, so a failed or interrupted write leaves the
-// previous file exactly as it was.
+// Whole-file rewrites (notes, settings) go through a temporary file in the same folder that is
+// renamed over the target, so a failed or interrupted write leaves the previous file exactly as
+// it was (common/output_file.h). Several files of a sector changed together: SectorCommit.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,5 @@ public:
     void commit();
 
 private:
-    std::string path_, temp_;
+    std::unique_ptr<class OutputFile> file_;
 };

@@ -19,6 +19,7 @@ public:
     }
     void end(char* at) { size_ = static_cast<size_t>(at - data_.get()); }
     void append(std::string_view text) {
+        if (text.empty()) return;  // an empty view may have no data at all, and memcpy wants some
         char* at = room(text.size());
         std::memcpy(at, text.data(), text.size());
         size_ += text.size();
@@ -48,6 +49,7 @@ private:
 
 // Cursor writes: each returns the cursor past what it wrote.
 inline char* Put(char* at, std::string_view text) {
+    if (text.empty()) return at;
     std::memcpy(at, text.data(), text.size());
     return at + text.size();
 }

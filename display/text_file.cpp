@@ -1,19 +1,16 @@
 #include "display/text_file.h"
 
-#include <cerrno>
-
-#include "common/errors.h"
-
 namespace display {
 
-TextFile::TextFile(std::string path) : path_(std::move(path)) {
-    out_.open(path_, std::ios::binary | std::ios::trunc);
-    if (!out_) throw IoError("create", path_, errno);
+namespace {
+constexpr size_t kSpillBytes = 1 << 20;
 }
 
+TextFile::TextFile(std::string path, Existing existing) : out_(std::move(path), existing) {}
+
 TextFile& TextFile::operator<<(std::string_view text) {
-    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out_) throw IoError("write", path_, errno);
+    held_.append(text);
+    if (held_.size() >= kSpillBytes) spill();
     return *this;
 }
 
@@ -22,9 +19,19 @@ void TextFile::line(std::string_view text) {
     *this << "\n";
 }
 
+void TextFile::spill() {
+    out_.write(held_);
+    held_.clear();
+}
+
+void TextFile::finish() {
+    spill();
+    out_.finish();
+}
+
 void TextFile::close() {
-    out_.close();
-    if (!out_) throw IoError("write", path_, errno);
+    finish();
+    out_.commit();
 }
 
 }  // namespace display

@@ -18,10 +18,8 @@
 
 namespace {
 
-CommitFaultHook gHook = nullptr;
-
 // Every system call of a commit goes through here, so a test can fail or stop any of them.
-int Injected(const char* call, const std::string& path) { return gHook ? gHook(call, path) : 0; }
+int Injected(const char* call, const std::string& path) { return InjectedFault(call, path); }
 
 constexpr std::string_view kTempMark = ".saving-";
 constexpr size_t kTempTail = 6;
@@ -414,27 +412,6 @@ void RemoveStaleTemporaries(const std::string& base) {
 }
 
 }  // namespace
-
-void SetCommitFaultHook(CommitFaultHook hook) { gHook = hook; }
-
-TemporaryFile CreateTemporaryBeside(const std::string& path) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    struct stat old {};
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 0777) : (0666 & ~mask);
-    for (;;) {
-        const std::string name = path + std::string(kTempMark) + RandomTail();
-        if (const int e = Injected("open", path)) throw IoError("write", path, e);
-        // O_EXCL with O_CREAT never follows a link at the name: a link there is EEXIST.
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            ::fchmod(fd, mode);  // the umask is not ours to apply to a replaced file
-            return {fd, name};
-        }
-        if (errno != EEXIST) throw IoError("write", path, errno);
-    }
-}
 
 struct SectorCommit::Replacement {
     std::string target, temp;  // temp empty: removal

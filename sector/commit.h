@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/output_file.h"
 #include "sector/sector_lock.h"
 
 class SectorCommit {
@@ -60,14 +61,8 @@ private:
     bool done_ = false;
 };
 
-// A new, exclusively created temporary beside path (never a link), and its name; the caller
-// writes it through the returned descriptor. Names of this form are the sector's own: the
-// next writer under the lock removes any that are left.
-struct TemporaryFile {
-    int fd = -1;
-    std::string name;
-};
-TemporaryFile CreateTemporaryBeside(const std::string& path);
+// Temporaries come from CreateTemporaryBeside (common/output_file.h): names of that form next to
+// a sector's files are the sector's own, and the next writer under the lock removes any left.
 
 // Completes or undoes an interrupted commit of BASE, then removes our stale temporaries of
 // its files. The caller holds the sector's lock (SectorLock calls this when it takes it).
@@ -81,8 +76,6 @@ void SettleBeforeReading(const std::string& base);
 // True when BASE has an unfinished commit on disk.
 bool HasPendingCommit(const std::string& base);
 
-// For fault-injection tests: called before every system call of a commit, its recovery and its
-// temporaries ("write", "fsync", "link", "rename", "unlink", ...) with the path it is for. A
-// non-zero return makes that call fail with this errno; a hook may also end the process.
-using CommitFaultHook = int (*)(const char* call, const std::string& path);
-void SetCommitFaultHook(CommitFaultHook hook);
+// For fault-injection tests: the hook of common/output_file.h sees every system call of a
+// commit, its recovery and its temporaries ("write", "fsync", "link", "rename", "unlink", ...).
+inline void SetCommitFaultHook(FaultHook hook) { SetFaultHook(hook); }

@@ -113,18 +113,6 @@ SectorLock::SectorLock(const std::string& base, std::chrono::milliseconds wait, 
     key_ = key;
 }
 
-FolderLock::FolderLock(const std::string& base, std::chrono::milliseconds wait) {
-    std::filesystem::path folder = std::filesystem::path(base).parent_path();
-    if (folder.empty()) folder = ".";
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) throw IoError("open", folder.string(), errno);
-    if (!TakeLock(fd_, wait)) {
-        ::close(fd_);
-        throw SectorBusy(folder.string());
-    }
-}
-
-FolderLock::~FolderLock() { ::close(fd_); }
 
 SectorLock::SectorLock(SectorLock&& other) noexcept : key_(std::move(other.key_)) { other.key_.clear(); }
 

@@ -45,16 +45,3 @@ private:
     std::string key_;  // empty once moved from
 };
 
-// The lock that exists before a sector does: a new sector is looked for and created under the
-// advisory lock of its folder (held only until the sector has its name), so of two programs
-// creating one sector together one creates it and the other finds it there.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& base, std::chrono::milliseconds wait = std::chrono::milliseconds(30000));
-    ~FolderLock();
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int fd_ = -1;
-};

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "common/output_file.h"
 #include "sector/sector_files.h"
 #include "sector/sector_lock.h"
 

@@ -79,8 +79,8 @@ std::string RaceColourHex(size_t race) {
     return fmt::format("#{:02x}{:02x}{:02x}", byte(r), byte(g), byte(b));
 }
 
-StarChart::StarChart(const std::string& path, const SectorFacts& facts, const std::string& title)
-    : file_(path), f_(facts) {
+StarChart::StarChart(display::TextFile& file, const SectorFacts& facts, const std::string& title)
+    : file_(file), f_(facts) {
     const size_t panels = std::max<size_t>(f_.layers.size(), 1);
     plotW_ = (f_.maxX - f_.minX) + 2 * kPad;
     plotH_ = (f_.maxY - f_.minY) + 2 * kPad;
@@ -356,7 +356,7 @@ double StarChart::LayOutLegend() {
 void StarChart::finish() {
     file_ << "</g>\n" << legend_;
     file_ << "</svg>\n";
-    file_.close();
+    file_.finish();
 }
 
 }  // namespace tharnex

@@ -34,7 +34,7 @@ struct ChartSystem {
 
 class StarChart {
 public:
-    StarChart(const std::string& path, const SectorFacts& facts, const std::string& title);
+    StarChart(display::TextFile& file, const SectorFacts& facts, const std::string& title);
     // Appends one system's drawing to `out`; `owners` are the races holding colonies there
     // (the first one colours the cell). Safe on several threads.
     void draw(TextBuffer& out, const ChartSystem& s, const std::vector<uint16_t>& owners) const;
@@ -57,7 +57,7 @@ private:
 
     static constexpr double kPad = 1.5;  // parsecs around the outermost cells of a panel
 
-    display::TextFile file_;
+    display::TextFile& file_;
     const SectorFacts& f_;
     std::vector<Panel> panels_;        // one per layer
     std::string legend_;               // drawn last, laid out first

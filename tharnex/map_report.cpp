@@ -417,12 +417,12 @@ void SystemsPart(int part, int64_t count, TextFile& map, StarChart& chart, const
 }
 
 // The report's table of systems and the chart, each system read once.
-void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, const std::string& chartPath,
+void WriteSystems(TextFile& map, const std::string& base, const SectorFacts& f, TextFile& chartFile,
                   const std::string& title) {
     map << "\nSystems\n-------\n";
     map << fmt::format("{:>7}  {:<22} {:>5} {:>5} {:>5}  {:<26} {:>7}  {}\n", "Id", "Name", "X", "Y", "Z", "Stars",
                        "Planets", "Native races");
-    StarChart chart(chartPath, f, title);
+    StarChart chart(chartFile, f, title);
     const int64_t count = RecordCount(base + ext::Sun, SystemRecord::kSize);
     Turns turns;
     auto part = [&](int which) {
@@ -583,7 +583,7 @@ void WriteEmpires(Text& text, const std::string& base, const SectorFacts& f) {
 }  // namespace
 
 void main_map(const std::string& base, const std::string& map_base, bool systems, bool alien_races, bool summary,
-              bool empires) {
+              bool empires, Existing existing) {
     if (map_base.empty()) throw Error("No report file name was given");
     SettleBeforeReading(base);
     SectorFacts facts;
@@ -592,7 +592,9 @@ void main_map(const std::string& base, const std::string& map_base, bool systems
 
     const std::string sector = SectorName(base);
     const std::string title = "Sector report: " + (sector.empty() ? std::string("(unnamed)") : sector);
-    TextFile map(map_base + ".map");
+    TextFile map(map_base + ".map", existing);
+    std::optional<TextFile> chart;
+    if (systems) chart.emplace(map_base + ".svg", existing);
     map << title << "\n" << std::string(title.size(), '=') << "\n";
     map << fmt::format("Systems: {}   Alien races: {}\n",
                        RecordCount(base + ext::Sun, SystemRecord::kSize), RecordCount(base + ext::Aln, AlienRecord::kSize));
@@ -605,10 +607,19 @@ void main_map(const std::string& base, const std::string& map_base, bool systems
         if (empires) WriteEmpires(text, base, facts);
         return text;
     });
-    if (systems) WriteSystems(map, base, facts, map_base + ".svg", title);
+    try {
+        if (systems) WriteSystems(map, base, facts, *chart, title);
+    } catch (...) {
+        rest.wait();
+        throw;
+    }
     const Text text = rest.get();
     map << std::string_view(text.data(), text.size());
-    map.close();
+    // The report and its chart are put in place together.
+    map.finish();
+    std::vector<OutputFile*> outputs{&map.output()};
+    if (chart) outputs.push_back(&chart->output());
+    CommitOutputs(outputs);
 }
 
 }  // namespace tharnex

@@ -19,12 +19,8 @@ namespace {
 
 std::string_view KindWord(uint8_t output) { return output == kOutputHtml ? "HTML" : "text"; }
 
-void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw IoError("create", path, errno);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) throw IoError("write", path, errno);
+void WriteFile(const std::string& path, const std::string& content, Existing existing) {
+    WriteOutputFile(path, content, existing);
 }
 
 std::string SystemLabel(const SystemRecord& system, int32_t number) {
@@ -66,7 +62,7 @@ SystemRecord ReadSystem(SectorFiles& files, int32_t number) {
 }  // namespace
 
 void main_starlog(const std::string& base, const std::string& log_file, int32_t system, uint8_t game_system,
-                  uint8_t output) {
+                  uint8_t output, Existing existing) {
     CheckGameSystem(game_system);
     CheckOutputKind(output, true);
     if (output != kOutputPrinter && log_file.empty()) throw Error("No log file name was given");
@@ -78,7 +74,7 @@ void main_starlog(const std::string& base, const std::string& log_file, int32_t 
         Print(doc, "System " + std::to_string(system));
         return;
     }
-    WriteFile(log_file, RenderFor(doc, output));
+    WriteFile(log_file, RenderFor(doc, output), existing);
 }
 
 namespace {
@@ -113,9 +109,9 @@ void main_alienlog(const std::string& base, uint16_t race, uint8_t game_system, 
 }
 
 void write_alienlog(const std::string& base, uint16_t race, uint8_t game_system, uint8_t output,
-                    const std::string& log_file) {
+                    const std::string& log_file, Existing existing) {
     if (log_file.empty()) throw Error("No log file name was given");
-    WriteFile(log_file, AlienLogText(base, race, game_system, output));
+    WriteFile(log_file, AlienLogText(base, race, game_system, output), existing);
 }
 
 }  // namespace tharnex

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/output_file.h"
 #include "sector/codes.h"
 #include "sector/records.h"
 
@@ -48,10 +49,13 @@ std::string_view GameSystemName(uint8_t game_system);
 using PrintSink = std::function<void(const std::string& title, const std::string& text)>;
 void set_print_sink(PrintSink sink);
 
+// Files are written whole (common/output_file.h): the old file stays until the new one is
+// complete. With Existing::Refuse a file that is there (or appears meanwhile) is not replaced.
+//
 // The log of system record `system` of the sector: written to log_file (output 0 or 2) or
 // handed to the print sink (output 1, log_file ignored).
 void main_starlog(const std::string& base, const std::string& log_file, int32_t system,
-                  uint8_t game_system, uint8_t output);
+                  uint8_t game_system, uint8_t output, Existing existing = Existing::Replace);
 
 // The log of race record `race` of the sector, written into the open stream (output 0 or 2);
 // the caller closes the stream.
@@ -59,12 +63,12 @@ void main_alienlog(const std::string& base, uint16_t race, uint8_t game_system, 
                    std::ostream& log);
 // The same log written to log_file (created or replaced); a failure names the file and its cause.
 void write_alienlog(const std::string& base, uint16_t race, uint8_t game_system, uint8_t output,
-                    const std::string& log_file);
+                    const std::string& log_file, Existing existing = Existing::Replace);
 
 // Sector report: writes map_base + ".map" with the chosen sections (a short report even with
 // none), and with `systems` also map_base + ".svg", a star chart of the sector.
 void main_map(const std::string& base, const std::string& map_base, bool systems, bool alien_races,
-              bool summary, bool empires);
+              bool summary, bool empires, Existing existing = Existing::Replace);
 
 // Readies main_alien: loads the alien probability table from vandor.ini beside the running
 // program and seeds the dice from the clock. main_alien calls it itself when it was not called.

@@ -102,7 +102,9 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
     frame::CatchInterrupts();
     frame::TextProgress bar(cl.progress);
     try {
-        const ExportResult r = RunExport(cl.options, [&](double share) { return bar.update(share); });
+        ExportOptions options = cl.options;
+        options.existing = cl.force ? Existing::Replace : Existing::Refuse;
+        const ExportResult r = RunExport(options, [&](double share) { return bar.update(share); });
         bar.finish(1.0);
         if (r.cancelled) {
             err << "chartout: interrupted; no file was written\n";

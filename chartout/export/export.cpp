@@ -61,7 +61,10 @@ ExportResult RunExport(const ExportOptions& in, const Progress& progress) {
     if (!std::filesystem::exists(SectorPath(o.sector, ext::Sun)))
         throw IoError("open", SectorPath(o.sector, ext::Sun), ENOENT);
     SettleBeforeReading(o.sector);
-    std::filesystem::create_directories(o.outDir);
+    std::error_code made;
+    std::filesystem::create_directories(o.outDir, made);
+    if (made) throw IoError("create the folder", o.outDir, made.value());
+    ExportOutputs outputs(o.existing);
     const std::string name = SectorDisplayName(o.sector);
 
     std::vector<std::unique_ptr<Writer>> writers;
@@ -122,6 +125,8 @@ ExportResult RunExport(const ExportOptions& in, const Progress& progress) {
     }
     if (o.include.trade) ExportTrade(o, writers, result.report);
     for (auto& w : writers) w->finish(result.report);
+    if (!report(0.99)) return result;
+    outputs.commit();
     report(1.0);
     return result;
 }

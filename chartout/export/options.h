@@ -1,6 +1,7 @@
 #pragma once
 // What an export writes: formats, record kinds, region, places. Parsed from the command line
 // and filled by the window alike.
+#include "common/output_file.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +53,9 @@ struct ExportOptions {
     Include include;
     Region region;
     std::string map;      // the flat map's settings (chartout/export/maps.h), "" = defaults
+    // Refuse: no file an earlier export left is replaced (looked at again as the files are put
+    // in place, under the folder's lock).
+    Existing existing = Existing::Replace;
 };
 
 // Parsers for the command-line values; nullopt with `error` set on a bad value.

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "common/errors.h"
 #include "sector/tables.h"
@@ -19,19 +20,54 @@ namespace {
 constexpr size_t kMaxQueued = 8;
 }
 
-OutFile::OutFile(std::string path) : path_(std::move(path)), part_(path_ + ".part") {
-    fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw IoError("create", part_, errno);
+namespace {
+std::mutex gExportMutex;
+struct Pending {
+    Existing existing = Existing::Replace;
+    std::vector<OutputFile> files;
+};
+Pending* gPending = nullptr;
+}  // namespace
+
+ExportOutputs::ExportOutputs(Existing existing) {
+    const std::lock_guard lock(gExportMutex);
+    gPending = new Pending{existing, {}};
+}
+
+ExportOutputs::~ExportOutputs() {
+    const std::lock_guard lock(gExportMutex);
+    delete std::exchange(gPending, nullptr);  // files not put in place are removed
+}
+
+Existing ExportOutputs::existing() {
+    const std::lock_guard lock(gExportMutex);
+    return gPending ? gPending->existing : Existing::Replace;
+}
+
+void ExportOutputs::hold(OutputFile&& finished) {
+    const std::lock_guard lock(gExportMutex);
+    if (!gPending) {
+        finished.commit();
+        return;
+    }
+    gPending->files.push_back(std::move(finished));
+}
+
+void ExportOutputs::commit() {
+    const std::lock_guard lock(gExportMutex);
+    std::vector<OutputFile*> files;
+    for (OutputFile& f : gPending->files) files.push_back(&f);
+    CommitOutputs(files);
+    gPending->files.clear();
+}
+
+OutFile::OutFile(std::string path) : path_(std::move(path)) {
+    out_.emplace(path_, ExportOutputs::existing());
+    fd_ = out_->fd();
     thread_ = std::thread([this] { drain(); });
 }
 
-OutFile::~OutFile() {
-    stop();
-    if (fd_ >= 0) {
-        ::close(fd_);
-        std::remove(part_.c_str());
-    }
-}
+OutFile::~OutFile() { stop(); }
 
 void OutFile::drain() {
     std::unique_lock lock(m_);
@@ -46,6 +82,10 @@ void OutFile::drain() {
         size_t done = 0;
         int err = 0;
         while (done < block.size()) {
+            if (const int e = InjectedFault("write", path_)) {
+                err = e;
+                break;
+            }
             const ssize_t n = ::write(fd_, block.data() + done, block.size() - done);
             if (n < 0) {
                 if (errno == EINTR) continue;
@@ -90,7 +130,7 @@ void OutFile::put(std::string& block) {
     if (block.empty()) return;
     std::unique_lock lock(m_);
     cv_.wait(lock, [&] { return queue_.size() < kMaxQueued; });
-    if (error_) throw IoError("write", part_, error_);
+    if (error_) throw IoError("write", path_, error_);
     queue_.push_back(std::move(block));
     block.clear();
     if (!spare_.empty()) {
@@ -102,19 +142,10 @@ void OutFile::put(std::string& block) {
 
 void OutFile::commit() {
     stop();
-    const int err = error_;
-    const bool closed = ::close(fd_) == 0;
-    const int closeErr = errno;
-    fd_ = -1;
-    if (err || !closed) {
-        std::remove(part_.c_str());
-        throw IoError("write", part_, err ? err : closeErr);
-    }
-    if (std::rename(part_.c_str(), path_.c_str()) != 0) {
-        const int e = errno;
-        std::remove(part_.c_str());
-        throw IoError("rename", path_, e);
-    }
+    if (error_) throw IoError("write", path_, error_);
+    out_->finish();
+    ExportOutputs::hold(std::move(*out_));
+    out_.reset();
 }
 
 SkyPosition SkyOf(int x, int y, int z) { return SkyAt(x + kSkyOffsetPc[0], y + kSkyOffsetPc[1], z + kSkyOffsetPc[2]); }

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <mutex>
 #include <thread>
 #include <string>
@@ -15,8 +16,10 @@
 
 namespace chartout {
 
-// A whole-file write: the text goes to NAME.part, renamed over NAME on commit(); a file
-// never committed is removed, so a failed export leaves no half-written file behind.
+// A whole-file write: the text goes to an exclusive temporary beside NAME (common/output_file.h).
+// commit() flushes it; the export puts all its files in place together at its end
+// (ExportOutputs), so a failed or cancelled export leaves no file, and two exports into one
+// folder never mix their files.
 // A writer thread hands the text to the system while the caller formats the next block
 // (the copy into the page cache is a sixth of a big CSV export); at most a few blocks wait.
 class OutFile {
@@ -34,7 +37,8 @@ public:
 private:
     void drain();
     void stop();
-    std::string path_, part_;
+    std::string path_;
+    std::optional<OutputFile> out_;
     int fd_ = -1;
     std::mutex m_;
     std::condition_variable cv_;
@@ -43,6 +47,21 @@ private:
     bool closing_ = false;
     int error_ = 0;
     std::thread thread_;
+};
+
+// The files of one export, put in place together by commit(); those of an export that does not
+// get there are removed. One export at a time per process.
+class ExportOutputs {
+public:
+    explicit ExportOutputs(Existing existing);
+    ~ExportOutputs();
+    ExportOutputs(const ExportOutputs&) = delete;
+    ExportOutputs& operator=(const ExportOutputs&) = delete;
+    void commit();
+
+    // For OutFile: what may stand at an output's name, and where a finished file waits.
+    static Existing existing();
+    static void hold(OutputFile&& finished);
 };
 
 // What an export wrote, for the summary, and what it had to say about it.

@@ -14,6 +14,7 @@
 #include "display/texts.h"
 #include "generator/utilities/colonies_report.h"
 #include "generator/utilities/sector_merger.h"
+#include "sector/record_file.h"
 #include "sector/sector_files.h"
 #include "sector/sector_base.h"
 #include "tharnex/tharnex.h"
@@ -68,51 +69,61 @@ uint8_t RuleSet(const std::string& name) {
                   fmt::format("--rule-set: unknown rule set \"{}\"; one of {}", name, display::GameSystemList(", "))};
 }
 
-// Nothing is overwritten without --force, as a new sector is not.
-void RefuseToReplace(const std::vector<std::string>& outputs, bool force) {
-    if (force) return;
+// Nothing is overwritten without --force, as a new sector is not. Asked here so a refusal
+// costs nothing, and again when the files are put in place (a link counts as there, even one
+// that leads nowhere).
+Existing RefuseToReplace(const std::vector<std::string>& outputs, bool force) {
+    if (force) return Existing::Replace;
     for (const std::string& path : outputs) {
-        std::error_code ec;
-        if (fs::exists(path, ec)) {
-            throw Refusal{kExitFailed, fmt::format("{} already exists; --force replaces it", path)};
-        }
+        if (path.empty()) throw Refusal{kExitBadArguments, "OUTPUT is empty"};
+        if (WouldReplace(path)) throw Refusal{kExitFailed, fmt::format("{} already exists; --force replaces it", path)};
     }
+    return Existing::Refuse;
 }
 
 int Log(const OutputCommands& c) {
     const std::string base = SectorBase(c.base, "BASE");
     const uint8_t rules = RuleSet(c.ruleSet);
     if (c.system > INT32_MAX) throw Refusal{kExitBadArguments, "--system: at most 2147483647"};
-    RefuseToReplace({c.output}, c.force);
+    if (c.output.empty()) throw Refusal{kExitBadArguments, "OUTPUT is empty"};
+    const Existing existing = RefuseToReplace({c.output}, c.force);
     tharnex::main_starlog(base, c.output, static_cast<int32_t>(c.system), rules,
-                          c.html ? tharnex::kOutputHtml : tharnex::kOutputText);
+                          c.html ? tharnex::kOutputHtml : tharnex::kOutputText, existing);
     return kExitOk;
 }
 
 int AlienLog(const OutputCommands& c) {
     const std::string base = SectorBase(c.base, "BASE");
     const uint8_t rules = RuleSet(c.ruleSet);
-    RefuseToReplace({c.output}, c.force);
+    if (c.output.empty()) throw Refusal{kExitBadArguments, "OUTPUT is empty"};
+    const Existing existing = RefuseToReplace({c.output}, c.force);
     tharnex::write_alienlog(base, static_cast<uint16_t>(c.race), rules,
-                            c.html ? tharnex::kOutputHtml : tharnex::kOutputText, c.output);
+                            c.html ? tharnex::kOutputHtml : tharnex::kOutputText, c.output, existing);
     return kExitOk;
 }
 
 int Report(const OutputCommands& c) {
     const std::string base = SectorBase(c.base, "BASE");
+    if (c.output.empty()) throw Refusal{kExitBadArguments, "REPORT is empty"};
     const std::string reportBase = WithoutEnding(c.output, ".map");
     std::vector<std::string> outputs{reportBase + ".map"};
     if (!c.noSystems) outputs.push_back(reportBase + ".svg");
-    RefuseToReplace(outputs, c.force);
-    tharnex::main_map(base, reportBase, !c.noSystems, !c.noRaces, !c.noSummary, !c.noEmpires);
+    const Existing existing = RefuseToReplace(outputs, c.force);
+    tharnex::main_map(base, reportBase, !c.noSystems, !c.noRaces, !c.noSummary, !c.noEmpires, existing);
     return kExitOk;
 }
 
 int ColoniesReport(const OutputCommands& c) {
     const std::string base = SectorBase(c.base, "BASE");
+    if (c.output.empty()) throw Refusal{kExitBadArguments, "OUTPUT is empty"};
+    const int64_t races = RecordCount(base + ext::Aln, AlienRecord::kSize);
+    if (c.race >= races) {
+        throw Refusal{kExitFailed, fmt::format("--race: the sector has no race {} ({} races, numbered 0 to {})", c.race,
+                                               races, races - 1)};
+    }
     const std::string reportBase = WithoutEnding(c.output, ".log");
-    RefuseToReplace({reportBase + ".log"}, c.force);
-    WriteColoniesReport(base, reportBase, c.race);
+    const Existing existing = RefuseToReplace({reportBase + ".log"}, c.force);
+    WriteColoniesReport(base, reportBase, c.race, existing);
     return kExitOk;
 }
 

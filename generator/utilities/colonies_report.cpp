@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/math.h"
 #include "display/text_file.h"
+#include "sector/commit.h"
 #include "sector/codes.h"
 #include "sector/record_access.h"
 #include "sector/records.h"
@@ -63,8 +64,9 @@ void WriteFacilities(ReportWriter& out, const ColonyRecord& colony) {
 
 }  // namespace
 
-void WriteColoniesReport(const std::string& sectorBase, const std::string& outputBase, int64_t race) {
-    ReportWriter out(outputBase + ".log");
+void WriteColoniesReport(const std::string& sectorBase, const std::string& outputBase, int64_t race, Existing existing) {
+    SettleBeforeReading(sectorBase);
+    ReportWriter out(outputBase + ".log", existing);
     RecordReader<PlanetRecord> pln(SectorPath(sectorBase, ext::Pln), true);
     RecordReader<MoonRecord> mon(SectorPath(sectorBase, ext::Mon), true);
     RecordReader<ColonyRecord> col(SectorPath(sectorBase, ext::Col), true);

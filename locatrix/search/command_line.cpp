@@ -3,8 +3,10 @@
 #include "locatrix/search/events.h"
 
 #include <charconv>
+#include <sstream>
 
 #include "common/errors.h"
+#include "common/output_file.h"
 #include "locatrix/search/index.h"
 #include "locatrix/search/query.h"
 #include "locatrix/search/route.h"
@@ -40,6 +42,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                   ->check(CLI::PositiveNumber);
     CLI::Option* throughOption =
         parser->add_option("--through", through, "a route only through systems matching QUERY")->option_text("QUERY");
+    CLI::Option* outputOption =
+        parser->add_option("--output", cl.output, "write the CSV to FILE instead of standard output")->option_text("FILE");
+    frame::AddForce(*parser, cl.force, "replace the --output file when it exists");
     frame::AddSector(*parser, cl.sector, frame::SectorUse::Read, "the sector's base name (or its .sun file)");
     cl.stop = frame::Parse(*parser, args);
     if (cl.stop) return cl;
@@ -59,6 +64,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (jumpOption->count() > 0 && !routing) return refuse("--jump belongs to --route");
     if (routing && jumpOption->count() == 0) return refuse("--route needs --jump J");
     if ((find || routing) && cl.sector.empty()) return refuse("a sector is needed");
+    if (outputOption->count() > 0 && !find && !routing) return refuse("--output belongs to --find or --route");
+    if (outputOption->count() > 0 && cl.output.empty()) return refuse("--output needs a file name");
+    if (cl.force && cl.output.empty()) return refuse("--force belongs to --output");
     if (routing) {
         cl.from = route[0];
         cl.to = route[1];
@@ -68,9 +76,33 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return cl;
 }
 
+namespace {
+int Answer(const CommandLine& cl, std::ostream& out, std::ostream& err);
+}
+
 int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     if (cl.stop) return frame::Answer(kProgram, cl.stop, out, err);
     if (cl.mode == CommandLine::Mode::Window) return frame::kDone;
+    if (cl.output.empty()) return Answer(cl, out, err);
+    const Existing existing = cl.force ? Existing::Replace : Existing::Refuse;
+    if (existing == Existing::Refuse && WouldReplace(cl.output)) {
+        err << "locatrix: " << cl.output << " already exists; --force replaces it\n";
+        return 1;
+    }
+    std::ostringstream csv;
+    const int status = Answer(cl, csv, err);
+    if (status != 0) return status;
+    try {
+        WriteOutputFile(cl.output, csv.view(), existing);
+    } catch (const IoError& e) {
+        err << "locatrix: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+int Answer(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     if (cl.mode == CommandLine::Mode::Events) {
         std::string error;
         const auto query = ParseEventQuery(cl.events, error);
@@ -135,5 +167,7 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
         return 1;
     }
 }
+
+}  // namespace
 
 }  // namespace locatrix

@@ -5,6 +5,7 @@
 //                                            the route hop by hop as CSV
 // locatrix --events "QUERY" SECTOR          events of the sector's chronicle as CSV
 //                                            ("changed-hands after=2250 systems")
+// --output FILE [--force] writes the CSV to FILE instead (whole, or not at all).
 // Exit status: 0 done, 1 the sector cannot be read, an unknown system or no route,
 // 2 bad arguments or a query that cannot be read.
 #include <ostream>
@@ -28,6 +29,8 @@ struct CommandLine {
     std::string events;  // --events
     std::string from, to;  // system record numbers or names
     double jump = 0;
+    std::string output;  // --output: the CSV goes to this file, put in place whole, not to standard output
+    bool force = false;  // --force: an output file that is there is replaced
     bool windowed() const { return mode == Mode::Window; }
 };
 

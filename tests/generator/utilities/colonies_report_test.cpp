@@ -224,7 +224,9 @@ TEST(ColoniesReport, RaceWithoutColoniesGivesTheHeadingsOnly) {
               "--------------------------\n\n");
 }
 
-TEST(ColoniesReport, BadCodesAndMissingRecordsEndTheReportKeepingWhatWasWritten) {
+// A report stopped part-way leaves no part of it: the old report, when there is one, stays
+// whole, and none appears where there was none.
+TEST(ColoniesReport, BadCodesAndMissingRecordsEndTheReportAndLeaveTheOldOne) {
     struct Case {
         const char* name;
         std::function<void(ReportSector&)> damage;
@@ -246,13 +248,20 @@ TEST(ColoniesReport, BadCodesAndMissingRecordsEndTheReportKeepingWhatWasWritten)
         ReportSector sector;
         c.damage(sector);
         sector.write();
-        const std::string out = sector.dir.file("out");
-        if (c.rangeError) {
-            EXPECT_THROW(WriteColoniesReport(sector.base, out, 3), RangeError);
-        } else {
-            EXPECT_THROW(WriteColoniesReport(sector.base, out, 3), IoError);
+        const std::string out = sector.dir.file("out"), old = sector.dir.file("old");
+        WriteText(old + ".log", "the last report\n");
+        for (const std::string& to : {out, old}) {
+            if (c.rangeError) {
+                EXPECT_THROW(WriteColoniesReport(sector.base, to, 3), RangeError);
+            } else {
+                EXPECT_THROW(WriteColoniesReport(sector.base, to, 3), IoError);
+            }
         }
-        EXPECT_TRUE(ReadText(out + ".log").starts_with("   Colonies owned by Race [     3 ]\n"));
+        EXPECT_FALSE(std::filesystem::exists(out + ".log"));
+        EXPECT_EQ(ReadText(old + ".log"), "the last report\n");
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(sector.dir.file("x")).parent_path())) {
+            EXPECT_EQ(e.path().string().find(".saving-"), std::string::npos) << "a temporary is left: " << e.path();
+        }
     }
 }
 
