@@ -15,6 +15,7 @@
 
 #include "common/atomic_file.h"
 #include "common/errors.h"
+#include "common/regular_file.h"
 #include "sector/locations.h"
 
 namespace {
@@ -24,11 +25,34 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// A missing file reads as empty (every key has its default). Anything else at the name that
+// cannot be read is an IoError: a pipe or a device is refused without waiting on it, never read.
 void Load(CSimpleIniA& ini, const std::filesystem::path& path) {
     ini.SetUnicode(false);
     ini.SetMultiKey(false);
     ini.SetSpaces(false);
-    ini.LoadFile(path.c_str());  // a missing or unreadable file reads as empty
+    int fd = -1;
+    try {
+        fd = OpenRegularFile(path.string(), O_RDONLY);
+    } catch (const IoError& e) {
+        if (e.missing()) return;
+        throw;
+    }
+    std::string text;
+    char buf[1 << 14];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            throw IoError("read", path.string(), e);
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    ini.LoadData(text);
 }
 }  // namespace
 

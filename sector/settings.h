@@ -16,6 +16,8 @@ struct SettingsValue {
 class SettingsFile {
 public:
     explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
+    // A missing file or key gives the fallback; a file that cannot be read (a folder, a pipe,
+    // no permission) is an IoError naming it.
     int readInt(const std::string& section, const std::string& key, int fallback) const;
     void writeInt(const std::string& section, const std::string& key, int value);  // IoError
     // Every value in one rewrite of the file. IoError.

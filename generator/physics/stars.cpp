@@ -148,7 +148,13 @@ StellarThresholds LoadStellarProbabilities(const SettingsFile& settings) {
     long running = 0;
     for (size_t entry = 0; entry < kStellarKeys.size(); ++entry) {
         const StellarKey& key = kStellarKeys[entry];
-        running += settings.readInt(kStellarSection, key.key, key.defaultWeight);
+        const int weight = settings.readInt(kStellarSection, key.key, key.defaultWeight);
+        // A negative weight would hide the star types before it behind a lower threshold.
+        if (weight < 0) {
+            throw RangeError(std::string(kStellarSection) + ": \"" + key.key + "\" is " + std::to_string(weight) +
+                             "; a weight cannot be negative");
+        }
+        running += weight;
         if (running < 0 || running > 65535) {
             throw RangeError(std::string("Range check error: \"") + kStellarSection + "\" key \"" + key.key +
                              "\" takes the running sum to " + std::to_string(running) +

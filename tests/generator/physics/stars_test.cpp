@@ -41,16 +41,15 @@ TEST_F(SettingsDir, MissingFileAndKeysGiveTheDefaultRunningSums) {
     EXPECT_EQ(LoadStellarProbabilities(file).sum, expected.sum);
 }
 
+// A negative weight (which would hide the types before it) and a running sum past sixteen bits
+// stop the load, naming the key, as the alien weights do.
 TEST_F(SettingsDir, RunningSumOutsideSixteenBitsStopsTheLoadNamingTheKey) {
-    // A negative weight is allowed as long as the running sum stays at or above 0.
-    const SettingsFile dip = write("[Stellar Probabilities]\nPheno=10\nMisc=-5\n");
-    EXPECT_EQ(LoadStellarProbabilities(dip).sum[1], 5);
-
     struct Case {
         const char* ini;
         const char* key;
     } cases[] = {
         {"[Stellar Probabilities]\nMisc=-2\n", "\"Misc\""},
+        {"[Stellar Probabilities]\nPheno=10\nMisc=-5\n", "\"Misc\""},
         {"[Stellar Probabilities]\nK_V=65200\n", "\"K_V\""},
         {"[Stellar Probabilities]\nF_VII=64586\n", "\"F_VII\""},  // 950 + 64586 = 65536
     };
