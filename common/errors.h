@@ -28,6 +28,11 @@ private:
 // the file it stands for.
 IoError WithPath(const IoError& e, const std::string& path);
 
+// What a failure says to the user: our own errors as they are; the standard library's
+// ("std::bad_alloc", "filesystem error: ...", "Resource temporarily unavailable") in words that
+// say what failed.
+std::string MessageOf(const std::exception& e);
+
 // A computed value that does not fit where it is stored, or an arithmetic overflow.
 class RangeError : public std::runtime_error {
 public:

@@ -43,7 +43,13 @@ NameRecord SectorHeader(const std::string& sectorName) {
     NameRecord header;
     header.record_kind = 0;
     header.format_version = NameRecord::kCurrentVersion;
-    header.sector_name = sectorName.substr(0, 50);
+    // A name from a file name or a command line may carry control characters; a header holds
+    // a line of text.
+    std::string name = sectorName.substr(0, 50);
+    for (char& c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    }
+    header.sector_name = name;
     return header;
 }
 

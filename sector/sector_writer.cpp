@@ -34,6 +34,9 @@ SectorAlreadyExists::SectorAlreadyExists(const std::string& base)
     : IoError("create", base, "the sector already exists") {}
 
 SectorWriter::SectorWriter(const std::string& base, const std::string& sectorName, SectorStart start) : base_(base) {
+    if (base.empty() || !std::filesystem::path(base).has_filename()) {
+        throw IoError("create the sector", base, "a sector's base name must end in a file name, not a folder");
+    }
     folder_.emplace(base);
     // An interrupted birth is finished (or undone), and what a killed one left removed, before
     // anything is looked at. Without a .sun nobody else can hold the sector's lock.

@@ -21,7 +21,14 @@ double Shortest(float v) {
     return d;
 }
 
-std::string Text(const std::string& recordString) { return Cp1252ToUtf8(recordString); }
+// Line ends, NUL and escapes from a name would break the lines of every text format.
+std::string Text(const std::string& recordString) {
+    std::string text = Cp1252ToUtf8(recordString);
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    }
+    return text;
+}
 
 std::string CodeName(const NameTable& table, int code) {
     std::string s = NameOf(table, code);

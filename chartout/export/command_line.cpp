@@ -1,3 +1,4 @@
+#include "common/errors.h"
 #include "chartout/export/command_line.h"
 
 #include <filesystem>
@@ -114,7 +115,7 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
         return frame::kDone;
     } catch (const std::exception& e) {
         bar.breakLine();
-        err << "chartout: " << e.what() << "\n";
+        err << "chartout: " << MessageOf(e) << "\n";
         return frame::kFailed;
     }
 }

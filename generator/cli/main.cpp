@@ -243,6 +243,8 @@ int Run(int argc, char** argv) {
             return RunOutputCommand(outputs);
         }
         if (o.base.empty()) throw ArgumentError{"BASE is required"};
+        // An append replaces nothing: --force with it would promise what it does not do.
+        if (o.append && o.force) throw ArgumentError{"--append and --force cannot be used together"};
         params = ToSweepParams(o);
     } catch (const ArgumentError& e) {
         return frame::Answer(kVandorCli, frame::Refuse(e.message), std::cout, std::cerr);
@@ -272,7 +274,7 @@ int Run(int argc, char** argv) {
     } catch (const std::exception& e) {
         progress.breakLine();
         diagnostics.print();
-        Say(stderr, fmt::format("vandor-cli: {}\n", e.what()));
+        Say(stderr, fmt::format("vandor-cli: {}\n", MessageOf(e)));
         return frame::kFailed;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

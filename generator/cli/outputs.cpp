@@ -1,3 +1,4 @@
+#include "common/errors.h"
 #include "generator/cli/outputs.h"
 #include "ui/frame/program.h"
 
@@ -194,7 +195,7 @@ int RunOutputCommand(const OutputCommands& c) {
             Complain(r.message);
             return r.code;
         } catch (const std::exception& e) {
-            Complain(e.what());
+            Complain(MessageOf(e));
             return kExitFailed;
         }
     }

@@ -1,3 +1,4 @@
+#include "common/errors.h"
 #include "polisium/history/command_line.h"
 
 #include <chrono>
@@ -140,7 +141,7 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
         return frame::InterruptedStatus();
     } catch (const std::exception& e) {
         bar.breakLine();
-        err << "polisium: " << e.what() << "\n";
+        err << "polisium: " << MessageOf(e) << "\n";
         return frame::kFailed;
     }
 }

@@ -1,3 +1,4 @@
+#include "common/errors.h"
 #include "sysforge/forge/command_line.h"
 
 #include <exception>
@@ -101,7 +102,7 @@ int RunCommandLine(const CommandLine& cl, std::ostream& out, std::ostream& err) 
         err << "sysforge: " << e.what() << " Nothing was added; --force adds it all the same.\n";
         return 1;
     } catch (const std::exception& e) {
-        err << "sysforge: " << e.what() << "\n";
+        err << "sysforge: " << MessageOf(e) << "\n";
         return 1;
     }
 }
