@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "names/sayable.h"
 #include "names/sounds.h"
 
 namespace names {
@@ -44,15 +45,18 @@ std::string Fit(std::string name, size_t maxLength) {
     return name;
 }
 
-// Draws with make() until a name fits; a name that never fits is cut.
+// Draws with make() until a name fits and can be said (IsSayable); a name that never fits is
+// cut, and drawn again while the cut cannot be said.
 template <typename Make>
 std::string Fitting(size_t maxLength, Make&& make) {
     std::string name;
     for (int i = 0; i < kTriesPerName; ++i) {
         name = make();
-        if (name.size() <= maxLength) return name;
+        if (name.size() <= maxLength && IsSayable(name)) return name;
     }
-    return Fit(std::move(name), maxLength);
+    name = Fit(std::move(name), maxLength);
+    for (int i = 0; i < kTriesPerName && !IsSayable(name); ++i) name = Fit(make(), maxLength);
+    return name;
 }
 
 // Draws count distinct indices below n.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "names/sayable.h"
 #include "names/words.h"
 #include "sector/text.h"
 
@@ -48,12 +49,28 @@ TEST(Words, EveryStyleGivesWellFormedLettersWithinItsLength) {
         for (int i = 0; i < 20000; ++i) {
             const std::string name = make(rng, i % 3);
             ASSERT_TRUE(IsWellFormedName(name)) << style << ": \"" << Cp1252ToUtf8(name) << "\"";
+            ASSERT_TRUE(IsSayable(name)) << style << ": \"" << Cp1252ToUtf8(name) << "\"";
             ASSERT_LE(name.size(), limit) << style << ": " << Cp1252ToUtf8(name);
             // Cut names must stay rare: most names are whole draws.
             seen.insert(name);
         }
         EXPECT_GT(seen.size(), 15000u) << style << ": too few different names";
     }
+}
+
+// The word list at word edges, whatever the case and accents, and names that are hard to say.
+TEST(Words, SayableNamesKeepOffensiveWordsAndTonguetwistersOut) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Cuntwater", false},   {"Alshit", false},      {"Nazibret", false},    {"Cockport", false},
+        {"Porndholm", false},   {"Ben Kikeib", false},  {"Port Fotze", false},  {"K'merde", false},
+        {"Eta Triii", false},   {"Millleyford", false}, {"Quuuqukhou", false},  {"Harntthorpe", false},
+        {"N\xCBGRO", false},    // accents and case fold: "NËGRO"
+        {"Coonley", false},     {"Racoon", true},       // coon only at a word's start
+        {"Scunthorpe", true},   {"Mishitan", true},     // inside a word is no edge
+        {"Iota Auronis", true}, {"Port Janic", true},   {"Thaushari", true},    {"Larkden", true},
+        {"Strengthsay", false}, {"Arnthorpe", true},    // "ngths" five consonants, "rnth" four
+    };
+    for (const auto& [name, sayable] : cases) EXPECT_EQ(IsSayable(name), sayable) << name;
 }
 
 TEST(Words, WellFormedNameRejectsWhatARecordMustNotHold) {
