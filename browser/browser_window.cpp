@@ -1,6 +1,7 @@
 #include "browser/browser_window.h"
 
 #include "browser/history_pane.h"
+#include "starmap/map_widget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -245,10 +246,13 @@ BrowserWindow::BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoa
     Button12 = button("Button12", "&Print");
     Button7 = button("Button7", "&Notes");
     NameUnnamedBtn = button("NameUnnamedBtn", "Name unnamed");
+    auto* timelineBtn = button("TimelineBtn", "&Timeline");
+    timelineBtn->setToolTip("The sector's history: its events by year, and the territories of any year on the map");
     panel->addWidget(Button6);
     panel->addWidget(Button12);
     panel->addWidget(Button7);
     panel->addWidget(NameUnnamedBtn);
+    panel->addWidget(timelineBtn);
     CheckBox2 = new QCheckBox("Graphics", ButtonPanel);
     CheckBox2->setObjectName("CheckBox2");
     CheckBox2->setChecked(true);
@@ -284,6 +288,7 @@ BrowserWindow::BrowserWindow(UiServices& ui, BrowserLibrary& library, PictureLoa
     connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });
     connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
     connect(NameUnnamedBtn, &QPushButton::clicked, this, [this] { NameUnnamedClick(); });
+    connect(timelineBtn, &QPushButton::clicked, this, [this] { TimelineClick(); });
     for (const char* name : {"Edit112", "Edit113", "Edit114", "Edit111"}) {
         auto* box = findChild<QLineEdit*>(name);
         connect(box, &QLineEdit::editingFinished, this, [this, box] { ChangeName4(box); });
@@ -441,6 +446,25 @@ void BrowserWindow::loadChronicle() {
     } catch (const std::exception& e) {
         chronicleError_ = e.what();  // shown in the History panes; the pages work without it
     }
+    if (timeline_) timeline_->setChronicle(&chronicle_, eventNames_);
+}
+
+void BrowserWindow::TimelineClick() {
+    if (!session_.isOpen()) return;
+    if (!timeline_) {
+        timeline_ = new TimelineWindow(this);
+        timeline_->open = [this](PageKind page, int32_t index) {
+            ShowRecord(page, index);
+            activateWindow();
+        };
+        // The year on show moves the map's colonies; nothing is written.
+        timeline_->showTerritory = [this](std::vector<ColonyMark> marks) {
+            if (StarMapView* map = navigation_->mapWindow()) map->setColonies(std::move(marks));
+        };
+        timeline_->setChronicle(&chronicle_, eventNames_);
+    }
+    timeline_->show();
+    timeline_->raise();
 }
 
 void BrowserWindow::reload() {

@@ -15,6 +15,7 @@
 
 #include "browser/library.h"
 #include "browser/session.h"
+#include "browser/timeline_window.h"
 #include "display/chronicle_text.h"
 #include "sector/chronicle.h"
 
@@ -80,6 +81,7 @@ public:
     void Button12Click();  // &Print
     void Button7Click();   // &Notes
     void NameUnnamedClick();  // Name unnamed
+    void TimelineClick();     // the sector timeline window
     void Button10Click();  // Empire Infos
     void Button11Click();  // Go to Colony
     void BuildColoniesClick();  // starts polisium on the sector
@@ -93,6 +95,7 @@ public:
     BrowserSession& session() { return session_; }
     BrowserPage* page(PageKind kind) const { return pages_[PageSlot(kind)]; }
     EmpireWindow* empireWindow() const { return empire_; }
+    TimelineWindow* timelineWindow() const { return timeline_; }
     NotesDialog* notesDialog() const { return notes_; }
     const std::filesystem::path& picturesDir() const { return picturesDir_; }
     // Starts a sibling program (full path, arguments, working directory); empty: detached
@@ -143,6 +146,7 @@ private:
     Chronicle chronicle_;
     std::string chronicleError_;
     std::shared_ptr<display::ChronicleNames> eventNames_;
+    TimelineWindow* timeline_ = nullptr;
     BrowserPage* pages_[kPageCount] = {};
     NotesDialog* notes_;
     EmpireWindow* empire_;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QComboBox>
+#include <QSlider>
 #include <QTabBar>
 #include <map>
 
@@ -85,6 +87,14 @@ int main(int argc, char** argv) {
         window.findChild<QPushButton*>("Button10")->click();
         QApplication::processEvents();
         if (window.empireWindow()->isVisible()) run.save(*window.empireWindow(), "empire.png");
+        // The timeline, its map a third of the way into the history.
+        window.findChild<QPushButton*>("TimelineBtn")->click();
+        if (TimelineWindow* timeline = window.timelineWindow()) {
+            ui::ShowFitted(*timeline, QSize(900, 560));
+            timeline->kindCombo->setCurrentIndex(timeline->kindCombo->findText("War declared"));
+            run.save(*timeline, "timeline.png");
+            timeline->kindCombo->setCurrentIndex(0);
+        }
         // The sector map, from the top and turned, with the system on show marked.
         window.TabSet->setCurrentIndex(PageSlot(PageKind::Stars));
         window.navigation()->showMap();
@@ -94,6 +104,13 @@ int main(int argc, char** argv) {
             run.save(*map, "map_top.png");
             map->setView(MapView::Free);
             run.save(*map, "map_rotated.png");
+            if (TimelineWindow* timeline = window.timelineWindow()) {
+                map->setView(MapView::Top);
+                timeline->yearSlider->setValue(timeline->yearSlider->maximum() / 3);
+                QApplication::processEvents();
+                run.save(*map, "map_timeline_year.png");
+                run.save(*timeline, "timeline_year.png");
+            }
             map->showHexMap(true);
             QApplication::processEvents();
             run.save(*map, "map_hex.png");

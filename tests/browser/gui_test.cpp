@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <fstream>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +34,8 @@
 #include "browser/world_pages.h"
 #include "common/errors.h"
 #include "fixture.h"
+#include "browser/timeline_window.h"
+#include "sector/chronicle.h"
 #include "sector/notes.h"
 #include "sector/settings.h"
 #include "ui/ui_services.h"
@@ -619,3 +627,45 @@ TEST_F(BrowserGuiTest, LibraryBindingWritesLogsAndPrints) {
 }
 
 }  // namespace
+
+// The History pane and the timeline read the sector's chronicle: a race's events on its page,
+// a double-click in the timeline opens the race or place, the filters narrow the table and the
+// year slider writes nothing.
+TEST_F(BrowserGuiTest, HistoryPaneAndTimelineShowTheChronicle) {
+    SmallSector sector;
+    sector.write(base);
+    Chronicle c;
+    c.calendar = {.present_year = 2300, .present_turn = 1, .turns = 1, .turn_years = 50};
+    c.races = {{5, 10}};
+    c.colonies = {sector.colonies[0]};
+    c.events = {{.kind = EventKind::kHomeWorld, .world_kind = 1, .turn = 0, .year = 2250, .race = 0, .colony = 0,
+                 .world = sector.colonies[0].world_id, .system = 0},
+                {.kind = EventKind::kReachesSpace, .cause = EventCause::kSpaceTravel, .world_kind = 1, .turn = 1,
+                 .year = 2300, .race = 0, .world = sector.colonies[0].world_id, .system = 0}};
+    {
+        std::ofstream f(base + ".chr", std::ios::binary);
+        f << EncodeChronicle(c);
+    }
+    const std::string before = ReadText(base + ".col") + ReadText(base + ".chr");
+    ASSERT_TRUE(start(base));
+    tab(PageKind::Aliens);
+    const QString history = window->page(PageKind::Aliens)->findChild<QPlainTextEdit*>("HistoryMemo")->toPlainText();
+    EXPECT_TRUE(history.startsWith("2250  The ")) << history.toStdString();
+    EXPECT_EQ(history.count('\n'), 1);
+
+    button("TimelineBtn")->click();
+    TimelineWindow* t = window->timelineWindow();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->eventsTable->rowCount(), 2);
+    t->kindCombo->setCurrentIndex(t->kindCombo->findText("Reaches space"));
+    EXPECT_EQ(t->eventsTable->rowCount(), 1);
+    t->fromSpin->setValue(2301);
+    EXPECT_EQ(t->eventsTable->rowCount(), 0);
+    t->fromSpin->setValue(2250);
+    t->yearSlider->setValue(0);
+    EXPECT_TRUE(t->yearLabel->text().startsWith("2250 (turn 0 of 1)"));
+    tab(PageKind::Planets);
+    emit t->eventsTable->cellDoubleClicked(0, 5);  // the system
+    EXPECT_EQ(window->session().page(), PageKind::Stars);
+    EXPECT_EQ(ReadText(base + ".col") + ReadText(base + ".chr"), before) << "the timeline writes nothing";
+}
