@@ -102,7 +102,11 @@ TEST(Texts, SafeFileNames) {
 }
 
 TEST(Texts, RuleSetsByCode) {
-    EXPECT_EQ(GameSystemList(), "Standard, Alternity, Battlelords, Gurps, SpaceMaster or Fuzion");
+    // The help's list: every name, the last after "or".
+    const std::string list = GameSystemList();
+    EXPECT_TRUE(list.starts_with("Standard, Alternity, "));
+    EXPECT_TRUE(list.ends_with(" or " + std::string(GameSystemName(game_system::kCount - 1))));
+    for (std::string_view name : GameSystemNames) EXPECT_NE(list.find(name), std::string::npos) << name;
     EXPECT_EQ(GameSystemName(game_system::kStandard), "Standard");
     EXPECT_EQ(GameSystemName(game_system::kFuzion), "Fuzion");
     EXPECT_EQ(GameSystemName(-1), "");

@@ -269,7 +269,7 @@ TEST(StarLog, RefusesWhatItCannotWriteWithoutCreatingAFile) {
     const std::string path = dir.file("x.log");
     EXPECT_THROW(main_starlog(s.base, path, 4, kStandard, kOutputText), Error);   // past the last system
     EXPECT_THROW(main_starlog(s.base, path, -1, kStandard, kOutputText), Error);
-    EXPECT_THROW(main_starlog(s.base, path, 0, 6, kOutputText), Error);          // no such rule set
+    EXPECT_THROW(main_starlog(s.base, path, 0, kGameSystemCount, kOutputText), Error);  // no such rule set
     EXPECT_THROW(main_starlog(s.base, path, 0, kStandard, 3), Error);            // no such output
     EXPECT_THROW(main_starlog(s.base, "", 0, kStandard, kOutputText), Error);
     EXPECT_FALSE(std::filesystem::exists(path));
