@@ -61,10 +61,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::Range(1, 64))
         ->capture_default_str();
     parser->add_flag("--profile", cl.profile, "trade: a second line, where the time went");
+    int warYear = 0;
+    auto* warOption = parser->add_option("--war-year", warYear,
+                                         "trade: during the wars of that year of the chronicle (their sides do not trade, "
+                                         "the systems fought over are closed)")
+                          ->check(CLI::Range(-1000000, 1000000));
     frame::AddProgressOptions(*parser, cl.progress);
     frame::AddSector(*parser, cl.sector, frame::SectorUse::Read, "the sector's base name (or its .sun file)");
     cl.stop = frame::Parse(*parser, args);
     if (cl.stop) return cl;
+    if (warOption->count()) cl.trade.war_year = warYear;
     if (fromOption->count()) cl.chronicle.from = from;
     if (toOption->count()) cl.chronicle.to = to;
     if (!chronicle && (race->count() || fromOption->count() || toOption->count())) {

@@ -5,6 +5,7 @@
 // volumes summed up the search's tree of shortest paths into the links.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct TradeParameters {
     int threads = 2;
     // Systems trade neither leaves nor passes through (the contested systems of a war).
     std::vector<int32_t> closed;
+    // The wars of this year of the sector's chronicle apply (wars.h); none when unset.
+    std::optional<int32_t> war_year;
 };
 
 using Partner = TradePartnerRecord;  // world: index into the inputs' worlds

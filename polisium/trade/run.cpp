@@ -6,6 +6,7 @@
 
 #include "display/texts.h"
 #include "polisium/trade/reader.h"
+#include "polisium/trade/wars.h"
 #include "sector/sector_lock.h"
 
 namespace polisium::trade {
@@ -45,9 +46,11 @@ TradeFile ToTradeFile(const SectorTrade& sector, const TradeResult& result, cons
 
 TradeFile ComputeSectorTrade(const std::string& base, const TradeParameters& p, TradeSummary* summary) {
     const auto start = std::chrono::steady_clock::now();
-    const SectorTrade sector = ReadSectorTrade(base);
+    SectorTrade sector = ReadSectorTrade(base);
+    TradeParameters at = p;
+    if (p.war_year) ApplyWars(WarsOfYear(ReadChronicle(base), *p.war_year), sector.inputs, at);
     const double read = Since(start);
-    const TradeResult result = ComputeTrade(sector.inputs, p);
+    const TradeResult result = ComputeTrade(sector.inputs, at);
     TradeFile t = ToTradeFile(sector, result, p);
     if (summary) {
         *summary = {};

@@ -13,6 +13,7 @@
 #include "polisium/history/command_line.h"
 #include "polisium/trade/reader.h"
 #include "polisium/trade/run.h"
+#include "polisium/trade/wars.h"
 #include "sector/trade_file.h"
 #include "sector/codes.h"
 #include "tharnex/colony_rules.h"
@@ -254,4 +255,32 @@ TEST(TradeFile, SameSectorSameBytesAndADamagedFileIsRefused) {
         }
         EXPECT_THROW(ReadTradeFile(base), IoError);
     }
+}
+
+// A war of the chronicle cuts trade while it rages: its sides stop trading, the systems taken
+// in it are closed; before it began and after it ended nothing is.
+TEST(Trade, TheWarsOfAYearOfTheChronicleCloseTheSystemsFoughtOver) {
+    Chronicle c;
+    auto event = [](EventKind kind, int32_t year, uint16_t race, uint16_t other, int32_t system) {
+        Event e;
+        e.kind = kind, e.year = year, e.race = race, e.other = other, e.system = system;
+        return e;
+    };
+    c.events = {event(EventKind::kColonyCaptured, 2050, 2, 1, 9),  // an earlier war's
+                event(EventKind::kWarDeclared, 2100, 2, 1, -1), event(EventKind::kColonyCaptured, 2150, 1, 2, 7),
+                event(EventKind::kColonyCaptured, 2150, 1, 3, 8),  // not this war's sides
+                event(EventKind::kWarEnded, 2200, 1, 2, -1)};
+    const std::pair<int32_t, std::vector<int32_t>> cases[] = {{2099, {}}, {2120, {}}, {2160, {7}}, {2200, {}}};
+    for (const auto& [year, contested] : cases) {
+        const WarsAt w = WarsOfYear(c, year);
+        EXPECT_EQ(w.contested, contested) << year;
+        EXPECT_EQ(w.sides.size(), year >= 2100 && year < 2200 ? 1u : 0u) << year;
+    }
+    TradeInputs in;
+    in.worlds = {World(0, 0, kFood, -1, port::kGood, 9, 1), World(7, 5, -1, -1, port::kFair, 9, 1),
+                 World(2, 10, -1, kFood, port::kGood, 9, 3)};
+    TradeParameters p = Params();
+    ASSERT_GT(Between(ComputeTrade(in, p), 0, 2), 0);
+    ApplyWars(WarsOfYear(c, 2160), in, p);
+    EXPECT_EQ(Between(ComputeTrade(in, p), 0, 2), 0) << "the only stop, system 7, is fought over";
 }
