@@ -13,6 +13,7 @@ packages=(
   libxml2-utils librsvg2-bin
   tidy poppler-utils
   qt6-svg-dev
+  xdg-utils shared-mime-info lintian
 )
 
 missing=()

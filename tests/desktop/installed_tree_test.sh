@@ -14,25 +14,32 @@ fail() { echo "$*" >&2; exit 1; }
 P=$work/prefix
 "$cmake" --install "$build" --prefix "$P" >/dev/null
 
-# Only the programs are installed, the library in its private folder.
-[[ "$(ls "$P/bin" | tr '\n' ' ')" == "browser chartout locatrix marchant polisium sysforge vandor vandor-cli " ]] || fail "bin holds: $(ls "$P/bin")"
+# The programs and the library live in the private program folder; the PATH gets quillon-NAME.
+programs="browser chartout locatrix marchant polisium sysforge vandor vandor-cli"
+windowed="browser chartout locatrix marchant polisium sysforge vandor"
+[[ "$(ls "$P/bin" | tr '\n' ' ')" == "$(for p in $programs; do printf 'quillon-%s ' "$p"; done)" ]] || fail "bin holds: $(ls "$P/bin")"
 lib=$(find "$P" -name 'libtharnex.so.*' -type f)
-[[ $lib == */quillon/libtharnex.so.$version ]] || fail "libtharnex installed as $lib"
+[[ $lib == */lib/quillon/bin/libtharnex.so.$version ]] || fail "libtharnex installed as $lib"
 [[ -L $(dirname "$lib")/libtharnex.so.${version%%.*} ]] || fail "no soname link beside $lib"
-[[ $("$P/bin/vandor-cli" --version) == "vandor-cli $version" ]] || fail "vandor-cli --version"
-[[ $("$P/bin/browser" --version) == "browser $version" ]] || fail "browser --version"
-[[ $("$P/bin/polisium" --version) == "polisium $version" ]] || fail "polisium --version"
-[[ $("$P/bin/sysforge" --version) == "sysforge $version" ]] || fail "sysforge --version"
+for p in $programs; do
+  [[ -x $(dirname "$lib")/$p ]] || fail "$p is not in the program folder beside libtharnex"
+  [[ $("$P/bin/quillon-$p" --version) == "$p $version" ]] || fail "quillon-$p --version"
+  [[ -f $P/share/man/man1/quillon-$p.1.gz ]] || fail "no manual page quillon-$p.1.gz"
+  MANPATH=$P/share/man man -w "quillon-$p" >/dev/null 2>&1 || ! command -v man >/dev/null || fail "man -w quillon-$p"
+  zcat "$P/share/man/man1/quillon-$p.1.gz" | grep -Eq 'INT:|TEXT:|REQUIRED' && fail "parser artefacts in quillon-$p.1"
+done
 
-for f in share/quillon/pictures/browser.jpg share/quillon/pictures/launcher.jpg share/man/man1/vandor-cli.1 \
-         share/mime/packages/quillon-sector.xml share/applications/org.quillon.vandor.desktop \
-         share/applications/org.quillon.browser.desktop share/metainfo/org.quillon.vandor.metainfo.xml \
-         share/metainfo/org.quillon.browser.metainfo.xml; do
+for f in share/quillon/pictures/browser.jpg share/quillon/pictures/launcher.jpg share/mime/packages/quillon-sector.xml \
+         share/doc/quillon/copyright share/doc/quillon/changelog.gz; do
   [[ -f $P/$f ]] || fail "missing $f"
 done
-for size in 16 22 24 32 48 64 128 256 512; do
-  for name in org.quillon.vandor org.quillon.browser; do
-    [[ -f $P/share/icons/hicolor/${size}x$size/apps/$name.png ]] || fail "missing the $size px $name icon"
+for name in $windowed; do
+  for f in share/applications/org.quillon.$name.desktop share/metainfo/org.quillon.$name.metainfo.xml \
+           share/icons/hicolor/scalable/apps/org.quillon.$name.svg; do
+    [[ -f $P/$f ]] || fail "missing $f"
+  done
+  for size in 16 22 24 32 48 64 128 256 512; do
+    [[ -f $P/share/icons/hicolor/${size}x$size/apps/org.quillon.$name.png ]] || fail "missing the $size px $name icon"
   done
 done
 if command -v desktop-file-validate >/dev/null; then
@@ -51,7 +58,7 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/share
 mkdir -p "$HOME" "$work/readonly"
 chmod 555 "$work/readonly"
 cd "$work/readonly"
-"$P/bin/vandor" &
+"$P/bin/quillon-vandor" &
 pid=$!
 ini=$XDG_CONFIG_HOME/quillon/vandor.ini
 for _ in $(seq 100); do
@@ -66,20 +73,37 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
 [[ -z $(ls -A "$work/readonly") ]] || fail "vandor wrote into the current directory"
-[[ ! -e $P/bin/vandor.ini ]] || fail "vandor wrote settings beside the program"
+[[ ! -e $(dirname "$lib")/vandor.ini ]] || fail "vandor wrote settings beside the program"
 
 # The command-line generator reads the same settings; the browser opens what it wrote.
-"$P/bin/vandor-cli" --quiet --seed 7 --size 4 --density 60 "$XDG_DATA_HOME/quillon/data/alpha" >/dev/null
+"$P/bin/quillon-vandor-cli" --quiet --seed 7 --size 4 --density 60 "$XDG_DATA_HOME/quillon/data/alpha" >/dev/null
 [[ -s $XDG_DATA_HOME/quillon/data/alpha.sun ]] || fail "vandor-cli wrote no sector"
 # The civilisation builder the launcher starts runs from the installed tree.
-"$P/bin/polisium" --batch --seed 1 "$XDG_DATA_HOME/quillon/data/alpha" >/dev/null || fail "polisium --batch failed"
+"$P/bin/quillon-polisium" --batch --seed 1 "$XDG_DATA_HOME/quillon/data/alpha" >/dev/null || fail "polisium --batch failed"
 set +e
-"$P/bin/browser" "$work/none" 2>/dev/null
+"$P/bin/quillon-browser" "$work/none" 2>/dev/null
 status=$?
 set -e
 [[ $status == 2 ]] || fail "browser given a missing sector ended with $status"
-"$P/bin/browser" --page stars --record 1 "$XDG_DATA_HOME/quillon/data/alpha.sun" &
+"$P/bin/quillon-browser" --page stars --record 1 "$XDG_DATA_HOME/quillon/data/alpha.sun" &
 pid=$!
 sleep 3
 kill -0 "$pid" 2>/dev/null || fail "browser did not stay open on the sector it was given"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+
+# The desktop sees a sector as the product's type, not as the Sun raster image type that also
+# claims *.sun.
+if command -v update-mime-database >/dev/null && command -v xdg-mime >/dev/null; then
+  cp -r /usr/share/mime "$work/mime-all" 2>/dev/null || mkdir -p "$work/mime-all/packages"
+  cp "$P/share/mime/packages/quillon-sector.xml" "$work/mime-all/packages/"
+  mkdir -p "$work/mime-data" && mv "$work/mime-all" "$work/mime-data/mime"
+  update-mime-database "$work/mime-data/mime" >/dev/null
+  type=$(XDG_DATA_DIRS=$work/mime-data XDG_DATA_HOME=$work/mime-data XDG_CURRENT_DESKTOP=GNOME \
+         xdg-mime query filetype "$XDG_DATA_HOME/quillon/data/alpha.sun")
+  [[ $type == application/x-quillon-sector ]] || fail "xdg-mime sees a sector as $type"
+else
+  echo "skipped: update-mime-database or xdg-mime is not installed (Debian: shared-mime-info, xdg-utils)"
+fi
 echo "installed tree: programs, library, data and desktop files in place"

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <stdexcept>
 
 #include "tools/renderer/image.h"
@@ -71,4 +73,56 @@ void WritePng(const IconImage& icon, const std::string& path) {
         png_image_free(&image);
         throw std::runtime_error("cannot write " + path + ": " + why);
     }
+}
+
+namespace {
+
+std::string Hex(const Color& c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", ToByte(c.x), ToByte(c.y), ToByte(c.z));
+    return text;
+}
+
+// The mean colour of the opaque pixels on one side of the disc (lit: towards the light).
+Color MeanColour(const IconImage& icon, bool lit) {
+    Color sum{};
+    float weight = 0;
+    for (int y = 0; y < icon.size; ++y) {
+        for (int x = 0; x < icon.size; ++x) {
+            const size_t i = static_cast<size_t>(y) * icon.size + x;
+            const bool litSide = x + y < icon.size;  // the light comes from the top left
+            if (icon.alpha[i] < 0.99f || litSide != lit) continue;
+            sum += icon.colour[i];
+            weight += 1;
+        }
+    }
+    return weight > 0 ? sum * (1 / weight) : Color{0.5f, 0.5f, 0.5f};
+}
+
+}  // namespace
+
+void WriteSvg(const IconImage& painted, std::string_view look, const std::string& path) {
+    const bool ringed = look == "giant";
+    const Color day = MeanColour(painted, true), night = MeanColour(painted, false);
+    const double r = ringed ? 30.08 : 56.32;  // the painted discs' radii on a 128 grid
+    std::ofstream out(path);
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">\n"
+        << "  <defs>\n"
+        << "    <radialGradient id=\"shade\" cx=\"0.32\" cy=\"0.3\" r=\"0.8\">\n"
+        << "      <stop offset=\"0\" stop-color=\"" << Hex(day) << "\"/>\n"
+        << "      <stop offset=\"1\" stop-color=\"" << Hex(night) << "\"/>\n"
+        << "    </radialGradient>\n"
+        << "  </defs>\n";
+    // The ring in the ring's own frame: its far half behind the disc, its near half in front.
+    const std::string ring = "    <ellipse cx=\"64\" cy=\"64\" rx=\"60\" ry=\"17\" fill=\"none\" stroke=\"" + Hex(day) +
+                             "\" stroke-opacity=\"0.8\" stroke-width=\"8\"";
+    if (ringed) out << "  <g transform=\"rotate(-18 64 64)\">\n" << ring << "/>\n  </g>\n";
+    out << "  <circle cx=\"64\" cy=\"64\" r=\"" << r << "\" fill=\"url(#shade)\"/>\n";
+    if (ringed) {
+        out << "  <g transform=\"rotate(-18 64 64)\">\n"
+            << "    <clipPath id=\"near\"><rect x=\"0\" y=\"64\" width=\"128\" height=\"64\"/></clipPath>\n"
+            << ring << " clip-path=\"url(#near)\"/>\n  </g>\n";
+    }
+    out << "</svg>\n";
+    if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }

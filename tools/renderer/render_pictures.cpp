@@ -1,6 +1,6 @@
 // Paints every picture the browser and the launcher show into one directory.
 // Usage: picture-renderer OUTPUT_DIR [FILE_NAME...]   (no names: all of them)
-//        picture-renderer --icons OUTPUT_DIR          (OUTPUT_DIR/hicolor/NxN/apps/NAME.png)
+//        picture-renderer --icons OUTPUT_DIR          (OUTPUT_DIR/hicolor/NxN/apps/NAME.png, scalable/apps/NAME.svg)
 #include "pictures/picture_names.h"
 #include "tools/renderer/icons.h"
 #include "tools/renderer/scenes.h"
@@ -22,6 +22,9 @@ int PaintIcons(const std::filesystem::path& dir) {
                 std::filesystem::create_directories(folder);
                 WritePng(RenderIcon(icon.look, size), (folder / (std::string(icon.desktopName) + ".png")).string());
             }
+            const auto scalable = dir / "hicolor" / "scalable" / "apps";
+            std::filesystem::create_directories(scalable);
+            WriteSvg(RenderIcon(icon.look, 128), icon.look, (scalable / (std::string(icon.desktopName) + ".svg")).string());
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "picture-renderer: %s\n", e.what());
