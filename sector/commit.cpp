@@ -560,5 +560,14 @@ bool HasPendingCommit(const std::string& base) { return Exists(JournalPath(base)
 
 void SettleBeforeReading(const std::string& base) {
     if (!HasPendingCommit(base)) return;
+    if (!Exists(base + ".sun")) {
+        // A birth cut short before .sun had its name: the folder's lock guards a sector not yet
+        // there (and waits for a birth under way).
+        const FolderLock folder(base);
+        if (!Exists(base + ".sun")) {
+            SettleSector(base);
+            return;
+        }
+    }
     const SectorLock lock(base);  // settles the sector, or waits for the writer that is finishing it
 }

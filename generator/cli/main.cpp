@@ -26,6 +26,7 @@
 #include "ui/frame/text_progress.h"
 #include "generator/cli/outputs.h"
 #include "generator/generation/sweep.h"
+#include "sector/commit.h"
 #include "sector/sector_writer.h"
 #include "sector/sector_files.h"
 #include "sector/settings.h"
@@ -257,6 +258,12 @@ int Run(int argc, char** argv) {
         return frame::kFailed;
     };
     // Asked early so a refusal costs nothing, and asked again by the sweep under the lock.
+    try {
+        SettleBeforeReading(params.base_name);  // a sector whose birth was cut short is one or none
+    } catch (const std::exception& e) {
+        Say(stderr, fmt::format("vandor-cli: {}\n", MessageOf(e)));
+        return frame::kFailed;
+    }
     if (!o.append && !o.force && SectorExists(params.base_name)) return exists();
     params.replace = o.force;
 
