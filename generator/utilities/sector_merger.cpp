@@ -131,7 +131,11 @@ void DropAppends(RecordFile<R>& file, int64_t oldCount) noexcept {
 
 void RequireFile(const std::string& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) throw IoError("open", path, ENOENT);
+    const fs::file_status st = fs::status(path, ec);
+    if (fs::is_regular_file(st)) return;
+    if (!fs::exists(st)) throw IoError("open", path, ENOENT);
+    if (fs::is_directory(st)) throw IoError("open", path, EISDIR);
+    throw IoError("open", path, "not a regular file");
 }
 
 }  // namespace
