@@ -6,25 +6,13 @@
 
 #include "display/chronicle_text.h"
 #include "sector/chronicle.h"
+#include "tharnex/document.h"
 
 namespace chartout {
 
 namespace {
 
-std::string Html(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string Html(std::string_view text) { return tharnex::HtmlEscape(text); }
 
 // Markdown takes these as markup at the start of a line or around words.
 std::string Markdown(std::string_view text) {
