@@ -17,7 +17,8 @@ namespace {
 struct KindText {
     EventKind kind;
     const char* title;
-    // {race}, {other}: the races; {world}, {system}: the places; {relation}, {government}: the code.
+    // {race}, {other}: the races; {world}, {system}: the places; {relation}, {government},
+    // {outcome}: the code.
     const char* sentence;
 };
 constexpr std::array<KindText, kEventKindCount> kKindTexts{{
@@ -35,6 +36,8 @@ constexpr std::array<KindText, kEventKindCount> kKindTexts{{
     {EventKind::kCapitalFounded, "Capital founded", "The {race} govern from {world} in {system}"},
     {EventKind::kCapitalMoved, "Capital moved", "The {race} move their capital to {world} in {system}"},
     {EventKind::kEmpireFalls, "Empire falls", "The empire of the {race} falls"},
+    {EventKind::kBattle, "Battle", "The fleets of the {race} attack the {other} at {system}: {outcome}"},
+    {EventKind::kSiege, "Siege", "The {race} besiege {world} in {system}, held by the {other}: {outcome}"},
 }};
 constexpr bool KindTextsInOrder() {
     for (size_t i = 0; i < kKindTexts.size(); ++i) {
@@ -65,6 +68,16 @@ std::string Replace(std::string text, std::string_view key, const std::string& v
         text.replace(at, key.size(), value);
     }
     return text;
+}
+
+// A battle's or siege's outcome (1 the attackers won, 2 the defenders, 3 drawn).
+std::string OutcomeText(uint8_t code) {
+    switch (code) {
+        case 1: return "the attackers win";
+        case 2: return "the defenders hold";
+        case 3: return "neither side prevails";
+        default: return "outcome unknown";
+    }
 }
 
 std::string WorldNumber(uint8_t kind, int32_t world) {
@@ -133,6 +146,7 @@ std::string EventText(const Event& e, const ChronicleNames& names) {
     if (has("{system}")) text = Replace(text, "{system}", e.system < 0 ? "an unknown system" : names.system(e.system));
     if (has("{relation}")) text = Replace(text, "{relation}", CodeName(RelationNames, e.code));
     if (has("{government}")) text = Replace(text, "{government}", CodeName(GovernmentNames, e.code));
+    if (has("{outcome}")) text = Replace(text, "{outcome}", OutcomeText(e.code));
     const std::string cause = CauseText(e.cause);
     if (!cause.empty()) text += " (" + cause + ")";
     return text + ".";

@@ -33,6 +33,8 @@ enum class EventKind : uint8_t {
     kCapitalFounded = 11,
     kCapitalMoved = 12,
     kEmpireFalls = 13,
+    kBattle = 14,         // fleets meet at a contested system (marchant's wars; code: the outcome)
+    kSiege = 15,          // a world besieged after a battle won (code: the outcome)
     kCount
 };
 inline constexpr size_t kEventKindCount = static_cast<size_t>(EventKind::kCount);
@@ -75,6 +77,8 @@ inline constexpr std::array<EventKindRow, kEventKindCount> EventKinds{{
     {EventKind::kCapitalFounded, "capital-founded"},
     {EventKind::kCapitalMoved, "capital-moved"},
     {EventKind::kEmpireFalls, "empire-falls"},
+    {EventKind::kBattle, "battle"},
+    {EventKind::kSiege, "siege"},
 }};
 constexpr bool EventKindsInOrder() {
     for (size_t i = 0; i < EventKinds.size(); ++i) {

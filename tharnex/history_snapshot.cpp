@@ -58,6 +58,8 @@ Replayed Replay(const Chronicle& ch, int turn) {
             case EventKind::kWarDeclared:
             case EventKind::kWarEnded:
             case EventKind::kEmpireFalls:
+            case EventKind::kBattle:
+            case EventKind::kSiege:
             case EventKind::kCount:
                 break;
         }

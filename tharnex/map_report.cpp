@@ -493,6 +493,8 @@ bool IsWarOrChange(EventKind kind) {
         case EventKind::kCapitalFounded:
         case EventKind::kCapitalMoved:
         case EventKind::kEmpireFalls:
+        case EventKind::kBattle:
+        case EventKind::kSiege:
             return true;
         case EventKind::kHomeWorld:
         case EventKind::kReachesSpace:

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "sector/block_file.h"
+#include "sector/chronicle.h"
 #include "sector/record_file.h"
 #include "sector/sector_files.h"
 #include "tharnex/colony_rules.h"
@@ -37,6 +38,30 @@ void VisitRecords(const std::string& path, size_t size, const std::vector<int64_
 int64_t IndexOf(const std::vector<int64_t>& sorted, int64_t n) {
     const auto it = std::lower_bound(sorted.begin(), sorted.end(), n);
     return it != sorted.end() && *it == n ? it - sorted.begin() : -1;
+}
+
+// A damaged chronicle leaves the wars to the contacts.
+void ReadChronicleWars(const std::string& base, SectorFacts& f) {
+    Chronicle c;
+    try {
+        c = ReadChronicle(base);
+    } catch (const IoError&) {
+        return;
+    }
+    const int32_t present = c.calendar.present_year;
+    for (size_t i = 0; i < c.events.size(); ++i) {
+        const Event& e = c.events[i];
+        if (e.kind != EventKind::kWarDeclared || e.race == kNoRace || e.other == kNoRace) continue;
+        SectorFacts::War w{e.race, e.other, std::min(0, e.year - present), 0};
+        for (size_t j = i + 1; j < c.events.size(); ++j) {
+            const Event& end = c.events[j];
+            if (end.kind == EventKind::kWarEnded && end.involves(e.race) && end.involves(e.other)) {
+                w.end = std::min(0, end.year - present);
+                break;
+            }
+        }
+        f.chronicle_wars.push_back(w);
+    }
 }
 
 }  // namespace
@@ -125,6 +150,7 @@ SectorFacts ReadSectorFacts(const std::string& base) {
             if (m >= 0) f.colony_place[c] = placeOfPlanet(moonPlanet[m]);
         }
     }
+    ReadChronicleWars(base, f);
     return f;
 }
 

@@ -24,6 +24,13 @@ struct SectorFacts {
     std::vector<Place> colony_place;    // one per colony
     std::vector<Place> home_place;      // one per race
     std::vector<float> home_gravity;    // one per race, Earth gravities (1 when unknown)
+    // The wars of the sector's chronicle, when it has one: who, from when to when, in years
+    // before the present (negative; `end` 0 for a war that lasts to the present).
+    struct War {
+        uint16_t a = 0, b = 0;
+        int32_t start = 0, end = 0;
+    };
+    std::vector<War> chronicle_wars;
 };
 
 // Reads the sector's files; missing or damaged files and links give empty lists and

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "marchant/forces/rules.h"
 #include "marchant/forces/ship_design.h"
@@ -128,13 +130,36 @@ void FightWars(const SectorFacts& facts, Forces& forces, uint64_t seed) {
     std::vector<int32_t> lastBattle(races, 1);  // year of a race's last loss; 1 = none
     std::vector<bool> taken(facts.colonies.size(), false);
 
-    for (size_t k = 0; k < facts.contacts.size() && k <= 65535; ++k) {
-        const ContactRecord& war = facts.contacts[k];
-        if (war.relation != relation::kWar || war.race_a >= races || war.race_b >= races || war.race_a == war.race_b) continue;
-        const double sa = FleetStrength(forces, navies[war.race_a]), sb = FleetStrength(forces, navies[war.race_b]);
+    // The wars: the chronicle's, dated, when the sector has one; otherwise those of the contacts.
+    struct War {
+        uint16_t a, b, contact;
+        int32_t start, end;
+        bool dated;
+    };
+    std::map<std::pair<uint16_t, uint16_t>, uint16_t> contactOf;
+    for (size_t k = 0; k < facts.contacts.size() && k < 65535; ++k) {
+        const ContactRecord& c = facts.contacts[k];
+        contactOf.emplace(std::minmax(c.race_a, c.race_b), static_cast<uint16_t>(k));
+    }
+    std::vector<War> wars;
+    for (const SectorFacts::War& w : facts.chronicle_wars) {
+        const auto it = contactOf.find(std::minmax(w.a, w.b));
+        wars.push_back({w.a, w.b, it == contactOf.end() ? uint16_t{65535} : it->second, w.start, w.end, true});
+    }
+    if (wars.empty()) {
+        for (size_t k = 0; k < facts.contacts.size() && k < 65535; ++k) {
+            const ContactRecord& c = facts.contacts[k];
+            if (c.relation == relation::kWar) wars.push_back({c.race_a, c.race_b, static_cast<uint16_t>(k), 0, 0, false});
+        }
+    }
+
+    for (size_t k = 0; k < wars.size(); ++k) {
+        const War& war = wars[k];
+        if (war.a >= races || war.b >= races || war.a == war.b) continue;
+        const double sa = FleetStrength(forces, navies[war.a]), sb = FleetStrength(forces, navies[war.b]);
         if (sa <= 0 && sb <= 0) continue;
-        const uint16_t attacker = sa >= sb ? war.race_a : war.race_b;
-        const uint16_t defender = attacker == war.race_a ? war.race_b : war.race_a;
+        const uint16_t attacker = sa >= sb ? war.a : war.b;
+        const uint16_t defender = attacker == war.a ? war.b : war.a;
         names::NameRng rng(names::Seed(seed, k, kWarStream));
         // Targets: the defender's worlds nearest the attacker's home first.
         std::vector<uint32_t> targets = own[defender];
@@ -143,7 +168,11 @@ void FightWars(const SectorFacts& facts, Forces& forces, uint64_t seed) {
             return Distance(home, facts.colony_place[x]) < Distance(home, facts.colony_place[y]);
         });
         const uint32_t campaigns = 1 + rng.below(3);
-        int32_t year = -static_cast<int32_t>(10 + rng.below(90));
+        // A dated war's campaigns fall between its declaration and its end; an undated one
+        // began 10 to 99 years ago.
+        int32_t year = war.dated ? war.start : -static_cast<int32_t>(10 + rng.below(90));
+        const int32_t step = war.dated ? std::max<int32_t>(1, (war.end - war.start) / static_cast<int32_t>(campaigns + 1)) : 0;
+        if (war.dated) year = std::min(war.end, war.start + step);
         size_t next = 0;
         for (uint32_t j = 0; j < campaigns; ++j) {
             while (next < targets.size() && taken[targets[next]]) ++next;
@@ -162,7 +191,7 @@ void FightWars(const SectorFacts& facts, Forces& forces, uint64_t seed) {
             b.attacker = attacker;
             b.defender = defender;
             b.kind = battle_kind::kSpace;
-            b.war = static_cast<uint16_t>(k);
+            b.war = war.contact;
             b.attacker_ships = Clip16(Ships(forces, navies[attacker]) * kCommitted);
             b.defender_ships = Clip16(Ships(forces, navies[defender]) * kCommitted);
             b.attacker_strength = Clip32(as.strength);
@@ -200,7 +229,8 @@ void FightWars(const SectorFacts& facts, Forces& forces, uint64_t seed) {
                 }
                 forces.battles.push_back(s);
             }
-            year = std::min(0, year + static_cast<int32_t>(1 + rng.below(8)));
+            const uint32_t gap = 1 + rng.below(8);
+            year = war.dated ? std::min(war.end, year + step) : std::min(0, year + static_cast<int32_t>(gap));
         }
     }
 

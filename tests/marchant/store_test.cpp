@@ -16,6 +16,7 @@
 #include "sector/sector_files.h"
 #include "tests/marchant/fixture.h"
 #include "tests/polisium/generated_sector.h"
+#include "sector/chronicle.h"
 #include "tests/support/file_size_limit.h"
 #include "tharnex/history.h"
 
@@ -190,4 +191,43 @@ TEST(ForcesFiles, ASectorWithoutForcesOpensEverywhere) {
     EXPECT_EQ(RaceForcesLines(base, 1 << 20), std::vector<std::string>{"No forces"});  // past the end
     std::filesystem::resize_file(base + ext::Gar, 7);
     EXPECT_EQ(GarrisonLines(base, 0), std::vector<std::string>{"Forces unreadable: the forces files do not match their header"});
+}
+
+TEST(ForcesFiles, TheChroniclesWarsAreFoughtAndTellTheirBattles) {
+    TempDir dir;
+    const std::string base = SectorWithHistory(dir);
+    const Chronicle before = ReadChronicle(base);
+    size_t declared = 0;
+    for (const Event& e : before.events) declared += e.kind == EventKind::kWarDeclared;
+    ASSERT_GT(declared, 0u);
+    RaiseOptions o;
+    o.seed = 3;
+    const Forces forces = RaiseAndWrite(base, o);
+    ASSERT_FALSE(forces.battles.empty());
+    auto count = [](const Chronicle& c) {
+        size_t n = 0;
+        for (const Event& e : c.events) n += e.kind == EventKind::kBattle || e.kind == EventKind::kSiege;
+        return n;
+    };
+    const Chronicle after = ReadChronicle(base);
+    EXPECT_EQ(count(after), forces.battles.size());
+    EXPECT_EQ(after.events.size(), before.events.size() + forces.battles.size());
+    for (size_t i = 1; i < after.events.size(); ++i) EXPECT_LE(after.events[i - 1].turn, after.events[i].turn) << i;
+    // Every battle lies within its war, after the war was declared.
+    for (const BattleRecord& b : forces.battles) {
+        bool within = false;
+        for (const Event& e : before.events) {
+            if (e.kind == EventKind::kWarDeclared && e.involves(b.attacker) && e.involves(b.defender) &&
+                e.year - before.calendar.present_year <= b.year) {
+                within = true;
+            }
+        }
+        EXPECT_TRUE(within) << b.year;
+    }
+    // Raised again, the battles replace the earlier ones; the history's own events stay.
+    o.seed = 4;
+    const Forces again = RaiseAndWrite(base, o);
+    const Chronicle third = ReadChronicle(base);
+    EXPECT_EQ(count(third), again.battles.size());
+    EXPECT_EQ(third.events.size(), before.events.size() + again.battles.size());
 }
