@@ -1,4 +1,5 @@
 #include "starmap/chart_data.h"
+#include "starmap/map_model.h"
 
 #include <fmt/format.h>
 
@@ -221,6 +222,14 @@ ChartData LoadChart(const std::string& base, const Slab& slab, const std::vector
         const int hidden = shown.stacked + 1;
         if (Weight(s) > Weight(shown)) shown = std::move(s);
         shown.stacked = hidden;
+    }
+    if (!given) {  // the present's trade lanes: another year's colonies had other trade
+        std::unordered_map<int32_t, int32_t> at;
+        for (size_t i = 0; i < chart.systems.size(); ++i) at[chart.systems[i].record] = static_cast<int32_t>(i);
+        for (const MapLane& l : LoadMapLanes(base)) {
+            const auto a = at.find(l.from), b = at.find(l.to);
+            if (a != at.end() && b != at.end()) chart.lanes.push_back({a->second, b->second, 2});
+        }
     }
     return chart;
 }

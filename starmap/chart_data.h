@@ -58,7 +58,8 @@ struct Slab {
 // Reads the sector; a missing .sun is an empty chart. Damaged links leave a mark out. Where a
 // slab puts several systems in one cell, the one with the weightiest main world is shown and
 // the others are counted in `stacked`. `colonies`, when given, stand for the sector's .col:
-// the colonies of another year of its chronicle.
+// the colonies of another year of its chronicle. Without them the chart carries the lanes of
+// the sector's current trade file.
 ChartData LoadChart(const std::string& base, const Slab& slab = {}, const std::vector<ColonyRecord>* colonies = nullptr);
 
 // Owners from elsewhere (the chronicle at a given year): owner per .sun record, -1 none.
