@@ -43,6 +43,7 @@
 #include "sector/sector_files.h"
 #include "sector/sector_lock.h"
 #include "sector/sector_base.h"
+#include "ui/sector_chooser.h"
 #include "ui/ui_services.h"
 #include "ui/window_place.h"
 
@@ -329,8 +330,10 @@ bool BrowserWindow::FormCreate(const std::optional<std::string>& sector) {
     std::string base;
     if (sector) {
         base = *sector;
-    } else if (auto chosen = ui_.chooseOpen("Open file", kSectorFilter, "sun", Directory("data", "."))) {
+    } else if (auto chosen = ui_.chooseOpen("Open file", kSectorFilter, "sun", ui::SectorFolder())) {
         base = chosenBase(chosen->path);
+    } else {
+        return false;  // no sector chosen: the program ends without a word
     }
     if (!OpenSector(base)) return false;
 

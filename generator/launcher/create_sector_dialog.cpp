@@ -202,12 +202,13 @@ void CreateSectorDialog::RunSweep(SweepParams& params) {
     // OK would close the dialog under the running sweep; Cancel stays the way out.
     OKBtn->setEnabled(false);
     std::optional<QString> failure;
+    SweepResult result;
     {
         WaitCursor hourglass;
         DialogDiagnostics diagnostics(ui_);
         GaugeMonitor monitor(Gauge1, cancel_requested);
         try {
-            SweepSector(params, diagnostics, monitor);
+            result = SweepSector(params, diagnostics, monitor);
         } catch (const std::exception& e) {
             failure = QString::fromUtf8(e.what());
         }
@@ -215,5 +216,17 @@ void CreateSectorDialog::RunSweep(SweepParams& params) {
     sweeping_ = false;
     OKBtn->setEnabled(true);
     // After the hourglass is gone: the finished systems stay, the message says why it stopped.
-    if (failure) ui_.message(QStringLiteral("Error"), *failure);
+    if (failure) {
+        ui_.message(QStringLiteral("Error"), *failure);
+        return;
+    }
+    // What the sweep wrote, or, cancelled, what it kept.
+    const QString what = QStringLiteral("%1 systems, %2 planets and belts, %3 moons and rings, %4 native races")
+                             .arg(result.systems).arg(result.planets).arg(result.moons).arg(result.races);
+    const QString where = QString::fromStdString(params.base_name);
+    ui_.message(QStringLiteral("Info"), result.cancelled
+                                            ? QStringLiteral("Cancelled after %1 of %2 cells: the sector %3 keeps the %4 "
+                                                             "swept so far, each system whole.")
+                                                  .arg(result.cells).arg(Gauge1->maximum()).arg(where, what)
+                                            : QStringLiteral("%1 written to %2.").arg(what, where));
 }

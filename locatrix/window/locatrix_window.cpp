@@ -404,7 +404,9 @@ QWidget* LocatrixWindow::buildRouteBox() {
     row->addWidget(new QLabel("Jump (pc):"));
     row->addWidget(JumpEdit = edit("JumpEdit", "J"));
     JumpEdit->setText("3");
-    for (QLineEdit* e : {FromEdit, ToEdit, JumpEdit}) e->setMaximumWidth(90);
+    // Room for a record number of seven digits or a short name.
+    for (QLineEdit* e : {FromEdit, ToEdit}) e->setMinimumWidth(fontMetrics().horizontalAdvance("00000000") + 16);
+    JumpEdit->setMaximumWidth(90);
     ThroughBox = new QCheckBox("Only through systems matching the query");
     ThroughBox->setObjectName("ThroughBox");
     row->addWidget(ThroughBox);

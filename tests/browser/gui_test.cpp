@@ -162,6 +162,10 @@ TEST_F(BrowserGuiTest, OpensAndNavigatesEveryPageToItsEnds) {
 TEST_F(BrowserGuiTest, CancelledOrRefusedStartEndsAfterTheMessage) {
     window = std::make_unique<BrowserWindow>(ui, lib, [this](const std::string& p) { return load(p); },
                                              dir.path() / "vandor.ini");
+    // A cancelled chooser chose nothing to refuse: the program ends quietly.
+    EXPECT_FALSE(window->FormCreate());
+    EXPECT_TRUE(messages().empty());
+    ui.answers.push_back(ChosenFile{QString::fromStdString(dir.file("nothing.sun")), 0});
     EXPECT_FALSE(window->FormCreate());
     EXPECT_EQ(messages(), std::vector<QString>{"This is not a Quillon v1.56+ file"});
 }

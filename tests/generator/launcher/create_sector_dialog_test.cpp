@@ -125,6 +125,10 @@ TEST_F(CreateSectorTest, FlatSectorSweepsOneLayer) {
     for (const auto& s : systems) EXPECT_EQ(s.z, 3);
     EXPECT_EQ(dialog->Gauge1->maximum(), 25);
     EXPECT_EQ(ReadSectorHeader((root / "sec").string())->sector_name, "Flat Land");
+    // The sweep says what it wrote and where.
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_TRUE(Texts()[0].startsWith("Info: 25 systems, ")) << Texts()[0].toStdString();
+    EXPECT_TRUE(Texts()[0].endsWith(" written to " + Path("sec") + ".")) << Texts()[0].toStdString();
 
     // A second sweep without "New file" appends.
     dialog->CheckBox3->setChecked(false);
@@ -167,6 +171,10 @@ TEST_F(CreateSectorTest, CancelStopsAfterTheCurrentCellAndLeavesAReadableSector)
     const auto counts = CountRecords(base);
     EXPECT_GT(counts.systems, 0);
     EXPECT_LT(counts.systems, 60 * 60 * 60);
+    // The message says what was kept.
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_TRUE(Texts()[0].startsWith("Info: Cancelled after ")) << Texts()[0].toStdString();
+    EXPECT_TRUE(Texts()[0].contains(QString(" keeps the %1 systems, ").arg(counts.systems))) << Texts()[0].toStdString();
     // Every system is whole: each orbit of each star has its planet or belt on disk.
     const auto systems = Systems();
     const auto planets = ReadAll<PlanetRecord>(base + ".pln");
