@@ -28,7 +28,8 @@
 namespace {
 
 constexpr ChartColour kHomeColour{0x7f, 0xff, 0x7f};
-constexpr ChartColour kHighlightColour{0xff, 0xff, 0x40};
+// Cyan: no star class is drawn in it, so a found system never reads as a G star.
+constexpr ChartColour kHighlightColour{0x00, 0xe5, 0xff};
 constexpr int kPickRadius = 5;
 constexpr int kClickSlack = 4;
 constexpr double kLegendWidth = 170;  // a press that moves less than this is a click, not a drag

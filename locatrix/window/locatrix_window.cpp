@@ -407,13 +407,15 @@ QWidget* LocatrixWindow::buildRouteBox() {
     // Room for a record number of seven digits or a short name.
     for (QLineEdit* e : {FromEdit, ToEdit}) e->setMinimumWidth(fontMetrics().horizontalAdvance("00000000") + 16);
     JumpEdit->setMaximumWidth(90);
-    ThroughBox = new QCheckBox("Only through systems matching the query");
-    ThroughBox->setObjectName("ThroughBox");
-    row->addWidget(ThroughBox);
     RouteButton = new QPushButton("Find route");
     RouteButton->setObjectName("RouteButton");
     row->addWidget(RouteButton);
+    row->addStretch(1);
     l->addLayout(row);
+    // On a line of its own, so that the route box fits a narrow window whole.
+    ThroughBox = new QCheckBox("Only through systems matching the query");
+    ThroughBox->setObjectName("ThroughBox");
+    l->addWidget(ThroughBox);
     RouteLabel = new QLabel;
     RouteLabel->setObjectName("RouteLabel");
     l->addWidget(RouteLabel);

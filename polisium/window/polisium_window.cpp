@@ -46,7 +46,9 @@ QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& he
 
 void SetRow(QTableWidget* t, int row, const std::vector<std::string>& cells) {
     for (size_t c = 0; c < cells.size(); ++c) {
-        t->setItem(row, static_cast<int>(c), new QTableWidgetItem(QString::fromStdString(cells[c])));
+        auto* item = new QTableWidgetItem(QString::fromStdString(cells[c]));
+        item->setToolTip(item->text());  // a cell too narrow for its text still shows it whole
+        t->setItem(row, static_cast<int>(c), item);
     }
 }
 
@@ -373,6 +375,13 @@ void PolisiumWindow::showTurn() {
                {e.name + " [" + std::to_string(e.race) + "]", e.colonies, e.population, e.economy, e.military, e.relations});
     }
     empireTable->resizeColumnsToContents();
+    // The relations take the room that is left and run onto a second line rather than lose
+    // their ends.
+    int others = 0;
+    for (int c = 0; c < 5; ++c) others += empireTable->columnWidth(c);
+    empireTable->setColumnWidth(5, std::max(160, empireTable->viewport()->width() - others));
+    empireTable->setWordWrap(true);
+    empireTable->resizeRowsToContents();
     const auto contacts = polisium::ContactRows(*history_, turn, names_);
     contactsTable->setRowCount(static_cast<int>(contacts.size()));
     for (size_t i = 0; i < contacts.size(); ++i) {
