@@ -283,19 +283,21 @@ void StarChart::DrawPanels() {
 // The legend under the panels: star classes present, the home marker, and with colonies the
 // territories of the largest empires. Each group starts a row and wraps at the chart's width.
 double StarChart::LayOutLegend() {
+    enum class Mark { StarClass, Home, Empire, TextAlone };
+    using enum Mark;
     struct Item {
-        int kind;  // 0 star class (type), 1 home marker, 2 empire colour (race), 3 text alone
-        int code;
+        Mark kind;
+        int code;  // a star class: its type; an empire: its race
         std::string label;
     };
     std::vector<std::vector<Item>> groups(1);
     for (int t = 1; t <= kChartStarTypes; ++t) {
-        if (f_.primaries[static_cast<size_t>(t)]) groups.back().push_back({0, t, StarTypeLegendName(t)});
+        if (f_.primaries[static_cast<size_t>(t)]) groups.back().push_back({StarClass, t, StarTypeLegendName(t)});
     }
-    if (f_.primaries[0]) groups.back().push_back({0, 0, "unknown"});
-    groups.push_back({{1, 0, "home of a native race"}});
+    if (f_.primaries[0]) groups.back().push_back({StarClass, 0, "unknown"});
+    groups.push_back({{Home, 0, "home of a native race"}});
     if (!f_.heldSystems.empty()) {
-        groups.back().push_back({3, 0, "shaded cells: systems with colonies, in their owner's colour"});
+        groups.back().push_back({TextAlone, 0, "shaded cells: systems with colonies, in their owner's colour"});
         std::map<uint16_t, int64_t> held;
         for (const auto& [system, race] : f_.heldSystems) ++held[race];
         std::vector<std::pair<int64_t, uint16_t>> biggest;
@@ -304,12 +306,12 @@ double StarChart::LayOutLegend() {
         groups.emplace_back();
         for (size_t i = 0; i < biggest.size() && i < kEmpiresInLegend; ++i) {
             const int64_t systems = -biggest[i].first;
-            groups.back().push_back({2, biggest[i].second,
+            groups.back().push_back({Empire, biggest[i].second,
                                      fmt::format("{} ({} system{})", RaceLabel(f_, biggest[i].second), systems,
                                                  systems == 1 ? "" : "s")});
         }
         if (biggest.size() > kEmpiresInLegend) {
-            groups.back().push_back({3, 0, fmt::format("and {} more", biggest.size() - kEmpiresInLegend)});
+            groups.back().push_back({TextAlone, 0, fmt::format("and {} more", biggest.size() - kEmpiresInLegend)});
         }
     }
 
@@ -326,24 +328,24 @@ double StarChart::LayOutLegend() {
             const double y = legendTop_ + rowH * (row + 0.5);
             std::string svg;
             switch (item.kind) {
-                case 0:
+                case StarClass:
                     svg = fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"{:.2f}\" class=\"s{}\"/>", x, y,
                                       font_ * 0.4, item.code);
                     break;
-                case 1:
+                case Home:
                     svg = fmt::format("<circle cx=\"{:.2f}\" cy=\"{:.2f}\" r=\"{:.2f}\" class=\"home\" "
                                       "style=\"stroke-width:{:.2f}\"/>",
                                       x, y, font_ * 0.5, font_ * 0.12);
                     break;
-                case 2:
+                case Empire:
                     svg = fmt::format("<rect x=\"{:.2f}\" y=\"{:.2f}\" width=\"{:.2f}\" height=\"{:.2f}\" "
                                       "class=\"land\" fill=\"{}\"/>",
                                       x - font_ * 0.45, y - font_ * 0.45, font_ * 0.9, font_ * 0.9,
                                       RaceColourHex(static_cast<size_t>(item.code)));
                     break;
-                default: break;
+                case TextAlone: break;
             }
-            const double tx = item.kind == 3 ? x - font_ * 0.5 : x + font_;
+            const double tx = item.kind == TextAlone ? x - font_ * 0.5 : x + font_;
             legend_ += svg + fmt::format("<text x=\"{:.2f}\" y=\"{:.2f}\">{}</text>\n", tx, y + font_ * 0.35,
                                          HtmlEscape(item.label));
             x += w;
