@@ -35,12 +35,12 @@ std::optional<size_t> TradeWorldOfColony(const TradeFile& t, int32_t colony) {
 
 std::optional<size_t> TradeWorldOfPlanet(const TradeFile& t, int32_t planet) {
     for (size_t i = 0; i < t.worlds.size(); ++i)
-        if (t.worlds[i].world_kind == 1 && t.worlds[i].world_id == planet) return i;
+        if (t.worlds[i].world_kind == world_kind::kPlanet && t.worlds[i].world_id == planet) return i;
     return std::nullopt;
 }
 
 std::string TradeWorldLabel(const TradeWorldRecord& w) {
-    return std::string(w.world_kind == 2 ? "moon " : "planet ") + std::to_string(w.world_id) + " (system " +
+    return std::string(w.world_kind == world_kind::kMoon ? "moon " : "planet ") + std::to_string(w.world_id) + " (system " +
            std::to_string(w.system) + ")";
 }
 
