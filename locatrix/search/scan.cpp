@@ -208,7 +208,7 @@ void ScanToCsv(const std::string& base, const Query& q, std::ostream& out) {
 
     std::vector<std::string> headers;
     for (const Column& c : s.columns) headers.push_back(c.header);
-    WriteCsvRow(out, headers);
+    WriteCsvHeader(out, headers);
     if (q.subject == Subject::Systems) {
         if (q.has(Scope::Race)) LinkRaces(s);
         InTwoHalves(s.systems, out, [&](int64_t from, int64_t to, std::ostream& o) { ScanSystems(s, from, to, o); });

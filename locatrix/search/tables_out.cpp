@@ -1,5 +1,6 @@
 #include "locatrix/search/tables_out.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "display/texts.h"
@@ -28,6 +29,24 @@ std::vector<std::vector<std::string>> RouteRows(const SectorIndex& ix, const Rou
     return rows;
 }
 
+std::string CsvHeader(std::string_view label) {
+    // "x (pc)" → "x_pc": the family's one CSV header style, the one chartout writes.
+    std::string out;
+    std::string text(label);
+    for (size_t at; (at = text.find("\u00b0")) != std::string::npos;) text.erase(at, std::string_view("\u00b0").size());
+    for (char ch : text) {
+        if (ch == '(' || ch == ')') continue;
+        out += ch == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    return out;
+}
+
+void WriteCsvHeader(std::ostream& out, const std::vector<std::string>& labels) {
+    std::vector<std::string> names;
+    for (const std::string& label : labels) names.push_back(CsvHeader(label));
+    WriteCsvRow(out, names);
+}
+
 std::string CsvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
     std::string out = "\"";
@@ -49,7 +68,7 @@ void WriteCsvRow(std::ostream& out, const std::vector<std::string>& fields) {
 void WriteResultCsv(std::ostream& out, const SectorIndex& ix, const Query& q, const SearchResult& result) {
     std::vector<std::string> fields;
     for (const Column& c : result.columns) fields.push_back(c.header);
-    WriteCsvRow(out, fields);
+    WriteCsvHeader(out, fields);
     for (const Row& row : result.rows) {
         fields.clear();
         for (const Column& c : result.columns) fields.push_back(CellOf(ix, q, row, c).text);
@@ -58,7 +77,7 @@ void WriteResultCsv(std::ostream& out, const SectorIndex& ix, const Query& q, co
 }
 
 void WriteRouteCsv(std::ostream& out, const SectorIndex& ix, const Route& route) {
-    WriteCsvRow(out, RouteHeaders());
+    WriteCsvHeader(out, RouteHeaders());
     for (const auto& r : RouteRows(ix, route)) WriteCsvRow(out, r);
 }
 

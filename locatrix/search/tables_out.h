@@ -22,6 +22,10 @@ std::vector<std::vector<std::string>> RouteRows(const SectorIndex& ix, const Rou
 
 std::string CsvField(std::string_view text);
 void WriteCsvRow(std::ostream& out, const std::vector<std::string>& fields);
+// A column's label as a CSV header: lower case, words joined by "_", the unit last ("x (pc)" →
+// "x_pc"), as every program writes its CSV.
+std::string CsvHeader(std::string_view label);
+void WriteCsvHeader(std::ostream& out, const std::vector<std::string>& labels);
 void WriteResultCsv(std::ostream& out, const SectorIndex& ix, const Query& q, const SearchResult& result);
 void WriteRouteCsv(std::ostream& out, const SectorIndex& ix, const Route& route);
 

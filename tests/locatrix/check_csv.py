@@ -41,8 +41,8 @@ check("one ocean world", len(rows) == 1)
 if rows:
     row = rows[0]
     check("quoted name read back", row["name"] == 'Deep, "Blue" \u00d8')
-    check("temperature column", row["Temperature (\u00b0C)"] == "25")
-    check("distance column", row["distance (pc)"] == "3.00")
+    check("temperature column", row["temperature_c"] == "25")
+    check("distance column", row["distance_pc"] == "3.00")
     check("record numbers", (row["planet"], row["system"]) == ("2", "1"))
 
 r = run("--find", "find=systems within=5:system:0", base)
@@ -53,7 +53,7 @@ r = run("--route", "0", "3", "--jump", "3", base)
 check("route exits 0", r.returncode == 0)
 rows = rows_of(r)
 check("route hop by hop", [x["system"] for x in rows] == ["0", "1", "2", "3"])
-check("route total", rows and rows[-1]["total (pc)"] == "9.00")
+check("route total", rows and rows[-1]["total_pc"] == "9.00")
 
 r = run("--route", "0", "2", "--jump", "4", "--through", "!type=Ocean", base)
 check("route round the excluded system", [x["system"] for x in rows_of(r)] == ["0", "7", "2"])

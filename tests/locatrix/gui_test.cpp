@@ -67,7 +67,7 @@ TEST_F(WindowTest, SortsExportsAndReportsUnreadableQueries) {
     std::ifstream in(dir.file("out.csv"));
     std::stringstream csv;
     csv << in.rdbuf();
-    EXPECT_TRUE(csv.str().starts_with("system,name,x (pc),y (pc),z (pc),stars,distance (pc)\r\n7,,3,-2,0,M2 V,3.61\r\n"))
+    EXPECT_TRUE(csv.str().starts_with("system,name,x_pc,y_pc,z_pc,stars,distance_pc\r\n7,,3,-2,0,M2 V,3.61\r\n"))
         << csv.str();
 
     window.QueryEdit->setText("find=systems gravity=heavy");

@@ -355,7 +355,7 @@ TEST_F(Sector, CommandLineExitStatus) {
     };
     std::string out, err;
     EXPECT_EQ(run({"--find", "type=Ocean", base + ".sun"}, out, err), 0);
-    EXPECT_EQ(out.substr(0, out.find("\r\n")), "planet,system,name,x (pc),y (pc),z (pc),stars,type");
+    EXPECT_EQ(out.substr(0, out.find("\r\n")), "planet,system,name,x_pc,y_pc,z_pc,stars,type");
     EXPECT_EQ(run({"--find", "type=Ocean temperature=hot", base}, out, err), 2);
     EXPECT_EQ(err, "locatrix: Cannot read 'temperature=hot' in the query: expected a number or a range such as 0..30\n");
     EXPECT_EQ(run({"--route", "0", "6", "--jump", "3", base}, out, err), 1);
