@@ -341,6 +341,109 @@ const Column<LaneRow> kLane[] = {
     {"class", [](const LaneRow& r) { return S(LaneClassName(r.rec.kind)); }},
 };
 
+
+// A link to another record, null when it points nowhere.
+Value Link(int64_t v) { return v < 0 ? Value{} : I(v); }
+
+const Column<NavyRow> kNavy[] = {
+    {"race_id", [](const NavyRow& r) { return I(r.id); }},
+    {"economy_mcr", [](const NavyRow& r) { return I(r.rec.economy); }},
+    {"budget_mcr", [](const NavyRow& r) { return I(r.rec.budget); }},
+    {"standing_mcr", [](const NavyRow& r) { return I(r.rec.standing); }},
+    {"losses_mcr", [](const NavyRow& r) { return I(r.rec.losses); }},
+    {"first_fleet_id", [](const NavyRow& r) { return r.rec.fleets ? Link(r.rec.first_fleet) : Value{}; }},
+    {"fleets", [](const NavyRow& r) { return I(r.rec.fleets); }},
+    {"first_ship_class_id", [](const NavyRow& r) { return r.rec.classes ? Link(r.rec.first_class) : Value{}; }},
+    {"ship_classes", [](const NavyRow& r) { return I(r.rec.classes); }},
+    {"ships", [](const NavyRow& r) { return I(r.rec.ships); }},
+    {"troops", [](const NavyRow& r) { return I(r.rec.troops); }},
+    {"posture_code", [](const NavyRow& r) { return I(r.rec.posture); }},
+    {"quality", [](const NavyRow& r) { return I(r.rec.quality); }},
+    {"morale", [](const NavyRow& r) { return I(r.rec.morale); }},
+    {"max_jump_pc", [](const NavyRow& r) { return I(r.rec.max_jump); }},
+    {"max_hull_t", [](const NavyRow& r) { return I(r.rec.max_hull); }},
+    {"defence", [](const NavyRow& r) { return I(r.rec.defence); }},
+};
+
+const Column<ShipClassRow> kShipClass[] = {
+    {"id", [](const ShipClassRow& r) { return I(r.id); }},
+    {"race_id", [](const ShipClassRow& r) { return I(r.rec.race); }},
+    {"name", [](const ShipClassRow& r) { return S(Text(r.rec.name)); }},
+    {"role_code", [](const ShipClassRow& r) { return I(r.rec.role); }},
+    {"locked", [](const ShipClassRow& r) { return Value{(r.rec.flags & force_flag::kLocked) != 0}; }},
+    {"water_hull", [](const ShipClassRow& r) { return Value{(r.rec.flags & force_flag::kWaterHull) != 0}; }},
+    {"high_g_crew", [](const ShipClassRow& r) { return Value{(r.rec.flags & force_flag::kHighG) != 0}; }},
+    {"hull_t", [](const ShipClassRow& r) { return I(r.rec.hull); }},
+    {"cost_mcr", [](const ShipClassRow& r) { return D(r.rec.cost / 10.0); }},
+    {"crew", [](const ShipClassRow& r) { return I(r.rec.crew); }},
+    {"tech_level", [](const ShipClassRow& r) { return I(r.rec.tech); }},
+    {"jump_pc", [](const ShipClassRow& r) { return I(r.rec.jump); }},
+    {"thrust_g", [](const ShipClassRow& r) { return I(r.rec.thrust); }},
+    {"armour", [](const ShipClassRow& r) { return I(r.rec.armour); }},
+    {"weapons", [](const ShipClassRow& r) { return I(r.rec.weapons); }},
+    {"troops", [](const ShipClassRow& r) { return I(r.rec.troops); }},
+    {"strength", [](const ShipClassRow& r) { return I(r.rec.strength); }},
+};
+
+const Column<FleetRow> kFleet[] = {
+    {"id", [](const FleetRow& r) { return I(r.id); }},
+    {"race_id", [](const FleetRow& r) { return I(r.rec.race); }},
+    {"name", [](const FleetRow& r) { return S(Text(r.rec.name)); }},
+    {"locked", [](const FleetRow& r) { return Value{(r.rec.flags & force_flag::kLocked) != 0}; }},
+    {"base_colony_id", [](const FleetRow& r) { return Link(r.rec.base_colony); }},
+    {"system_id", [](const FleetRow& r) { return Link(r.rec.system); }},
+    {"squadrons", [](const FleetRow& r) { return I(r.rec.squadrons); }},
+    {"ships", [](const FleetRow& r) { return I(r.rec.ships); }},
+    {"strength", [](const FleetRow& r) { return I(r.rec.strength); }},
+    {"quality", [](const FleetRow& r) { return I(r.rec.quality); }},
+    {"morale", [](const FleetRow& r) { return I(r.rec.morale); }},
+};
+
+const Column<SquadronRow> kSquadron[] = {
+    {"id", [](const SquadronRow& r) { return I(r.id); }},
+    {"fleet_id", [](const SquadronRow& r) { return Link(r.rec.fleet); }},
+    {"ship_class_id", [](const SquadronRow& r) { return Link(r.rec.ship_class); }},
+    {"ships", [](const SquadronRow& r) { return I(r.rec.ships); }},
+    {"lost", [](const SquadronRow& r) { return I(r.rec.lost); }},
+};
+
+const Column<GarrisonRow> kGarrison[] = {
+    {"colony_id", [](const GarrisonRow& r) { return I(r.id); }},
+    {"owner_id", [](const GarrisonRow& r) { return r.rec.owner == GarrisonRecord::kIndependent ? Value{} : I(r.rec.owner); }},
+    {"quality", [](const GarrisonRow& r) { return I(r.rec.quality); }},
+    {"morale", [](const GarrisonRow& r) { return I(r.rec.morale); }},
+    {"defence", [](const GarrisonRow& r) { return I(r.rec.defence); }},
+    {"infantry", [](const GarrisonRow& r) { return I(r.rec.infantry); }},
+    {"armour", [](const GarrisonRow& r) { return I(r.rec.armour); }},
+    {"artillery", [](const GarrisonRow& r) { return I(r.rec.artillery); }},
+    {"marines", [](const GarrisonRow& r) { return I(r.rec.marines); }},
+    {"militia", [](const GarrisonRow& r) { return I(r.rec.militia); }},
+    {"psionic", [](const GarrisonRow& r) { return I(r.rec.psionic); }},
+    {"defence_boats", [](const GarrisonRow& r) { return I(r.rec.defence_boats); }},
+    {"shield", [](const GarrisonRow& r) { return Value{(r.rec.flags & garrison_flag::kShield) != 0}; }},
+    {"fleet_base", [](const GarrisonRow& r) { return Value{(r.rec.flags & garrison_flag::kFleetBase) != 0}; }},
+    {"captured", [](const GarrisonRow& r) { return Value{(r.rec.flags & garrison_flag::kCaptured) != 0}; }},
+};
+
+const Column<BattleRow> kBattle[] = {
+    {"id", [](const BattleRow& r) { return I(r.id); }},
+    {"year_before_present", [](const BattleRow& r) { return I(r.rec.year); }},
+    {"system_id", [](const BattleRow& r) { return Link(r.rec.system); }},
+    {"colony_id", [](const BattleRow& r) { return Link(r.rec.colony); }},
+    {"attacker_id", [](const BattleRow& r) { return I(r.rec.attacker); }},
+    {"defender_id", [](const BattleRow& r) { return I(r.rec.defender); }},
+    {"kind", [](const BattleRow& r) { return S(r.rec.kind == battle_kind::kSiege ? "siege" : "battle"); }},
+    {"outcome_code", [](const BattleRow& r) { return I(r.rec.outcome); }},
+    {"war_contact_id", [](const BattleRow& r) { return I(r.rec.war); }},
+    {"attacker_ships", [](const BattleRow& r) { return I(r.rec.attacker_ships); }},
+    {"defender_ships", [](const BattleRow& r) { return I(r.rec.defender_ships); }},
+    {"attacker_lost", [](const BattleRow& r) { return I(r.rec.attacker_lost); }},
+    {"defender_lost", [](const BattleRow& r) { return I(r.rec.defender_lost); }},
+    {"attacker_strength", [](const BattleRow& r) { return I(r.rec.attacker_strength); }},
+    {"defender_strength", [](const BattleRow& r) { return I(r.rec.defender_strength); }},
+    {"captured", [](const BattleRow& r) { return Value{r.rec.captured != 0}; }},
+};
+
 }  // namespace
 
 std::span<const Column<WalkedSystem>> SystemColumns() { return kSystem; }
@@ -373,5 +476,11 @@ std::span<const Column<EventRow>> EventColumns() { return kEvent; }
 std::span<const Column<ColonyRow>> ColonyColumns() { return kColony; }
 std::span<const Column<TradeWorldRow>> TradeWorldColumns() { return kTradeWorld; }
 std::span<const Column<LaneRow>> LaneColumns() { return kLane; }
+std::span<const Column<NavyRow>> NavyColumns() { return kNavy; }
+std::span<const Column<ShipClassRow>> ShipClassColumns() { return kShipClass; }
+std::span<const Column<FleetRow>> FleetColumns() { return kFleet; }
+std::span<const Column<SquadronRow>> SquadronColumns() { return kSquadron; }
+std::span<const Column<GarrisonRow>> GarrisonColumns() { return kGarrison; }
+std::span<const Column<BattleRow>> BattleColumns() { return kBattle; }
 
 }  // namespace chartout

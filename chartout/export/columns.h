@@ -11,6 +11,7 @@
 
 #include "chartout/export/sector_walk.h"
 #include "sector/chronicle.h"
+#include "sector/force_records.h"
 #include "sector/records.h"
 #include "sector/tables.h"
 #include "sector/trade_file.h"
@@ -59,6 +60,19 @@ struct EventRow {
     std::string text;
 };
 
+// The sector's forces (marchant): one row per record of a forces file, `id` its record number.
+template <typename R>
+struct ForceRow {
+    int64_t id;
+    const R& rec;
+};
+using NavyRow = ForceRow<NavyRecord>;
+using ShipClassRow = ForceRow<ShipClassRecord>;
+using FleetRow = ForceRow<FleetRecord>;
+using SquadronRow = ForceRow<SquadronRecord>;
+using GarrisonRow = ForceRow<GarrisonRecord>;
+using BattleRow = ForceRow<BattleRecord>;
+
 template <typename Row>
 struct Column {
     const char* name;
@@ -74,6 +88,12 @@ std::span<const Column<ColonyRow>> ColonyColumns();
 std::span<const Column<TradeWorldRow>> TradeWorldColumns();
 std::span<const Column<LaneRow>> LaneColumns();
 std::span<const Column<EventRow>> EventColumns();
+std::span<const Column<NavyRow>> NavyColumns();
+std::span<const Column<ShipClassRow>> ShipClassColumns();
+std::span<const Column<FleetRow>> FleetColumns();
+std::span<const Column<SquadronRow>> SquadronColumns();
+std::span<const Column<GarrisonRow>> GarrisonColumns();
+std::span<const Column<BattleRow>> BattleColumns();
 
 // A record string (Windows-1252) as UTF-8.
 std::string Text(const std::string& recordString);

@@ -38,7 +38,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     parser->add_option("--format", formats, "formats: " + FormatKeys())
         ->option_text("FORMAT[,FORMAT...]")
         ->check(Checked(ParseFormats, cl.options.formats));
-    parser->add_option("--include", include, "record kinds: systems,stars,planets,moons,races,colonies,trade (default all)")
+    parser->add_option("--include", include, "record kinds: systems,stars,planets,moons,races,colonies,trade,forces (default all)")
         ->option_text("KINDS")
         ->check(Checked(ParseInclude, cl.options.include));
     parser->add_option("--region", region,

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "sector/commit.h"
+#include "sector/forces_file.h"
 
 #include "chartout/export/charts.h"
 #include "chartout/export/tabular.h"
@@ -51,6 +52,58 @@ void ExportTrade(const ExportOptions& o, std::vector<std::unique_ptr<Writer>>& w
     for (const TradeLaneRecord& l : trade->lanes)
         if (inRegion[l.from] || inRegion[l.to]) lanes.push_back({l});
     for (auto& w : writers) w->trade(worlds, lanes);
+}
+
+// The stored forces in the region: a race's navy and classes with the race (its home world in
+// the region), fleets, garrisons and battles by their system, squadrons with their fleet.
+// No forces files is no forces; damaged or stale ones are said so and left out.
+void ExportForces(const ExportOptions& o, SectorLookup& lookup, std::vector<std::unique_ptr<Writer>>& writers,
+                  ExportReport& report) {
+    std::string problem;
+    const std::optional<Forces> forces = ReadForces(o.sector, &problem);
+    if (!forces) {
+        if (!problem.empty()) report.warnings.push_back("forces left out: " + problem);
+        return;
+    }
+    const bool all = o.region.kind == Region::Kind::All;
+    auto inRegion = [&](int64_t system) { return all || (system >= 0 && lookup.inRegion(system, o.region)); };
+    ForcesRows rows;
+    std::vector<bool> raceIn(forces->navies.size(), all);
+    if (!all) {
+        BlockReader<AlienRecord> aln(SectorPath(o.sector, ext::Aln), kReadBlockBytes / AlienRecord::kSize);
+        for (int64_t i = 0; i < aln.count() && i < static_cast<int64_t>(raceIn.size()); ++i) {
+            const auto a = aln.at(i);
+            const auto sys = a ? lookup.systemOfPlanet(HomePlanet(*a)) : std::nullopt;
+            raceIn[static_cast<size_t>(i)] = sys && inRegion(*sys);
+        }
+    }
+    auto raceOk = [&](uint16_t race) { return race < raceIn.size() && raceIn[race]; };
+    for (size_t i = 0; i < forces->navies.size(); ++i)
+        if (raceIn[i]) rows.navies.push_back({static_cast<int64_t>(i), forces->navies[i]});
+    for (size_t i = 0; i < forces->classes.size(); ++i)
+        if (raceOk(forces->classes[i].race)) rows.classes.push_back({static_cast<int64_t>(i), forces->classes[i]});
+    std::vector<bool> fleetIn(forces->fleets.size());
+    for (size_t i = 0; i < forces->fleets.size(); ++i) {
+        fleetIn[i] = inRegion(forces->fleets[i].system);
+        if (fleetIn[i]) rows.fleets.push_back({static_cast<int64_t>(i), forces->fleets[i]});
+    }
+    for (size_t i = 0; i < forces->squadrons.size(); ++i)
+        if (fleetIn[static_cast<size_t>(forces->squadrons[i].fleet)]) rows.squadrons.push_back({static_cast<int64_t>(i), forces->squadrons[i]});
+    BlockReader<ColonyRecord> col(SectorPath(o.sector, ext::Col), kReadBlockBytes / ColonyRecord::kSize);
+    for (size_t i = 0; i < forces->garrisons.size(); ++i) {
+        bool in = all;
+        if (!all) {
+            const auto c = col.at(static_cast<int64_t>(i));
+            const auto sys = !c ? std::nullopt
+                             : c->world_kind == world_kind::kMoon ? lookup.systemOfMoon(c->world_id)
+                                                                  : lookup.systemOfPlanet(c->world_id);
+            in = sys && inRegion(*sys);
+        }
+        if (in) rows.garrisons.push_back({static_cast<int64_t>(i), forces->garrisons[i]});
+    }
+    for (size_t i = 0; i < forces->battles.size(); ++i)
+        if (inRegion(forces->battles[i].system)) rows.battles.push_back({static_cast<int64_t>(i), forces->battles[i]});
+    for (auto& w : writers) w->forces(rows);
 }
 
 }  // namespace
@@ -124,6 +177,7 @@ ExportResult RunExport(const ExportOptions& in, const Progress& progress) {
         }
     }
     if (o.include.trade) ExportTrade(o, writers, result.report);
+    if (o.include.forces) ExportForces(o, lookup, writers, result.report);
     for (auto& w : writers) w->finish(result.report);
     if (!report(0.99)) return result;
     outputs.commit();

@@ -124,14 +124,15 @@ std::optional<std::vector<Format>> ParseFormats(const std::string& text, std::st
 }
 
 std::optional<Include> ParseInclude(const std::string& text, std::string& error) {
-    Include inc{false, false, false, false, false, false, false};
+    Include inc{false, false, false, false, false, false, false, false};
     struct Kind {
         const char* key;
         bool Include::*flag;
     };
     static const Kind kinds[] = {{"systems", &Include::systems}, {"stars", &Include::stars},
                                  {"planets", &Include::planets}, {"moons", &Include::moons},
-                                 {"races", &Include::races},     {"colonies", &Include::colonies}, {"trade", &Include::trade}};
+                                 {"races", &Include::races},     {"colonies", &Include::colonies}, {"trade", &Include::trade},
+                                 {"forces", &Include::forces}};
     for (const auto& part : Split(text, ',')) {
         bool ok = false;
         for (const auto& k : kinds) {
@@ -145,7 +146,7 @@ std::optional<Include> ParseInclude(const std::string& text, std::string& error)
             ok = true;
         }
         if (!ok) {
-            error = fmt::format("unknown record kind \"{}\" (systems, stars, planets, moons, races, colonies, trade, all)", part);
+            error = fmt::format("unknown record kind \"{}\" (systems, stars, planets, moons, races, colonies, trade, forces, all)", part);
             return std::nullopt;
         }
     }

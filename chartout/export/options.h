@@ -35,6 +35,7 @@ std::string FormatKeys();
 struct Include {
     bool systems = true, stars = true, planets = true, moons = true, races = true, colonies = true;
     bool trade = true;  // the stored trade's worlds and lanes, when the sector has a current one
+    bool forces = true;  // the stored forces (navies, classes, fleets, garrisons, battles), when the sector has them
 };
 
 struct Region {

@@ -70,6 +70,16 @@ struct ExportReport {
     std::vector<std::string> warnings;  // limits met, records left out
 };
 
+// The stored forces in the region, as rows over the records read.
+struct ForcesRows {
+    std::vector<NavyRow> navies;
+    std::vector<ShipClassRow> classes;
+    std::vector<FleetRow> fleets;
+    std::vector<SquadronRow> squadrons;
+    std::vector<GarrisonRow> garrisons;
+    std::vector<BattleRow> battles;
+};
+
 // One output format: receives the systems in .sun order, then the races and colonies.
 class Writer {
 public:
@@ -83,6 +93,8 @@ public:
     virtual void colony(const ColonyRow&) {}
     // The stored trade's worlds and lanes in the region, after the colonies.
     virtual void trade(const std::vector<TradeWorldRow>&, const std::vector<LaneRow>&) {}
+    // The stored forces in the region, after the trade.
+    virtual void forces(const ForcesRows&) {}
     virtual void finish(ExportReport& report) = 0;
 };
 

@@ -244,8 +244,12 @@ public:
         lanes_.emplace(stem_ + "_trade_lanes.csv", LaneColumns());
         for (const LaneRow& l : lanes) lanes_->row(l);
     }
+    void forces(const ForcesRows& f) override {
+        forces_.emplace(stem_, f);
+    }
     void finish(ExportReport& report) override {
         if (chunks_) chunks_->drain();
+        if (forces_) forces_->finish(report);
         if (tradeWorlds_) tradeWorlds_->finish(report);
         if (lanes_) lanes_->finish(report);
         if (systems_) systems_->finish(report);
@@ -285,8 +289,38 @@ private:
         if (moons_) moons_->take(c.moons);
     }
 
+    // A file for each forces record kind, filled at once.
+    struct ForcesTables {
+        CsvTable<NavyRow> navies;
+        CsvTable<ShipClassRow> classes;
+        CsvTable<FleetRow> fleets;
+        CsvTable<SquadronRow> squadrons;
+        CsvTable<GarrisonRow> garrisons;
+        CsvTable<BattleRow> battles;
+        ForcesTables(const std::string& stem, const ForcesRows& f)
+            : navies(stem + "_navies.csv", NavyColumns()), classes(stem + "_ship_classes.csv", ShipClassColumns()),
+              fleets(stem + "_fleets.csv", FleetColumns()), squadrons(stem + "_squadrons.csv", SquadronColumns()),
+              garrisons(stem + "_garrisons.csv", GarrisonColumns()), battles(stem + "_battles.csv", BattleColumns()) {
+            for (const auto& r : f.navies) navies.row(r);
+            for (const auto& r : f.classes) classes.row(r);
+            for (const auto& r : f.fleets) fleets.row(r);
+            for (const auto& r : f.squadrons) squadrons.row(r);
+            for (const auto& r : f.garrisons) garrisons.row(r);
+            for (const auto& r : f.battles) battles.row(r);
+        }
+        void finish(ExportReport& report) {
+            navies.finish(report);
+            classes.finish(report);
+            fleets.finish(report);
+            squadrons.finish(report);
+            garrisons.finish(report);
+            battles.finish(report);
+        }
+    };
+
     Include inc_;
     std::string stem_;
+    std::optional<ForcesTables> forces_;
     std::optional<CsvTable<TradeWorldRow>> tradeWorlds_;
     std::optional<CsvTable<LaneRow>> lanes_;
     std::optional<CsvTable<WalkedSystem>> systems_;
@@ -379,6 +413,12 @@ struct JsonColumns {
     KeyedColumns<TradeWorldRow> tradeWorlds{TradeWorldColumns()};
     KeyedColumns<LaneRow> lanes{LaneColumns()};
     KeyedColumns<EventRow> events{EventColumns()};
+    KeyedColumns<NavyRow> navies{NavyColumns()};
+    KeyedColumns<ShipClassRow> classes{ShipClassColumns()};
+    KeyedColumns<FleetRow> fleets{FleetColumns()};
+    KeyedColumns<SquadronRow> squadrons{SquadronColumns()};
+    KeyedColumns<GarrisonRow> garrisons{GarrisonColumns()};
+    KeyedColumns<BattleRow> battles{BattleColumns()};
 };
 
 template <typename Row>
@@ -531,6 +571,17 @@ public:
         tradeWorlds_ = static_cast<int64_t>(worlds.size());
         lanes_ = static_cast<int64_t>(lanes.size());
     }
+    void forces(const ForcesRows& f) override {
+        if (inc_.races) open(kRaces);
+        if (inc_.colonies) open(kColonies);
+        section(kNavies, cols_.navies, f.navies);
+        section(kShipClasses, cols_.classes, f.classes);
+        section(kFleets, cols_.fleets, f.fleets);
+        section(kSquadrons, cols_.squadrons, f.squadrons);
+        section(kGarrisons, cols_.garrisons, f.garrisons);
+        section(kBattles, cols_.battles, f.battles);
+        fleets_ = static_cast<int64_t>(f.fleets.size());
+    }
     void finish(ExportReport& report) override {
         if (inc_.races) open(kRaces);
         if (inc_.colonies) open(kColonies);
@@ -570,6 +621,7 @@ public:
         report.written.push_back(fmt::format("{}: {} systems, {} races, {} colonies", file_.path(), systems_,
                                              races_, colonies_) +
                                  (tradeWorlds_ < 0 ? "" : fmt::format(", {} trade worlds, {} lanes", tradeWorlds_, lanes_)) +
+                                 (fleets_ < 0 ? "" : fmt::format(", {} fleets", fleets_)) +
                                  (events ? fmt::format(", {} events", events) : ""));
     }
 
@@ -577,9 +629,19 @@ private:
     // The document's arrays come in one order and each key once: a section is opened at its
     // first record, or at the end when it had none, and never again (a reader keeps only the
     // last of two equal keys, so a reopened section would hide everything written before it).
-    enum Section { kSystems, kRaces, kColonies, kTradeWorlds, kTradeLanes };
+    enum Section { kSystems, kRaces, kColonies, kTradeWorlds, kTradeLanes, kNavies, kShipClasses, kFleets, kSquadrons, kGarrisons, kBattles };
+    template <typename Row>
+    void section(Section s, const KeyedColumns<Row>& k, const std::vector<Row>& rows) {
+        open(s);
+        for (const Row& r : rows) {
+            Object(file_.out(), k, r);
+            file_.spill();
+        }
+    }
     void open(Section next) {
-        static constexpr std::string_view kKeys[] = {"systems", "races", "colonies", "trade_worlds", "trade_lanes"};
+        static constexpr std::string_view kKeys[] = {"systems",      "races",  "colonies",  "trade_worlds",
+                                                     "trade_lanes",  "navies", "ship_classes", "fleets",
+                                                     "squadrons",    "garrisons", "battles"};
         if (next <= section_) return;
         JsonOut& w = file_.out();
         w.EndArray();
@@ -593,7 +655,7 @@ private:
     JsonColumns cols_;
     JsonFile file_;
     Section section_ = kSystems;
-    int64_t systems_ = 0, races_ = 0, colonies_ = 0, tradeWorlds_ = -1, lanes_ = 0;
+    int64_t systems_ = 0, races_ = 0, colonies_ = 0, tradeWorlds_ = -1, lanes_ = 0, fleets_ = -1;
 };
 
 // One chunk of systems as JSON Lines: about 10 KB a system, so chunks are kept small.
@@ -643,9 +705,18 @@ public:
             lanes_->endLine();
         }
     }
+    void forces(const ForcesRows& f) override {
+        lines(navies_, "_navies.jsonl", cols_.navies, f.navies);
+        lines(classes_, "_ship_classes.jsonl", cols_.classes, f.classes);
+        lines(fleets_, "_fleets.jsonl", cols_.fleets, f.fleets);
+        lines(squadrons_, "_squadrons.jsonl", cols_.squadrons, f.squadrons);
+        lines(garrisons_, "_garrisons.jsonl", cols_.garrisons, f.garrisons);
+        lines(battles_, "_battles.jsonl", cols_.battles, f.battles);
+    }
     void finish(ExportReport& report) override {
         if (chunks_) chunks_->drain();
-        for (auto* f : {&systems_, &races_, &colonies_, &tradeWorlds_, &lanes_}) {
+        for (auto* f : {&systems_, &races_, &colonies_, &tradeWorlds_, &lanes_, &navies_, &classes_, &fleets_,
+                        &squadrons_, &garrisons_, &battles_}) {
             if (!*f) continue;
             (*f)->finish();
             report.written.push_back(fmt::format("{}: {} lines", (*f)->path(), (*f)->lines()));
@@ -668,10 +739,20 @@ private:
         c.lines = 0;
     }
 
+    template <typename Row>
+    void lines(std::optional<JsonFile>& file, const char* suffix, const KeyedColumns<Row>& k, const std::vector<Row>& rows) {
+        file.emplace(stem_ + suffix);
+        for (const Row& r : rows) {
+            Object(file->out(), k, r);
+            file->endLine();
+        }
+    }
+
     Include inc_;
     JsonColumns cols_;
     std::string stem_;
     std::optional<JsonFile> systems_, races_, colonies_, tradeWorlds_, lanes_;
+    std::optional<JsonFile> navies_, classes_, fleets_, squadrons_, garrisons_, battles_;
     std::optional<ChunkPipeline<JsonChunk>> chunks_;  // last: its workers stop before the files go
 };
 

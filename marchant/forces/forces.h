@@ -1,25 +1,14 @@
 #pragma once
-// A sector's forces in memory: the records of the seven forces files, in file order. A race's
-// classes and fleets lie together (its navy names the first and the count), a fleet's
-// squadrons too; garrison i is colony i's.
+// A sector's forces in memory (sector/forces_file.h) and how marchant raises them.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "sector/force_records.h"
+#include "sector/forces_file.h"
 
 namespace marchant {
 
-struct Forces {
-    ForcesHeader header;
-    std::vector<NavyRecord> navies;  // one per race
-    std::vector<ShipClassRecord> classes;
-    std::vector<FleetRecord> fleets;
-    std::vector<SquadronRecord> squadrons;
-    std::vector<GarrisonRecord> garrisons;  // one per colony
-    std::vector<BattleRecord> battles;
-    bool empty() const { return navies.empty() && garrisons.empty(); }
-};
+using ::Forces;  // sector/forces_file.h
 
 struct RaiseOptions {
     uint64_t seed = 0;                          // 0: from the sector's record counts

@@ -7,12 +7,15 @@
 #include <limits>
 #include <sstream>
 
+#include <rapidjson/document.h>
+
 #include "chartout/export/charts.h"
 #include "chartout/export/columns.h"
 #include "chartout/export/command_line.h"
 #include "chartout/export/export.h"
 #include "chartout/export/form.h"
 #include "chartout/export/tabular.h"
+#include "sector/force_records.h"
 #include "tests/chartout/chv_reader.h"
 #include "tests/chartout/fixture.h"
 
@@ -291,3 +294,129 @@ TEST(Chronicle, EventsGoToCsvJsonHtmlAndMarkdown) {
     EXPECT_NE(md.find("### 3100\n\n- *Colony founded:* The "), std::string::npos) << md;
     EXPECT_NE(md.find("## The future"), std::string::npos);
 }
+
+namespace {
+
+// The fixture's one race with a navy, a class, a fleet of one squadron, its colony's garrison
+// and a siege, written as marchant writes them.
+void WriteForcesFiles(const std::string& base) {
+    NavyRecord navy{.economy = 1200, .budget = 60, .standing = 900, .losses = 40, .first_fleet = 0, .fleets = 1,
+                    .classes = 1, .first_class = 0, .ships = 3, .troops = 52000, .posture = posture::kTension,
+                    .quality = 6, .morale = 7, .max_jump = 2, .max_hull = 5000, .defence = 310};
+    ShipClassRecord cls{.race = 0, .role = ship_role::kDestroyer, .flags = force_flag::kHighG, .hull = 1000,
+                        .cost = 4125, .crew = 60, .tech = 12, .jump = 2, .thrust = 4, .armour = 6, .weapons = 5,
+                        .troops = 10, .strength = 37, .name = Cp("Ølk, \"Spear\"")};
+    FleetRecord fleet{.race = 0, .flags = force_flag::kLocked, .quality = 6, .base_colony = 0, .system = 0,
+                      .first_squadron = 0, .squadrons = 1, .ships = 3, .strength = 133, .name = Cp("Home <&> Fleet"),
+                      .morale = 7};
+    SquadronRecord sq{.fleet = 0, .ship_class = 0, .ships = 3, .lost = 1};
+    GarrisonRecord gar{.owner = 0, .quality = 5, .morale = 7, .defence = 310, .infantry = 40000, .armour = 2000,
+                       .artillery = 1000, .marines = 500, .militia = 8500, .psionic = 0, .defence_boats = 4,
+                       .flags = garrison_flag::kFleetBase | garrison_flag::kCaptured};
+    BattleRecord btl{.year = -120, .system = 0, .colony = 0, .attacker = 0, .defender = 0, .kind = battle_kind::kSiege,
+                     .outcome = battle_outcome::kAttackerWon, .war = 0, .attacker_ships = 12, .defender_ships = 9,
+                     .attacker_lost = 2, .defender_lost = 9, .attacker_strength = 12000, .defender_strength = 9000,
+                     .captured = 1};
+    ForcesHeader h{.seed = 7, .navies = 1, .classes = 1, .fleets = 1, .squadrons = 1, .garrisons = 1, .battles = 1};
+    auto put = [&](const auto& rec) {
+        std::string bytes(std::decay_t<decltype(rec)>::kSize, '\0');
+        Encode(rec, reinterpret_cast<uint8_t*>(bytes.data()));
+        std::ofstream(base + std::decay_t<decltype(rec)>::kExtension, std::ios::binary) << bytes;
+    };
+    put(h), put(navy), put(cls), put(fleet), put(sq), put(gar), put(btl);
+}
+
+// One CSV record (RFC 4180) as its fields.
+std::vector<std::string> CsvFields(const std::string& line) {
+    std::vector<std::string> out(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') out.back() += c, ++i;
+        else if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) out.emplace_back();
+        else out.back() += c;
+    }
+    return out;
+}
+
+std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    for (size_t at = 0, end; at < text.size(); at = end + 2) {
+        end = text.find("\r\n", at);
+        rows.push_back(CsvFields(text.substr(at, end - at)));
+    }
+    return rows;
+}
+
+// A JSON value as the CSV writes it.
+std::string AsCsv(const rapidjson::Value& v) {
+    if (v.IsNull()) return "";
+    if (v.IsBool()) return v.GetBool() ? "1" : "0";
+    if (v.IsString()) return v.GetString();
+    if (v.IsInt64()) return std::to_string(v.GetInt64());
+    std::string s;
+    AppendCsvDecimal(s, v.GetDouble());
+    return s;
+}
+
+TEST(Forces, GoToCsvAndJsonAlikeAndASectorWithoutThemExportsAsBefore) {
+    TempDir dir;
+    WriteFixture(dir.file("kors"));
+    const auto plain = RunExport(Options(dir, {Format::Csv, Format::Json, Format::JsonLines}));
+    for (const auto& w : plain.report.warnings) EXPECT_EQ(w.find("forces"), std::string::npos) << w;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out/kors_fleets.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out/kors_fleets.jsonl")));
+    {
+        rapidjson::Document doc;
+        doc.Parse(ReadText(dir.file("out/kors.json")).c_str());
+        ASSERT_FALSE(doc.HasParseError());
+        EXPECT_FALSE(doc.HasMember("navies"));
+        EXPECT_FALSE(doc.HasMember("fleets"));
+    }
+
+    WriteForcesFiles(dir.file("kors"));
+    ExportOptions o = Options(dir, {Format::Csv, Format::Json, Format::JsonLines});
+    o.outDir = dir.file("out2");
+    RunExport(o);
+    rapidjson::Document doc;
+    doc.Parse(ReadText(dir.file("out2/kors.json")).c_str());
+    ASSERT_FALSE(doc.HasParseError()) << doc.GetErrorOffset();
+    for (const char* kind : {"navies", "ship_classes", "fleets", "squadrons", "garrisons", "battles"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(doc.HasMember(kind) && doc[kind].IsArray());
+        const auto& array = doc[kind].GetArray();
+        const auto csv = CsvRecords(ReadText(dir.file(std::string("out2/kors_") + kind + ".csv")));
+        ASSERT_EQ(csv.size(), array.Size() + 1);
+        ASSERT_EQ(array.Size(), 1u);
+        const auto& record = array[0];
+        ASSERT_EQ(csv[0].size(), record.MemberCount());
+        for (size_t c = 0; c < csv[0].size(); ++c) {
+            ASSERT_TRUE(record.HasMember(csv[0][c].c_str())) << csv[0][c];
+            EXPECT_EQ(csv[1][c], AsCsv(record[csv[0][c].c_str()])) << csv[0][c];
+        }
+        rapidjson::Document line;
+        line.Parse(ReadText(dir.file(std::string("out2/kors_") + kind + ".jsonl")).c_str());
+        EXPECT_TRUE(!line.HasParseError() && line == record) << "JSON Lines hold the same record";
+    }
+    const auto& cls = doc["ship_classes"][0];
+    EXPECT_STREQ(cls["name"].GetString(), "Ølk, \"Spear\"");
+    EXPECT_EQ(cls["cost_mcr"].GetDouble(), 412.5);
+    EXPECT_TRUE(cls["high_g_crew"].GetBool());
+    EXPECT_STREQ(doc["fleets"][0]["name"].GetString(), "Home <&> Fleet");
+    EXPECT_TRUE(doc["garrisons"][0]["fleet_base"].GetBool());
+    EXPECT_STREQ(doc["battles"][0]["kind"].GetString(), "siege");
+    EXPECT_EQ(doc["battles"][0]["year_before_present"].GetInt(), -120);
+
+    // Damaged forces are said so and left out; the rest is written.
+    std::ofstream(dir.file("kors.gar"), std::ios::binary | std::ios::app) << std::string(GarrisonRecord::kSize, '\0');
+    o.outDir = dir.file("out3");
+    const auto damaged = RunExport(o);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out3/kors_fleets.csv")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out3/kors_systems.csv")));
+    bool said = false;
+    for (const auto& w : damaged.report.warnings) said = said || w.find("forces left out: ") == 0;
+    EXPECT_TRUE(said);
+}
+
+}  // namespace
