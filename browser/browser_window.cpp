@@ -441,6 +441,7 @@ void BrowserWindow::ReloadClick() {
 }
 
 void BrowserWindow::loadChronicle() {
+    pastYear_.reset();  // the timeline starts again at the present
     chronicle_ = {};
     chronicleError_.clear();
     eventNames_ = display::SectorChronicleNames(session_.base());
@@ -464,6 +465,15 @@ void BrowserWindow::TimelineClick() {
         timeline_->showTerritory = [this](std::vector<ColonyMark> marks) {
             if (StarMapView* map = navigation_->mapWindow()) map->setColonies(std::move(marks));
         };
+        // And the pages, as they stood in that year.
+        timeline_->showTurn = [this](std::optional<int> turn) {
+            if (!turn && !pastYear_) return;
+            if (turn && pastYear_ && pastYear_->turn == *turn) return;
+            pastYear_.reset();
+            if (turn) pastYear_ = SectorAt(chronicle_, *turn);
+            ShowCurrentRecord();
+            showEmpire();
+        };
         timeline_->setChronicle(&chronicle_, eventNames_);
     }
     timeline_->show();
@@ -475,9 +485,15 @@ void BrowserWindow::reload() {
     loadChronicle();
     ShowCurrentRecord();
     navigation_->sectorReloaded();
-    if (empire_->isVisible()) {
-        if (const auto view = FillEmpireWindow(session_.index(PageKind::Aliens), session_.base())) empire_->apply(*view);
-    }
+    showEmpire();
+}
+
+void BrowserWindow::showEmpire() {
+    if (!empire_->isVisible()) return;
+    const int32_t race = session_.index(PageKind::Aliens);
+    const auto view = pastYear_ ? FillEmpireWindowInYear(*pastYear_, race, session_.base())
+                                : FillEmpireWindow(race, session_.base());
+    if (view) empire_->apply(*view);
 }
 
 void BrowserWindow::ShowCurrentRecord() {
@@ -501,6 +517,7 @@ void BrowserWindow::ShowCurrentRecord() {
         }
         if (auto* p = std::get_if<PlanetOnShow>(&shown)) {
             view = FillPlanetPage(p->planet, index, base, p->system, p->star, library_);
+            if (pastYear_) MarkColonyInYear(view, *pastYear_, index);
         } else if (auto* m = std::get_if<MoonOnShow>(&shown)) {
             view = FillMoonPage(m->moon, index, library_);
         } else if (auto* s = std::get_if<StarOnShow>(&shown)) {
@@ -509,7 +526,7 @@ void BrowserWindow::ShowCurrentRecord() {
             view = FillAlienPage(a->race, index);
             view.list("MemoForces") = RaceForcesLines(base, index);
         } else if (auto* c = std::get_if<ColonyOnShow>(&shown)) {
-            view = FillColonyPage(c->colony, index, base);
+            view = pastYear_ ? FillColonyPageInYear(*pastYear_, index, base) : FillColonyPage(c->colony, index, base);
             view.list("MemoGarrison") = GarrisonLines(base, index);
         }
         if (!chronicleError_.empty()) {
@@ -723,7 +740,9 @@ void BrowserWindow::NameUnnamedClick() {
 }
 
 void BrowserWindow::Button10Click() {
-    const auto view = FillEmpireWindow(session_.index(PageKind::Aliens), session_.base());
+    const int32_t race = session_.index(PageKind::Aliens);
+    const auto view = pastYear_ ? FillEmpireWindowInYear(*pastYear_, race, session_.base())
+                                : FillEmpireWindow(race, session_.base());
     if (!view) {
         ui_.message("Info", "No empire infos");
         if (session_.count(PageKind::Colony) <= 0 &&

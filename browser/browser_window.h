@@ -15,6 +15,7 @@
 
 #include "browser/library.h"
 #include "browser/session.h"
+#include "browser/past_year.h"
 #include "browser/timeline_window.h"
 #include "display/chronicle_text.h"
 #include "sector/chronicle.h"
@@ -128,6 +129,7 @@ protected:
 
 private:
     void reload();
+    void showEmpire();  // refills the empire window when it is open, of the year on show
     void watchSector();
     bool OpenSector(const std::string& base);
     void ShowCurrentRecord();
@@ -144,6 +146,7 @@ private:
     // The sector's chronicle for the History panes, read when the sector opens or changes.
     void loadChronicle();
     Chronicle chronicle_;
+    std::optional<SectorInYear> pastYear_;  // the timeline's year on the pages; none: the present
     std::string chronicleError_;
     std::shared_ptr<display::ChronicleNames> eventNames_;
     TimelineWindow* timeline_ = nullptr;

@@ -40,6 +40,13 @@ BrowserPage::BrowserPage(const QString& objectName, const QString& title, QWidge
     outer->setContentsMargins(2, 2, 2, 2);
     group_ = new QGroupBox(title, this);
     group_->setObjectName(objectName);
+    // Shown while the timeline's slider shows another year than the present.
+    yearNote_ = new QLabel(this);
+    yearNote_->setObjectName("YearNote");
+    yearNote_->setWordWrap(true);
+    yearNote_->setStyleSheet("QLabel { background: #fff3c4; color: #5a4500; padding: 2px; }");
+    yearNote_->hide();
+    outer->addWidget(yearNote_);
     outer->addWidget(group_);
     grid_ = new QGridLayout(group_);
     // Thin margins: the pages hold many boxes and every box must show its whole text.
@@ -67,6 +74,9 @@ void BrowserPage::apply(const PageView& view) {
     for (const auto& [name, on] : view.enabled) {
         if (auto* button = findChild<QPushButton*>(QString::fromStdString(name))) button->setEnabled(on);
     }
+    const std::string note = view.box("YearNote");
+    yearNote_->setText(QString::fromStdString(note));
+    yearNote_->setVisible(!note.empty());
 }
 
 QLineEdit* BrowserPage::makeEdit(const char* name, const char* label, bool editable, QLabel** labelOut) {

@@ -39,6 +39,7 @@ private:
     QLineEdit* makeEdit(const char* name, const char* label, bool editable, QLabel** labelOut);
 
     QGroupBox* group_;
+    QLabel* yearNote_;
     QGridLayout* grid_;
     PageView shown_;
 };

@@ -66,6 +66,21 @@ int32_t Interesting(const std::string& base, PageKind kind) {
     return best;
 }
 
+// The turn before the colony first changed hands, taken or breaking away (the present's when
+// it never did).
+int BeforeItChangedHands(const std::string& base, int32_t colony) {
+    try {
+        const Chronicle chronicle = ReadChronicle(base);
+        for (const Event& e : chronicle.events) {
+            const bool changed = e.kind == EventKind::kColonyCaptured || e.kind == EventKind::kColonyBreaksAway;
+            if (changed && e.colony == colony) return std::max(0, e.turn - 1);
+        }
+        return chronicle.calendar.present_turn;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +129,17 @@ int main(int argc, char** argv) {
             map->showHexMap(true);
             QApplication::processEvents();
             run.save(*map, "map_hex.png");
+        }
+        // The Colony page of a colony that changed hands, as it stood before; closing the
+        // timeline brings the present back.
+        if (TimelineWindow* timeline = window.timelineWindow()) {
+            const int32_t colony = Interesting(base, PageKind::Colony);
+            window.TabSet->setCurrentIndex(PageSlot(PageKind::Colony));
+            window.Edit110->setText(QString::number(colony));
+            timeline->yearSlider->setValue(BeforeItChangedHands(base, colony));
+            QApplication::processEvents();
+            run.save(window, "colony_past_year.png");
+            timeline->close();
         }
         return 0;
     });

@@ -138,36 +138,45 @@ PageView FillColonyPage(const ColonyRecord& c, int32_t index, const std::string&
     return v;
 }
 
-std::optional<PageView> FillEmpireWindow(int32_t race, const std::string& base) {
-    auto e = ReadRecordAt<EmpireRecord>(base, race);
-    if (!e) return std::nullopt;
+PageView EmpireWindowOf(int32_t race, const EmpireRecord& e, const std::vector<ContactRecord>& contacts,
+                        const std::string& base) {
     PageView v;
     v.set("Edit1", std::to_string(race));
     if (auto a = ReadRecordAt<AlienRecord>(base, race)) v.set("RaceName", Cp1252ToUtf8(a->name));
-    v.set("Edit2", std::to_string(e->military_power));
-    v.set("Edit3", std::to_string(e->economic_power) + " MCr");
-    v.set("Edit11", std::to_string(e->trade_bonus) + " MCr");
-    v.set("Edit4", std::to_string(e->planets));
-    v.set("Edit5", std::to_string(e->captive_planets));
-    v.set("Edit6", std::to_string(e->moons));
-    v.set("Edit7", std::to_string(e->subjugated_planets));
-    v.set("Edit12", std::to_string(e->independent_colonies));
-    v.set("Edit8", std::to_string(e->native_population) + " millions");
-    v.set("Edit9", std::to_string(e->captive_population) + " millions");
-    v.set("Edit10", std::to_string(e->subjects_population) + " millions");
-    v.set("Edit13", std::to_string(e->independent_population) + " millions");
+    v.set("Edit2", std::to_string(e.military_power));
+    v.set("Edit3", std::to_string(e.economic_power) + " MCr");
+    v.set("Edit11", std::to_string(e.trade_bonus) + " MCr");
+    v.set("Edit4", std::to_string(e.planets));
+    v.set("Edit5", std::to_string(e.captive_planets));
+    v.set("Edit6", std::to_string(e.moons));
+    v.set("Edit7", std::to_string(e.subjugated_planets));
+    v.set("Edit12", std::to_string(e.independent_colonies));
+    v.set("Edit8", std::to_string(e.native_population) + " millions");
+    v.set("Edit9", std::to_string(e.captive_population) + " millions");
+    v.set("Edit10", std::to_string(e.subjects_population) + " millions");
+    v.set("Edit13", std::to_string(e.independent_population) + " millions");
     auto& relations = v.list("Memo1");
+    for (const ContactRecord& c : contacts) {
+        auto line = [&](uint16_t other) {
+            const auto a = ReadRecordAt<AlienRecord>(base, other);
+            return WithName(std::to_string(other) + " " + NameOf(RelationNames, c.relation), a ? a->name : "");
+        };
+        if (c.race_a == race) relations.push_back(line(c.race_b));
+        if (c.race_b == race) relations.push_back(line(c.race_a));
+    }
+    return v;
+}
+
+std::optional<PageView> FillEmpireWindow(int32_t race, const std::string& base) {
+    auto e = ReadRecordAt<EmpireRecord>(base, race);
+    if (!e) return std::nullopt;
+    std::vector<ContactRecord> contacts;
     RecordReader<ContactRecord> con(base + ContactRecord::kExtension);
     const int64_t n = con.count();
     for (int64_t k = 0; k < n; ++k) {
         auto c = con.read(k);
         if (!c) break;
-        auto line = [&](uint16_t other) {
-            const auto a = ReadRecordAt<AlienRecord>(base, other);
-            return WithName(std::to_string(other) + " " + NameOf(RelationNames, c->relation), a ? a->name : "");
-        };
-        if (c->race_a == race) relations.push_back(line(c->race_b));
-        if (c->race_b == race) relations.push_back(line(c->race_a));
+        contacts.push_back(*c);
     }
-    return v;
+    return EmpireWindowOf(race, *e, contacts, base);
 }

@@ -1,5 +1,6 @@
 #include "browser/timeline_window.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -132,6 +133,7 @@ void TimelineWindow::refresh() {
 void TimelineWindow::yearMoved() {
     if (!chronicle_ || chronicle_->empty()) {
         yearLabel->setText("This sector has no chronicle");
+        if (showTurn) showTurn(std::nullopt);
         return;
     }
     const Calendar& cal = chronicle_->calendar;
@@ -140,4 +142,10 @@ void TimelineWindow::yearMoved() {
     yearLabel->setText(QString("%1 (turn %2 of %3)%4").arg(year).arg(turn).arg(cal.turns)
                            .arg(turn == cal.present_turn ? ", the present" : turn > cal.present_turn ? ", the future" : ""));
     if (showTerritory) showTerritory(TerritoryInYear(*chronicle_, year));
+    if (showTurn) showTurn(turn == cal.present_turn ? std::nullopt : std::optional<int>(turn));
+}
+
+void TimelineWindow::closeEvent(QCloseEvent* event) {
+    if (chronicle_ && !chronicle_->empty()) yearSlider->setValue(chronicle_->calendar.present_turn);
+    QWidget::closeEvent(event);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The sector timeline window: the chronicle's events in a table, filtered by race, kind and
-// years, and a year slider that shows the territories of that year on the map; it writes
-// nothing. A double-click on a race, world or system opens its page.
+// years, and a year slider that shows the territories of that year on the map and the pages as
+// they stood then; it writes nothing, and closing it brings the present back. A double-click on a race, world or system opens its page.
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "browser/timeline.h"
 
@@ -23,6 +24,7 @@ public:
 
     std::function<void(PageKind, int32_t)> open;              // a double-clicked race or place
     std::function<void(std::vector<ColonyMark>)> showTerritory;  // the slider's year on the map
+    std::function<void(std::optional<int>)> showTurn;            // the pages' turn; nullopt: the present
 
     QComboBox* raceCombo;
     QComboBox* kindCombo;
@@ -31,6 +33,9 @@ public:
     QSlider* yearSlider;
     QLabel* yearLabel;
     QTableWidget* eventsTable;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void yearMoved();

@@ -668,8 +668,19 @@ TEST_F(BrowserGuiTest, HistoryPaneAndTimelineShowTheChronicle) {
     t->fromSpin->setValue(2250);
     t->yearSlider->setValue(0);
     EXPECT_TRUE(t->yearLabel->text().startsWith("2250 (turn 0 of 1)"));
+    // The pages follow the slider, saying so, until the timeline closes.
+    tab(PageKind::Colony);
+    BrowserPage* colonyPage = window->page(PageKind::Colony);
+    auto* note = colonyPage->findChild<QLabel*>("YearNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisibleTo(colonyPage));
+    EXPECT_TRUE(note->text().startsWith("Shown as in 2250 (turn 0)")) << note->text().toStdString();
     tab(PageKind::Planets);
     emit t->eventsTable->cellDoubleClicked(0, 5);  // the system
     EXPECT_EQ(window->session().page(), PageKind::Stars);
     EXPECT_EQ(ReadText(base + ".col") + ReadText(base + ".chr"), before) << "the timeline writes nothing";
+    t->close();
+    EXPECT_EQ(t->yearSlider->value(), 1);
+    tab(PageKind::Colony);
+    EXPECT_FALSE(note->isVisibleTo(colonyPage));
 }

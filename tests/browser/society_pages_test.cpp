@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "browser/history_pane.h"
+#include "browser/past_year.h"
 #include "browser/society_pages.h"
 #include "common/bits.h"
 #include "fixture.h"
@@ -321,4 +322,53 @@ TEST(HistoryPane, EachRecordShowsItsEventsLeadingToTheirRecords) {
         }
     }
     EXPECT_EQ(HistoryLines(Chronicle{}, AlienOnShow{race}, 3, names).front().find("No history"), 0u);
+}
+
+// The timeline's year on the pages: a colony captured later shows its founders' allegiance and
+// government before the capture, its captor's after, and an empty page before its founding;
+// the empire window and the planet's colony mark follow the same year.
+TEST_F(ColonyPageTest, PagesShowTheColonyAsItStoodInTheYear) {
+    Chronicle c;
+    c.calendar = {.present_year = 2300, .present_turn = 3, .turns = 3, .turn_years = 50};
+    c.races = {{.tech_level = 9, .militancy = 5}, {.tech_level = 6, .militancy = 2}};
+    ColonyRecord founded = colony();
+    founded.world_kind = world_kind::kPlanet;
+    founded.world_id = 2;
+    founded.allegiance_id = 1;
+    c.colonies = {founded};
+    c.events = {
+        {.kind = EventKind::kColonyFounded, .world_kind = 1, .turn = 1, .year = 2200, .race = 1, .colony = 0,
+         .world = 2, .system = 0},
+        {.kind = EventKind::kColonyCaptured, .code = 26, .world_kind = 1, .turn = 3, .year = 2300, .race = 0,
+         .other = 1, .colony = 0, .world = 2, .system = 0},
+    };
+    struct Case {
+        int turn;
+        std::string allegiance, government;
+        int32_t captorPlanets;
+    };
+    for (const Case& k : {Case{2, "Twentyone-letter-name 1]", "Colony", 0}, Case{3, "Zorg [0]", "Subjugated colony", 1}}) {
+        const SectorInYear then = SectorAt(c, k.turn);
+        const PageView v = FillColonyPageInYear(then, 0, base);
+        EXPECT_EQ(v.box("Edit125"), k.allegiance) << k.turn;
+        EXPECT_EQ(v.box("Edit134"), k.government) << k.turn;
+        EXPECT_EQ(v.box("Edit124"), "Twentyone-letter-name 1]") << "its people stay";
+        EXPECT_NE(v.box("YearNote").find("Shown as in " + std::to_string(2250 + 50 * (k.turn - 2))), std::string::npos)
+            << v.box("YearNote");
+        EXPECT_EQ(FillEmpireWindowInYear(then, 0, base)->box("Edit4"), std::to_string(k.captorPlanets)) << k.turn;
+        PageView planet;
+        planet.list("Memo2") = {"None"};
+        MarkColonyInYear(planet, then, 2);
+        EXPECT_EQ(planet.lines("Memo2"), (Lines{"None", "Colony"}));
+    }
+
+    const SectorInYear before = SectorAt(c, 0);
+    const PageView empty = FillColonyPageInYear(before, 0, base);
+    EXPECT_EQ(empty.box("Edit125"), "");
+    EXPECT_NE(empty.box("YearNote").find("not founded yet"), std::string::npos);
+    PageView planet;
+    planet.list("Memo2") = {"None", "Colony"};
+    MarkColonyInYear(planet, before, 2);
+    EXPECT_EQ(planet.lines("Memo2"), Lines{"None"});
+    EXPECT_FALSE(planet.enabled["Button11"]);
 }
