@@ -7,7 +7,9 @@
 #   JOBS=1 bench/sweep.sh     generating threads (default: one per processor)
 #   CLI=DIR/vandor-cli bench/sweep.sh   time that program instead of building this tree's, e.g. a
 #                             copy of the build before a change, to measure before and after in turn
-# Prints: systems/s: N, MB/s: N, seconds: S, CPU s: S, CPU us/system: N, peak RSS MB: N
+# Prints: systems/s: N, MB/s: N, seconds: S, CPU s: S, CPU us/system: N, peak RSS MB: N,
+#   context switches: N (voluntary + involuntary, every thread), writer CPU %: N (the share of
+#   the CPU time spent on the program's first thread, which gathers cells and writes the files)
 # CPU per system (user + system time) is the figure to compare on a shared machine; wall time
 # only means something when the machine is quiet.
 set -euo pipefail
@@ -41,7 +43,22 @@ fi
 : >"$work/vandor.ini"
 /usr/bin/time -v -o "$work/time.txt" \
     "$cli" --quiet --size "$size" --density "$density" --seed "$seed" --ini "$work/vandor.ini" "${names[@]}" "${jobs[@]}" \
-    "$work/bench" >"$work/summary.txt"
+    "$work/bench" >"$work/summary.txt" &
+timer=$!
+# The first thread's CPU ticks, sampled until the program ends (the last sample is at most a
+# few milliseconds short).
+writer_ticks=0
+pid=""
+while kill -0 "$timer" 2>/dev/null; do
+    if [[ -z "$pid" ]]; then pid="$(pgrep -P "$timer" || true)"; fi
+    if [[ -n "$pid" ]] && stat="$(cat "/proc/$pid/task/$pid/stat" 2>/dev/null)"; then
+        stat="${stat##*) }"
+        read -r -a f <<<"$stat"
+        writer_ticks=$((f[11] + f[12]))
+    fi
+    sleep 0.005
+done
+wait "$timer"
 
 systems="$(sed -n 's/^systems: \([0-9]*\),.*/\1/p' "$work/summary.txt")"
 seconds="$(sed -n 's/.*seconds: \([0-9.]*\).*/\1/p' "$work/summary.txt")"
@@ -50,8 +67,13 @@ user="$(sed -n 's/.*User time (seconds): \([0-9.]*\)/\1/p' "$work/time.txt")"
 sys="$(sed -n 's/.*System time (seconds): \([0-9.]*\)/\1/p' "$work/time.txt")"
 bytes="$(find "$work" -maxdepth 1 -name 'bench.*' -type f -printf '%s\n' | awk '{s += $1} END {print s + 0}')"
 
-awk -v n="$systems" -v s="$seconds" -v b="$bytes" -v r="$rss_kb" -v u="$user" -v k="$sys" 'BEGIN {
+switches="$(sed -n 's/.*context switches: \([0-9]*\)/\1/p' "$work/time.txt" | awk '{s += $1} END {print s + 0}')"
+hz="$(getconf CLK_TCK)"
+
+awk -v n="$systems" -v s="$seconds" -v b="$bytes" -v r="$rss_kb" -v u="$user" -v k="$sys" -v cs="$switches" \
+    -v wt="$writer_ticks" -v hz="$hz" 'BEGIN {
     if (s <= 0) s = 0.001
     per = n > 0 ? (u + k) * 1e6 / n : 0
-    printf "systems/s: %d, MB/s: %.1f, seconds: %.2f, CPU s: %.2f, CPU us/system: %.2f, peak RSS MB: %.1f\n", n / s, b / 1e6 / s, s, u + k, per, r / 1024
+    share = u + k > 0 ? 100 * wt / hz / (u + k) : 0
+    printf "systems/s: %d, MB/s: %.1f, seconds: %.2f, CPU s: %.2f, CPU us/system: %.2f, peak RSS MB: %.1f, context switches: %d, writer CPU %%: %.1f\n", n / s, b / 1e6 / s, s, u + k, per, r / 1024, cs, share
 }'

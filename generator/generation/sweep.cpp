@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <atomic>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -17,6 +14,7 @@
 
 #include "common/checked.h"
 #include "common/errors.h"
+#include "common/ordered_map.h"
 #include "generator/generation/pipeline.h"
 #include "generator/life/race.h"
 #include "generator/physics/stars.h"
@@ -29,11 +27,9 @@
 
 namespace {
 
-// Occupied cells gathered before their systems are generated side by side: large enough to
-// keep the threads busy, small enough to keep memory flat, cancel prompt and a system's
-// records still in the cache when the workers encode them.
-constexpr size_t kBatchSystems = 128;
-constexpr int kMaxThreads = 16;
+// Occupied cells one worker takes at a time: large enough that handing batches over costs
+// little and the files get large blocks, small enough to keep memory flat and cancel prompt.
+constexpr size_t kBatchSystems = 256;
 
 // Brackets the monitor so end() runs on every way out.
 class MonitorScope {
@@ -184,273 +180,224 @@ void ClaimUnitNames(SystemUnit& unit, const names::NamingKey& key, names::UsedNa
     names::ClaimNames(records, key, used);
 }
 
-// A system waiting for, or done with, generation on a worker.
-struct PendingSystem {
-    int64_t cell = 0;
-    int16_t x = 0, y = 0, z = 0;
-    SystemUnit unit;             // with names only: the writer encodes it once the names are claimed
-    std::vector<uint8_t> bytes;  // the records as the worker encoded them, kept between batches
-    EncodedUnit encoded;         // those bytes, links moved to place once it is known
-    LinkShift place;             // the files' ends when the system is appended
+// A run of occupied cells whose systems one worker generates and encodes, into one block of
+// bytes per file, so the caller's thread only hands finished blocks to the files.
+struct Batch {
+    struct Cell {
+        int64_t cell = 0;
+        int16_t x = 0, y = 0, z = 0;
+    };
+    std::vector<Cell> cells;
+    // What the worker made of them, up to the first failure:
+    std::vector<SystemCounts> counts;  // one per system generated
+    std::vector<SystemUnit> units;     // with names only: kept until their names are claimed
+    std::vector<uint8_t> sun, pln, mon, aln;
+    SystemCounts total;  // records in the blocks
+    LinkShift place;     // the files' ends before the batch's first system
     RecordingDiagnostics messages;
-    std::exception_ptr error;
+    std::exception_ptr error;  // of the system after the last generated one
+
+    void clear() {
+        counts.clear();
+        total = {};
+        messages.messages.clear();
+        error = nullptr;
+    }
 };
 
-// Generates the systems of batches of occupied cells on worker threads while the caller's
-// thread gathers the next batches and writes the finished ones, always in cell order. The
-// workers are started once; a few batches wait in line for them, so they go from one batch to
-// the next without waiting for the caller's thread to wake.
+// Where system i of a batch lies in its blocks, and the file ends its links count from.
+EncodedUnit UnitAt(Batch& b, const SystemCounts& before, size_t i, const LinkShift& at) {
+    EncodedUnit e;
+    e.at = at;
+    e.counts = b.counts[i];
+    e.sun = b.sun.data() + i * SystemRecord::kSize;
+    e.pln = b.pln.data() + static_cast<size_t>(before.planets) * PlanetRecord::kSize;
+    e.mon = b.mon.data() + static_cast<size_t>(before.moons) * MoonRecord::kSize;
+    e.aln = b.aln.data() + static_cast<size_t>(before.races) * AlienRecord::kSize;
+    return e;
+}
+
+void Grow(std::vector<uint8_t>& block, int64_t records, size_t size) {
+    const size_t need = static_cast<size_t>(records) * size;
+    if (block.size() < need) block.resize(std::max(need, block.size() * 2));
+}
+
+void Add(SystemCounts& to, const SystemCounts& c) {
+    to.planets += c.planets;
+    to.moons += c.moons;
+    to.races += c.races;
+}
+
+LinkShift After(LinkShift at, const SystemCounts& c) {
+    at.systems += 1;
+    at.planets += c.planets;
+    at.moons += c.moons;
+    at.aliens += c.races;
+    return at;
+}
+
+// Generates the systems of batches of occupied cells on worker threads, each worker a whole
+// batch at a time, while the caller's thread gathers the next batches and writes the finished
+// ones, always in cell order. A worker encodes each system while its records are still in the
+// cache, with links counted from the start of the files; the in-order step, which knows where
+// the batch lands, moves them there. With names it claims them first, in cell order, and
+// encodes again the few systems a claim may have renamed.
 class BatchGenerator {
 public:
     BatchGenerator(const Tables& tables, const SweepParams& params, uint64_t seed, int threads)
-        : tables_(tables), params_(params), seed_(seed), threads_(threads) {
+        : tables_(tables), params_(params), seed_(seed),
+          map_(threads, static_cast<size_t>(2 * threads + 2), [this](Batch& b) { generate(b); },
+               [this](Batch& b) { place(b); }) {
         if (params.names && !params.new_file) names::AddSectorNames(params.base_name, used_);
     }
-    ~BatchGenerator() {
-        {
-            std::unique_lock lock(mutex_);
-            done_.wait(lock, [&] { return finished_ == submitted_; });
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : workers_) t.join();
-    }
-    BatchGenerator(const BatchGenerator&) = delete;
-    BatchGenerator& operator=(const BatchGenerator&) = delete;
 
     void add(int64_t cell, int16_t x, int16_t y, int16_t z) {
-        Batch& b = gathering();
-        if (b.used == b.systems.size()) b.systems.emplace_back();
-        PendingSystem& p = b.systems[b.used++];
-        p.cell = cell;
-        p.x = x;
-        p.y = y;
-        p.z = z;
+        Batch& b = map_.next();
+        b.cells.push_back({cell, x, y, z});
     }
-    bool full() const { return batches_[submitted_ % kLine].used >= kBatchSystems; }
+    bool full() { return map_.next().cells.size() >= kBatchSystems; }
 
-    // Hands the gathered batch to the workers and writes the batches they have finished; waits
-    // only when every batch of the line is in use.
+    // Hands the gathered batch to the workers and writes those they have finished.
     void pass(LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
-        submit(sector);
-        while (written_ < submitted_ && (submitted_ - written_ >= kLine || isFinished(written_)))
-            writeOldest(sector, diagnostics, result);
-    }
-
-    // Writes everything still in hand.
-    void finish(LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
-        submit(sector);
-        while (written_ < submitted_) writeOldest(sector, diagnostics, result);
-    }
-
-private:
-    // Batches in line: one being gathered or written while the workers have the next in hand.
-    static constexpr uint64_t kLine = 3;
-
-    struct Batch {
-        std::vector<PendingSystem> systems;
-        size_t used = 0;    // systems gathered (the caller's thread only)
-        size_t count = 0;   // systems handed out: used, copied when the batch is handed over
-        size_t placed = 0;  // systems with a place in the files: up to the first failure
-        std::atomic<size_t> next{0};       // the next system to take
-        std::atomic<size_t> generated{0};  // systems generated so far
-        // Guarded by mutex_:
-        int inside = 0;       // workers still taking systems from it
-        bool ready = false;   // all generated, not yet placed
-        bool moved = false;   // placed and its links moved: ready to write
-    };
-
-    Batch& gathering() { return batches_[submitted_ % kLine]; }
-
-    // With names the writer claims them in cell order, which can change the records, so it
-    // encodes them itself.
-    bool workersEncode() const { return !params_.names; }
-
-    // Without names a system is generated into the worker's own unit and encoded at once, while
-    // its records are still in the cache, with links counted from the start of the files; they
-    // move to the system's place once the systems before it are known.
-    void generateOne(PendingSystem& p, SystemUnit& scratch) {
-        try {
-            RandomDice dice(CellSeed(seed_, p.cell));
-            const GenerationContext ctx{dice, p.messages, tables_.stellar, tables_.aliens, params_.gaia,
-                                        params_.tot_al_disable, params_.max_spatial_age};
-            SystemUnit& unit = workersEncode() ? scratch : p.unit;
-            GenerateSystem(unit, ctx, p.x, p.y, p.z);
-            if (params_.names) NameUnit(unit, NamingKeyOf(seed_, p.cell));
-            if (workersEncode()) {
-                const SystemCounts counts = CountsOf(unit);
-                const size_t size = EncodedSize(counts);
-                if (p.bytes.size() < size) p.bytes.resize(size);
-                p.encoded = LayOut(counts, LinkShift{}, p.bytes.data());
-                EncodeUnit(unit, p.encoded);
-            }
-        } catch (...) {
-            p.error = std::current_exception();
-        }
-    }
-
-    SystemCounts CountsOfPending(const PendingSystem& p) const {
-        return workersEncode() ? p.encoded.counts : CountsOf(p.unit);
-    }
-
-    // Each system's place in the files, up to the first failure.
-    void place(Batch& b) {
-        size_t i = 0;
-        for (; i < b.count && !b.systems[i].error; ++i) {
-            PendingSystem& p = b.systems[i];
-            const SystemCounts counts = CountsOfPending(p);
-            p.place = ends_;
-            ends_.systems += 1;
-            ends_.planets += counts.planets;
-            ends_.moons += counts.moons;
-            ends_.aliens += counts.races;
-        }
-        b.placed = i;
-    }
-
-    void moveOne(PendingSystem& p) {
-        try {
-            MoveEncoded(p.encoded, p.place);
-        } catch (...) {
-            p.error = std::current_exception();
-        }
-    }
-
-    void submit(LazySector& sector) {
-        Batch& b = gathering();
-        if (b.used == 0) return;
-        // The files open before the first system is generated, so its place in them is known.
+        if (map_.next().cells.empty()) return;
+        // The files open before the first system is placed, so its place in them is known.
         if (!opened_) {
             ends_ = EndsOf(sector.files());
             opened_ = true;
         }
-        if (workers_.empty()) {
-            for (int w = 0; w < threads_; ++w) workers_.emplace_back([this] { work(); });
-        }
-        {
-            std::unique_lock lock(mutex_);
-            // A worker may still be on its way out of the batch this one last held.
-            done_.wait(lock, [&] { return b.inside == 0; });
-            b.count = b.used;
-            b.next = 0;
-            b.generated = 0;
-            b.inside = threads_;
-            submitted_.fetch_add(1, std::memory_order_release);
-        }
-        wake_.notify_all();
+        map_.push([&](Batch& b) { write(b, sector, diagnostics, result); });
     }
 
-    bool isFinished(uint64_t k) {
-        const std::lock_guard lock(mutex_);
-        return finished_ > k;
+    // Writes everything still in hand. The first failure is rethrown once every system before
+    // it is written.
+    void finish(LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
+        pass(sector, diagnostics, result);
+        map_.finish([&](Batch& b) { write(b, sector, diagnostics, result); });
     }
 
-    // Places the batches whose systems are all generated, in turn (with mutex_ held; cheap),
-    // and returns them: their links are then moved by the worker that placed them, outside the
-    // lock, while the other goes on to the next batch.
-    std::vector<Batch*> placeReady() {
-        std::vector<Batch*> placed;
-        while (placed_ < submitted_ && batches_[placed_ % kLine].ready) {
-            Batch& b = batches_[placed_++ % kLine];
-            place(b);
-            b.ready = false;
-            placed.push_back(&b);
-        }
-        return placed;
-    }
-
-    // Each batch handed out, in turn, until the generator goes; every worker takes a share of each.
-    void work() {
-        SystemUnit scratch;
-        for (uint64_t k = 0;; ++k) {
-            if (submitted_.load(std::memory_order_acquire) <= k) {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stop_ || submitted_ > k; });
-                if (submitted_ <= k) return;
+private:
+    void generate(Batch& b) {
+        b.clear();
+        if (params_.names && b.units.size() < b.cells.size()) b.units.resize(b.cells.size());
+        for (size_t i = 0; i < b.cells.size(); ++i) {
+            const Batch::Cell& c = b.cells[i];
+            try {
+                RandomDice dice(CellSeed(seed_, c.cell));
+                const GenerationContext ctx{dice, b.messages, tables_.stellar, tables_.aliens, params_.gaia,
+                                            params_.tot_al_disable, params_.max_spatial_age};
+                SystemUnit& unit = params_.names ? b.units[i] : scratch();
+                GenerateSystem(unit, ctx, c.x, c.y, c.z);
+                const SystemCounts counts = CountsOf(unit);
+                b.counts.push_back(counts);
+                if (params_.names) NameUnit(unit, NamingKeyOf(seed_, c.cell));
+                encode(b, i, unit, LinkShift{});
+                Add(b.total, counts);
+            } catch (...) {
+                b.counts.resize(i);
+                b.error = std::current_exception();
+                return;
             }
-            Batch& b = batches_[k % kLine];
-            size_t mine = 0;
-            for (size_t i = b.next++; i < b.count; i = b.next++) {
-                generateOne(b.systems[i], scratch);
-                ++mine;
-            }
-            const bool last = mine > 0 && b.generated.fetch_add(mine) + mine == b.count;
-            std::vector<Batch*> placed;
-            {
-                const std::lock_guard lock(mutex_);
-                --b.inside;
-                if (last) {
-                    b.ready = true;
-                    placed = placeReady();
-                }
-            }
-            if (!placed.empty()) {
-                for (Batch* p : placed) {
-                    if (!workersEncode()) continue;
-                    for (size_t i = 0; i < p->placed; ++i) moveOne(p->systems[i]);
-                }
-                const std::lock_guard lock(mutex_);
-                for (Batch* p : placed) p->moved = true;
-                while (finished_ < placed_ && batches_[finished_ % kLine].moved) {
-                    batches_[finished_ % kLine].moved = false;
-                    ++finished_;
-                }
-            }
-            done_.notify_all();
         }
     }
 
-    // Waits for the oldest batch not yet written and writes it. The first failure is rethrown
-    // once every system before it is written.
-    void writeOldest(LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
-        {
-            std::unique_lock lock(mutex_);
-            done_.wait(lock, [&] { return finished_ > written_; });
-        }
-        Batch& b = batches_[written_ % kLine];
-        ++written_;
-        const size_t n = std::exchange(b.used, 0);
+    // Encodes system i of the batch into its blocks, the blocks so far holding the systems before it.
+    void encode(Batch& b, size_t i, const SystemUnit& unit, const LinkShift& at) {
+        const SystemCounts& c = b.counts[i];
+        Grow(b.sun, static_cast<int64_t>(i + 1), SystemRecord::kSize);
+        Grow(b.pln, b.total.planets + c.planets, PlanetRecord::kSize);
+        Grow(b.mon, b.total.moons + c.moons, MoonRecord::kSize);
+        Grow(b.aln, b.total.races + c.races, AlienRecord::kSize);
+        EncodeUnit(unit, UnitAt(b, b.total, i, at));
+    }
+
+    // The in-order step: the batch's place in the files, and the links moved there (or, with
+    // names, the names claimed and the records encoded there), up to the first failure.
+    void place(Batch& b) {
+        b.place = ends_;
+        LinkShift at = ends_;
+        SystemCounts before;
+        const size_t n = b.counts.size();
         for (size_t i = 0; i < n; ++i) {
-            PendingSystem& p = b.systems[i];
-            for (const auto& [caption, text] : p.messages.messages) diagnostics.message(caption, text);
-            p.messages.messages.clear();
-            if (p.error) std::rethrow_exception(std::exchange(p.error, nullptr));
-            // In cell order, so which of two equal names is drawn again does not depend on threads.
-            if (params_.names) ClaimUnitNames(p.unit, NamingKeyOf(seed_, p.cell), used_);
-            if (workersEncode()) {
-                Count(result, AppendEncoded(sector.files(), p.encoded));
-            } else {
-                Count(result, AppendSystem(sector.files(), p.unit));
+            try {
+                EncodedUnit e = UnitAt(b, before, i, LinkShift{});
+                if (params_.names && Claim(b.units[i], b.cells[i].cell)) {
+                    e.at = at;
+                    EncodeUnit(b.units[i], e);
+                } else {
+                    MoveEncoded(e, at);
+                }
+            } catch (...) {
+                b.counts.resize(i);
+                b.total = before;
+                b.error = std::current_exception();
+                break;
             }
+            Add(before, b.counts[i]);
+            at = After(at, b.counts[i]);
+        }
+        ends_ = at;
+    }
+
+    // Claims a system's names in cell order, so which of two equal names is drawn again does not
+    // depend on threads. True when that may have renamed it: a system without races whose name
+    // is free keeps its names (most systems; their records are encoded already).
+    bool Claim(SystemUnit& unit, int64_t cell) {
+        const bool kept = unit.aliens.empty() && !used_.contains(unit.system.name);
+        ClaimUnitNames(unit, NamingKeyOf(seed_, cell), used_);
+        return !kept;
+    }
+
+    // Hands a finished batch to the files as one whole run of systems.
+    void write(Batch& b, LazySector& sector, Diagnostics& diagnostics, SweepResult& result) {
+        for (const auto& [caption, text] : b.messages.messages) diagnostics.message(caption, text);
+        b.cells.clear();
+        const int64_t systems = static_cast<int64_t>(b.counts.size());
+        if (systems > 0) {
+            SectorAppender& files = sector.files();
+            const LinkShift ends = EndsOf(files);
+            if (b.place.systems != ends.systems || b.place.planets != ends.planets || b.place.moons != ends.moons ||
+                b.place.aliens != ends.aliens)
+                throw std::logic_error("a batch was placed for other file ends");
+            files.begin();
+            try {
+                files.pln.appendEncoded(b.pln.data(), static_cast<size_t>(b.total.planets));
+                files.mon.appendEncoded(b.mon.data(), static_cast<size_t>(b.total.moons));
+                files.aln.appendEncoded(b.aln.data(), static_cast<size_t>(b.total.races));
+                files.sun.appendEncoded(b.sun.data(), static_cast<size_t>(systems));
+                files.commit();
+            } catch (...) {
+                files.rollback();
+                throw;
+            }
+            result.systems += systems;
+            result.planets += b.total.planets;
+            result.moons += b.total.moons;
+            result.races += b.total.races;
             sector.committed();
         }
+        if (b.error) std::rethrow_exception(std::exchange(b.error, nullptr));
+    }
+
+    // Each worker's own unit to generate into when the records need not be kept.
+    static SystemUnit& scratch() {
+        thread_local SystemUnit unit;
+        return unit;
     }
 
     const Tables& tables_;
     const SweepParams& params_;
     uint64_t seed_;
-    int threads_;
-    names::UsedNames used_;
-    Batch batches_[kLine];
-    // Batches handed to the workers (the next one gathers in batches_[submitted_ % kLine]), placed
-    // and done with (placed_ and finished_ guarded by mutex_).
-    std::atomic<uint64_t> submitted_{0};
-    uint64_t placed_ = 0;
-    uint64_t finished_ = 0;
-    uint64_t written_ = 0;    // batches written (the caller's thread only)
+    names::UsedNames used_;  // the in-order step's only
+    LinkShift ends_;         // where the next batch placed lands in the files (the in-order step's)
     bool opened_ = false;
-    LinkShift ends_;  // where the next system generated will land in the files
-    std::mutex mutex_;
-    std::condition_variable wake_;  // a batch for the workers, or the end
-    std::condition_variable done_;  // the workers finished one
-    bool stop_ = false;
-    std::vector<std::thread> workers_;
+    OrderedMap<Batch> map_;  // last: its workers go before anything they use
 };
 
 int ThreadsFor(const SweepParams& params) {
-    int n = params.threads;
-    if (n <= 0) n = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(n, 1, kMaxThreads);
+    // More threads than processors only take turns.
+    const int processors = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int n = params.threads > 0 ? params.threads : processors;
+    return std::clamp(n, 1, processors);
 }
 
 uint64_t Mix(uint64_t z) {

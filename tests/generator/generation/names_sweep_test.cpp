@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <thread>
 
 #include "generator/generation/sweep.h"
 #include "names/words.h"
@@ -75,12 +76,15 @@ TEST(SweepNames, SameNamesOnAnyThreadCountAndUniqueInTheSector) {
     SweepMonitor monitor;
     SweepParams one = Params(dir.base("one"), 20, 100, true, dir);
     one.threads = 1;
-    SweepParams three = Params(dir.base("three"), 20, 100, true, dir);
-    three.threads = 3;
     SweepSector(one, diag, monitor);
-    SweepSector(three, diag, monitor);
-    for (const char* e : {".sun", ".pln", ".mon", ".aln"}) {
-        EXPECT_EQ(Bytes(dir.base("one") + e), Bytes(dir.base("three") + e)) << e;
+    for (const int threads : {2, 3, 8, static_cast<int>(std::thread::hardware_concurrency())}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        SweepParams many = Params(dir.base("many"), 20, 100, true, dir);
+        many.threads = threads;
+        SweepSector(many, diag, monitor);
+        for (const char* e : {".sun", ".pln", ".mon", ".aln"}) {
+            EXPECT_EQ(Bytes(dir.base("one") + e), Bytes(dir.base("many") + e)) << e;
+        }
     }
 
     // Appending more systems keeps the names unique against those already there.

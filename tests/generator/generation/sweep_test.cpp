@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "common/errors.h"
 #include "generator/generation/sweep.h"
@@ -56,18 +57,22 @@ TEST(Sweep, SameSeedGivesTheSameSectorByteForByte) {
     EXPECT_NE(Bytes(dir.base("a") + ".pln"), Bytes(dir.base("c") + ".pln")) << "the seed must matter";
 
     // Threads share out the work, never the outcome; messages arrive in cell order.
-    RecordingDiagnostics one, three;
+    RecordingDiagnostics one;
     SweepParams p1 = Params(dir.base("d"), 12, 30, 4242, dir);
     p1.threads = 1;
-    SweepParams p3 = Params(dir.base("e"), 12, 30, 4242, dir);
-    p3.threads = 3;
     SweepSector(p1, one, monitor);
-    SweepSector(p3, three, monitor);
-    for (const char* e : kExtensions) {
-        EXPECT_EQ(Bytes(dir.base("a") + e), Bytes(dir.base("d") + e)) << e;
-        EXPECT_EQ(Bytes(dir.base("a") + e), Bytes(dir.base("e") + e)) << e;
+    for (const int threads : {2, 3, 8, static_cast<int>(std::thread::hardware_concurrency())}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        RecordingDiagnostics many;
+        SweepParams pn = Params(dir.base("e"), 12, 30, 4242, dir);
+        pn.threads = threads;
+        SweepSector(pn, many, monitor);
+        for (const char* e : kExtensions) {
+            EXPECT_EQ(Bytes(dir.base("a") + e), Bytes(dir.base("d") + e)) << e;
+            EXPECT_EQ(Bytes(dir.base("a") + e), Bytes(dir.base("e") + e)) << e;
+        }
+        EXPECT_EQ(one.messages, many.messages);
     }
-    EXPECT_EQ(one.messages, three.messages);
 }
 
 TEST(Sweep, DenseSectorKeepsEveryRecordInvariant) {
