@@ -62,7 +62,13 @@ QString ChooserDirectory(const QString& name) {
     return QDir(beside).exists() ? beside : name;
 }
 
-QString WithoutExtension(const QString& path) { return path.left(std::max<qsizetype>(0, path.size() - 4)); }
+QString WithoutExtension(const QString& path) {
+    // The extension is whatever follows the file name's last dot, of any length (".html" as well as
+    // ".sun"); a name without one is kept whole, and a bare trailing dot goes too.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot > slash + 1 ? path.left(dot) : path;
+}
 
 void ShowError(UiServices& ui, const std::exception& error) {
     ui.message(QStringLiteral("Error"), QString::fromUtf8(error.what()));

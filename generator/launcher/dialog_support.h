@@ -35,7 +35,7 @@ std::optional<int64_t> ReadWholeInt(const QString& text);
 // directory when it exists, otherwise name itself.
 QString ChooserDirectory(const QString& name);
 
-// A chosen file name less its last four characters (".sun", ".log" ...).
+// A chosen file name less its extension (".sun", ".log", ".html" ...), if it has one.
 QString WithoutExtension(const QString& path);
 
 // Shows an operation's failure in an "Error" box.

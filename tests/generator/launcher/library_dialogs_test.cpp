@@ -154,4 +154,16 @@ TEST(LogChooser, ATypedExtensionWinsOverTheFilter) {
     EXPECT_EQ(FilterSuffix("All files"), "");
 }
 
+TEST(LogChooser, TheFieldShowsTheNameLessAnyExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"logs/aliengen-hot.html", "logs/aliengen-hot"},
+        {"logs/aliengen-hot.log", "logs/aliengen-hot"},
+        {"data/s30.sun", "data/s30"},
+        {"logs/aliengen-hot", "logs/aliengen-hot"},
+        {"logs/aliengen-hot.", "logs/aliengen-hot"},
+        {"my.logs/report", "my.logs/report"},
+    };
+    for (const auto& [path, shown] : cases) EXPECT_EQ(WithoutExtension(path), shown) << path;
+}
+
 }  // namespace
