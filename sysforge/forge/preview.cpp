@@ -56,7 +56,7 @@ OverviewRow StarRow(const SystemRecord& s, int i) {
     return row;
 }
 
-OverviewRow PlanetRow(const SystemUnit& unit, const PlanetRecord& p, int number) {
+OverviewRow PlanetRow(const SystemUnit& unit, const PlanetRecord& p, int64_t number) {
     OverviewRow row;
     row.depth = 1;
     row.type = Name(PlanetTypeNames, p.planet_type);
@@ -83,10 +83,10 @@ OverviewRow PlanetRow(const SystemUnit& unit, const PlanetRecord& p, int number)
     return row;
 }
 
-OverviewRow MoonRow(const MoonRecord& m, int planet, int number) {
+OverviewRow MoonRow(const MoonRecord& m, int64_t number) {
     OverviewRow row;
     row.depth = 2;
-    row.label = (IsRing(m.moon_type) ? "Ring " : "Moon ") + std::to_string(planet) + "." + std::to_string(number);
+    row.label = (IsRing(m.moon_type) ? "Ring " : "Moon ") + std::to_string(number);
     row.picture = WorldPicture(m.moon_type, false);
     row.type = Name(PlanetTypeNames, m.moon_type);
     row.orbit = std::to_string(int64_t{m.orbit_radius} * 1000) + " km";
@@ -124,20 +124,19 @@ private:
 std::vector<OverviewRow> Overview(const SystemUnit& unit) {
     std::vector<OverviewRow> rows;
     const SystemRecord& s = unit.system;
-    int number = 0;
+    // Bodies go by their record numbers, as the system log beside the overview numbers them.
     for (int i = 0; i < s.star_count && i < kMaxStars; ++i) {
         rows.push_back(StarRow(s, i));
         for (int k = 0; k < s.planet_count[i]; ++k) {
             const int64_t at = int64_t{s.first_planet[i]} + k;
             if (at < 0 || at >= static_cast<int64_t>(unit.planets.size())) break;
             const PlanetRecord& p = unit.planets[static_cast<size_t>(at)];
-            ++number;
-            rows.push_back(PlanetRow(unit, p, number));
+            rows.push_back(PlanetRow(unit, p, at));
             if (IsBeltOrRing(p.planet_type)) continue;
             for (int m = 0; m < p.moon_count; ++m) {
                 const int64_t moon = int64_t{p.first_moon} + m;
                 if (moon < 0 || moon >= static_cast<int64_t>(unit.moons.size())) break;
-                rows.push_back(MoonRow(unit.moons[static_cast<size_t>(moon)], number, m + 1));
+                rows.push_back(MoonRow(unit.moons[static_cast<size_t>(moon)], moon));
             }
         }
     }

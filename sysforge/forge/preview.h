@@ -11,7 +11,7 @@ namespace forge {
 
 struct OverviewRow {
     int depth = 0;            // 0 stars, 1 planets and belts, 2 moons and rings
-    std::string label;        // "Primary", "Planet 2", "Moon 2.1"
+    std::string label;        // "Primary", "Planet 2", "Moon 5": record numbers, as in the log
     std::string picture;      // file in the pictures folder
     std::string type;         // "G2 V", "Terran"
     std::string orbit;        // "1.0 A.U.", "400 000 km"

@@ -296,6 +296,14 @@ TEST(Preview, OneRowPerBodyWithItsPictureAndTheLibrarysLog) {
     const std::string log = SystemLog(u, 0);
     EXPECT_NE(log.find("G2"), std::string::npos) << log.substr(0, 400);
     EXPECT_GT(log.size(), 200u);
+
+    // Each body goes by the number its log heading gives it (record numbers, from 0).
+    for (const OverviewRow& r : rows) {
+        if (r.depth == 0) continue;
+        const std::string number = r.label.substr(r.label.find(' ') + 1);
+        const std::string heading = (r.depth == 1 ? "Planet " : "Moon ") + number + ": ";
+        EXPECT_NE(log.find(heading), std::string::npos) << r.label;
+    }
 }
 
 TEST(Batch, AppendsOnceAndRefusesOccupiedCoordinatesUnlessForced) {
