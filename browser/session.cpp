@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "browser/star_page.h"
 #include "sector/codes.h"
 #include "sector/commit.h"
 #include "sector/record_access.h"
@@ -81,6 +82,10 @@ LoadResult BrowserSession::LoadSector(const std::string& base) {
     countRecords(base, count_);
     base_ = base;
     caption_ = Cp1252ToUtf8(CutTo(std::string(kBrowserTitle) + " - " + header->sector_name, kCaptionLength));
+    // A system copy names every sector it starts "New sector": its file's name tells them apart.
+    if (header->sector_name == kNewSectorName) {
+        caption_ += " (" + std::filesystem::path(base + ext::Sun).filename().string() + ")";
+    }
     index_.fill(0);
     page_ = PageKind::Planets;
     currentSystem_ = 0;

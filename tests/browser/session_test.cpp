@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "browser/session.h"
+#include "browser/star_page.h"
 #include "fixture.h"
 
 namespace {
@@ -28,6 +29,14 @@ TEST_F(SessionTest, CurrentSectorLoadsWithoutLibraryCallsOrWrites) {
     EXPECT_EQ(session.count(PageKind::Aliens), 1);
     EXPECT_EQ(session.count(PageKind::Colony), 1);
     EXPECT_EQ(session.page(), PageKind::Planets);
+}
+
+TEST_F(SessionTest, ASystemCopysNewSectorShowsItsFileNameBesideItsName) {
+    SmallSector().write(base);
+    const std::string target = dir.file("campaign-copy");
+    CopySystem(base, 0, target);
+    ASSERT_EQ(session.LoadSector(target), LoadResult::Accepted);
+    EXPECT_EQ(session.caption(), "Quillon Browser v1.6 - New sector (campaign-copy.sun)");
 }
 
 TEST_F(SessionTest, VersionThreeRebuildsEmpiresThenUpgradesOnce) {
