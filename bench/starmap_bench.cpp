@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     Frames("top view", canvas, frames);
     view.setView(MapView::Free);
     Frames("rotated view", canvas, frames);
-    ZoomAt(canvas.camera(), 8.0, 500, 400);
+    ZoomAt(canvas.movedCamera(), 8.0, 500, 400);
     Frames("rotated, x8", canvas, frames);
     view.setView(MapView::Top);
     view.SlabFrom->setValue(400);

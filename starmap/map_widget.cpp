@@ -79,6 +79,7 @@ void StarMapCanvas::setView(MapView view) {
         if (shift > 0) Pan(camera_, shift, 0);
     }
     fitted_ = true;
+    moved_ = false;
     invalidate();
 }
 
@@ -174,8 +175,9 @@ QPointF StarMapCanvas::screenPosition(int32_t system) const {
 }
 
 void StarMapCanvas::resizeEvent(QResizeEvent*) {
-    // The first real size fits the sector; later resizes keep the user's zoom.
-    if (!fitted_ || camera_.width <= 1) {
+    // Until the user zooms, pans or turns the view, every new size fits the sector afresh: the
+    // canvas is often sized only after the sector is set, at first or when its window is laid out.
+    if (!fitted_ || !moved_ || camera_.width <= 1) {
         setView(view_);
     } else {
         camera_.width = width(), camera_.height = height();
@@ -291,6 +293,7 @@ void StarMapCanvas::mouseMoveEvent(QMouseEvent* e) {
         if (dragged_) {
             const QPoint d = at - lastAt_;
             const bool pan = dragButton_ != Qt::LeftButton || (e->modifiers() & Qt::ShiftModifier);
+            moved_ = true;
             if (pan) {
                 Pan(camera_, d.x(), d.y());
             } else {
@@ -322,6 +325,7 @@ void StarMapCanvas::mouseReleaseEvent(QMouseEvent* e) {
 void StarMapCanvas::wheelEvent(QWheelEvent* e) {
     const double steps = e->angleDelta().y() / 120.0;
     if (steps == 0) return;
+    moved_ = true;
     ZoomAt(camera_, std::pow(1.25, steps), e->position().x(), e->position().y());
     invalidate();
 }

@@ -29,7 +29,12 @@ public:
     void setMap(const SectorMap* map, std::string base);
     void setView(MapView view);  // fits the sector into the canvas
     MapView view() const { return view_; }
-    Camera& camera() { return camera_; }
+    const Camera& camera() const { return camera_; }
+    // The camera to move by code: it then stays where it is put when the canvas is resized.
+    Camera& movedCamera() {
+        moved_ = true;
+        return camera_;
+    }
     void setSlab(double fromFraction, double toFraction);  // of the view's depth range
     void setOverlays(bool homes, bool colonies);
     void setLanesShown(bool shown);
@@ -79,6 +84,7 @@ private:
     QImage image_;
     bool dirty_ = true;
     bool fitted_ = false;
+    bool moved_ = false;  // the user has zoomed, panned or turned the view since it was fitted
     QPoint pressAt_, lastAt_;
     Qt::MouseButton dragButton_ = Qt::NoButton;
     bool dragged_ = false;

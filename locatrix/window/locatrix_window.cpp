@@ -84,7 +84,7 @@ void Focus(StarMapCanvas& canvas, const SectorMap& map, const std::vector<int32_
         lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
         hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
     }
-    Camera& camera = canvas.camera();
+    Camera& camera = canvas.movedCamera();
     camera.centre = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
     const double span = std::hypot(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z) + 8;  // a margin of 4 pc
     camera.scale = std::min(camera.width, camera.height) / span;

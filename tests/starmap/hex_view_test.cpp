@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
@@ -54,6 +56,35 @@ TEST(HexView, ShowsTheSectorFlatPicksSystemsAndSavesPictures) {
 
     view.HexButton->click();  // back to the points
     EXPECT_FALSE(hex->isVisibleTo(&view));
+}
+
+TEST(StarMapCanvas, OpensFittedToItsRealSizeAndTheWheelZoomsAtThePointer) {
+    SectorMap map;
+    map.systems = {{-15, -15, -15, 5, 1}, {15, 15, 15, 5, 1}, {9, -6, 2, 7, 1}};
+    map.minX = map.minY = map.minZ = -15;
+    map.maxX = map.maxY = map.maxZ = 15;
+    StarMapView view;
+    view.setMap(map, "");  // before the window has its size, as when it opens
+    view.resize(1000, 860);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    StarMapCanvas* canvas = view.canvas();
+    const double height = canvas->height();
+    const double span = canvas->screenPosition(0).y() - canvas->screenPosition(1).y();
+    EXPECT_GT(span, 0.85 * height) << "sector " << span << " px high in a canvas of " << height;
+
+    const QPointF at = canvas->screenPosition(2);
+    const double scale = canvas->camera().scale;
+    QWheelEvent wheel(at, canvas->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    EXPECT_GT(canvas->camera().scale, scale);
+    EXPECT_NEAR(canvas->screenPosition(2).x(), at.x(), 1e-6);
+    EXPECT_NEAR(canvas->screenPosition(2).y(), at.y(), 1e-6);
+    // Once zoomed, a new size keeps the user's zoom.
+    const double zoomed = canvas->camera().scale;
+    view.resize(1100, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(canvas->camera().scale, zoomed);
 }
 
 }  // namespace

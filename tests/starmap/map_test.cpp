@@ -82,6 +82,41 @@ TEST(StarMapProjection, FixedViewsShowTheirAxes) {
     EXPECT_NEAR(after.y, before.y, 1e-6);
 }
 
+TEST(StarMapProjection, TheFitFillsTheFrameAndTheWheelZoomsTowardsThePointer) {
+    SectorMap map;
+    map.minX = map.minY = map.minZ = -15;
+    map.maxX = map.maxY = map.maxZ = 15;
+    // A cube seen from the top fills the canvas's height.
+    const Camera top = FitView(map, MapView::Top, 1000, 860);
+    const double span = Project(top, {-15, -15, 0}).y - Project(top, {-15, 15, 0}).y;
+    EXPECT_GT(span, 0.9 * 860);
+    EXPECT_LE(span, 860);
+
+    struct Case {
+        MapView view;
+        Vec3 cell;      // under the pointer
+        double factor;  // one wheel step in or out, or a run of them
+    };
+    const Case cases[] = {
+        {MapView::Top, {12, -9, 3}, 1.25},   {MapView::Top, {-14, 14, 0}, 0.8},     {MapView::Front, {10, 0, -12}, 1.25 * 1.25 * 1.25},
+        {MapView::Side, {0, -13, 7}, 0.64},  {MapView::Free, {2, 3, 4}, 3.0},       {MapView::Top, {5, 5, 5}, 1e6},  // past the zoom limit
+    };
+    for (const Case& c : cases) {
+        Camera cam = FitView(map, c.view, 1000, 860);
+        const ScreenPoint before = Project(cam, c.cell);
+        ZoomAt(cam, c.factor, before.x, before.y);
+        const ScreenPoint after = Project(cam, c.cell);
+        EXPECT_NEAR(after.x, before.x, 1e-6) << c.cell.x << " " << c.factor;
+        EXPECT_NEAR(after.y, before.y, 1e-6) << c.cell.y << " " << c.factor;
+        // Any other cell moves away from the pointer when zooming in, towards it when zooming out.
+        const Vec3 other{c.cell.x + 1, c.cell.y, c.cell.z};
+        const double was = std::hypot(Project(FitView(map, c.view, 1000, 860), other).x - before.x,
+                                      Project(FitView(map, c.view, 1000, 860), other).y - before.y);
+        const double is = std::hypot(Project(cam, other).x - after.x, Project(cam, other).y - after.y);
+        if (was > 0) EXPECT_EQ(is > was, c.factor > 1) << c.factor;
+    }
+}
+
 TEST(StarMapRaster, NearestSystemWinsThePixelAndTheSlabHidesOthers) {
     SectorMap map;
     map.systems = {{3, 3, 0, 5, 1}, {3, 3, 8, 7, 1}, {7, 6, 4, 15, 1}};
