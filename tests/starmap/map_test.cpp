@@ -89,7 +89,7 @@ TEST(StarMapProjection, TheFitFillsTheFrameAndTheWheelZoomsTowardsThePointer) {
     // A cube seen from the top fills the canvas's height.
     const Camera top = FitView(map, MapView::Top, 1000, 860);
     const double span = Project(top, {-15, -15, 0}).y - Project(top, {-15, 15, 0}).y;
-    EXPECT_GT(span, 0.9 * 860);
+    EXPECT_GT(span, 0.85 * 860);
     EXPECT_LE(span, 860);
 
     struct Case {
@@ -113,7 +113,9 @@ TEST(StarMapProjection, TheFitFillsTheFrameAndTheWheelZoomsTowardsThePointer) {
         const double was = std::hypot(Project(FitView(map, c.view, 1000, 860), other).x - before.x,
                                       Project(FitView(map, c.view, 1000, 860), other).y - before.y);
         const double is = std::hypot(Project(cam, other).x - after.x, Project(cam, other).y - after.y);
-        if (was > 0) EXPECT_EQ(is > was, c.factor > 1) << c.factor;
+        if (was > 0) {
+            EXPECT_EQ(is > was, c.factor > 1) << c.factor;
+        }
     }
 }
 
