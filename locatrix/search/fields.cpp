@@ -159,6 +159,24 @@ Cell MarketCell(const SectorIndex& ix, const Criterion& c, const WorldValues& w)
     return {display::Fixed(size, 1), size};
 }
 
+// A fleet of one of the asked races is based at a colony on the world.
+bool FleetBaseOf(const SectorIndex& ix, const Criterion& c, const WorldValues& w) {
+    const auto [from, to] = ix.fleetBases.equal_range(WorldKey(w.moon, w.record));
+    for (auto it = from; it != to; ++it)
+        if (InCodes(c, it->second)) return true;
+    return false;
+}
+Cell FleetBaseCell(const SectorIndex& ix, const Criterion&, const WorldValues& w) {
+    std::vector<uint16_t> races;
+    const auto [from, to] = ix.fleetBases.equal_range(WorldKey(w.moon, w.record));
+    for (auto it = from; it != to; ++it) races.push_back(it->second);
+    std::sort(races.begin(), races.end());
+    races.erase(std::unique(races.begin(), races.end()), races.end());
+    Cell cell;
+    for (uint16_t r : races) cell.text += (cell.text.empty() ? "" : ", ") + std::to_string(r);
+    return cell;
+}
+
 constexpr RawField Byte(size_t planet, size_t moon) { return {true, planet, moon, false}; }
 constexpr RawField Int16(size_t planet, size_t moon) { return {true, planet, moon, true}; }
 
@@ -290,6 +308,9 @@ constexpr FieldDef kFields[] = {
     Reading(WorldField(TradeMarket, "trade.market", "market", kCodes, &TradeGoodNames, "Market (MCr/yr)", MarketFor,
                        MarketCell),
             false, true),
+    // The stored forces (marchant), read with the colonies.
+    Reading(WorldField(FleetBase, "fleet.base", "", kCodes, nullptr, "Fleet base of", FleetBaseOf, FleetBaseCell), false,
+            true),
 
     RaceField(RaceTech, "race.tech", "tech", kRange, nullptr, "Tech level", [](const AlienRecord& a) -> int { return a.tech_level; }),
     RaceField(RaceSpatial, "race.spatial", "spatial", kRange, nullptr, "Spatial age",

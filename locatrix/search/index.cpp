@@ -7,6 +7,7 @@
 #include "locatrix/search/raw_values.h"
 #include "locatrix/search/world_verdicts.h"
 #include "sector/commit.h"
+#include "sector/forces_file.h"
 #include "sector/block_reader.h"
 #include "sector/byte_io.h"
 #include "sector/codes.h"
@@ -176,6 +177,14 @@ void ReadRacesAndColonies(const std::string& base, SectorIndex& ix) {
         const auto n = static_cast<int32_t>(ix.colonies.size());
         ix.coloniesOnWorld.emplace(WorldKey(c.world_kind == world_kind::kMoon, c.world_id), n);
         ix.colonies.push_back(c);
+    }
+    // Damaged or stale forces are no forces: the fleet fields match nothing.
+    if (const std::optional<Forces> forces = ReadForces(base)) {
+        for (const FleetRecord& f : forces->fleets) {
+            if (f.base_colony < 0 || static_cast<size_t>(f.base_colony) >= ix.colonies.size()) continue;
+            const ColonyRecord& c = ix.colonies[static_cast<size_t>(f.base_colony)];
+            ix.fleetBases.emplace(WorldKey(c.world_kind == world_kind::kMoon, c.world_id), f.race);
+        }
     }
     std::optional<TradeFile> trade;
     try {

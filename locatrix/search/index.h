@@ -80,6 +80,8 @@ struct SectorIndex {
     std::vector<TradeWorldRecord> tradeWorlds;
     std::unordered_map<int64_t, int32_t> tradeOnWorld;  // WorldKey -> trade world
     std::unordered_map<int32_t, uint8_t> busiestLane;   // system -> its busiest lane class
+    // The stored forces' fleet bases, read with the colonies when they are sound (else empty).
+    std::unordered_multimap<int64_t, uint16_t> fleetBases;  // WorldKey -> race of a fleet based there
     SpatialGrid grid;
 
     int64_t systemCount() const { return static_cast<int64_t>(x.size()); }
@@ -95,7 +97,8 @@ inline int64_t WorldKey(bool moon, int64_t record) { return record * 2 + (moon ?
 // files are empty. Records that point outside their files are kept but link to nothing.
 SectorIndex OpenSectorIndex(const std::string& base, IndexParts parts = {});
 
-// Reads the races and colonies into ix, and the stored trade when it is current; the races'
+// Reads the races and colonies into ix, the fleet bases of the stored forces when they are
+// sound, and the stored trade when it is current; the races'
 // home systems come from the planets ix already holds (none: every race's home is unknown).
 void ReadRacesAndColonies(const std::string& base, SectorIndex& ix);
 

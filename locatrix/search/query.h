@@ -40,7 +40,7 @@ enum class ValueKind {
 enum class FieldId : uint8_t {
     StarType, StarClass, StarCount, SystemName,
     WorldType, Temperature, Gravity, Atmosphere, Composition, Breathable, Habitable, Water,
-    CharAny, CharAll, CharNone, Life, WorldName, Colony, ColonyOwner, TradeLane, TradeMakes, TradeMarket,
+    CharAny, CharAll, CharNone, Life, WorldName, Colony, ColonyOwner, TradeLane, TradeMakes, TradeMarket, FleetBase,
     RaceTech, RaceSpatial, RaceGovernment, RaceEnvironment, RaceBiology, RaceAppearance, RaceDiet,
     RaceReligion, RaceCover, RaceMilitancy, RaceDetermination, RaceTolerance, RaceProgressiveness,
     RaceLoyalty, RaceCohesion, RacePsi, RaceArt, RaceIndividualism, RaceName,

@@ -10,10 +10,12 @@
 //   S6 (20,0,0) A0 II, out of reach with J = 3
 //   S7 (3,-2,0) M2 V, 3.61 pc from S0 and S2: the way round S1
 // Its stored trade: P0 makes food, P2 crystals and needs food, a main lane joins S0 and S1.
+// Its forces: a fleet of R0 based at P2.
 #include <string>
 #include <vector>
 
 #include "common/bits.h"
+#include "sector/force_records.h"
 #include "sector/text.h"
 #include "sector/trade_file.h"
 #include "tests/support/sector_builder.h"
@@ -153,6 +155,27 @@ inline void Write(const std::string& base) {
     trade.worlds = {home, settled};
     trade.lanes = {{0, 1, 300000, lane_kind::kMain}};
     WriteTradeFile(base, trade);
+
+    // Its forces: R0's one fleet is based at the colony on P2.
+    FleetRecord fleet;
+    fleet.race = 0, fleet.base_colony = 0, fleet.system = 1;
+    NavyRecord navy;
+    navy.first_fleet = 0, navy.fleets = 1;
+    ForcesHeader header;
+    header.navies = 2, header.fleets = 1, header.garrisons = 1;
+    auto put = [&](const char* extension, size_t size, auto... records) {
+        std::string bytes;
+        for (const auto& r : {records...}) {
+            bytes.resize(bytes.size() + size);
+            Encode(r, reinterpret_cast<uint8_t*>(bytes.data() + bytes.size() - size));
+        }
+        WriteText(base + extension, bytes);
+    };
+    put(ext::Frc, ForcesHeader::kSize, header);
+    put(ext::Nvy, NavyRecord::kSize, navy, NavyRecord{});
+    put(ext::Flt, FleetRecord::kSize, fleet);
+    put(ext::Gar, GarrisonRecord::kSize, GarrisonRecord{});
+    for (const char* empty : {ext::Shc, ext::Sqd, ext::Btl}) WriteText(base + empty, "");
 }
 
 }  // namespace fixture

@@ -86,6 +86,9 @@ const Case kFindCases[] = {
     {"find=worlds trade.lane=minor makes=crystals", "P2"},
     {"market=food", "P2"},
     {"market=gems", ""},
+    {"fleet.base=0", "P2"},
+    {"fleet.base=1", ""},
+    {"find=systems fleet.base=1,0", "S1"},
     // race fields: races by default, or the planets they were born on
     {"race.tech=7..", "R0"},
     {"race.government=Tribalism", "R1"},
@@ -243,6 +246,8 @@ const char* const kSameAnswers[] = {
     "find=races habitable=yes",
     "find=worlds lane=major trade.makes=food,crystals",
     "find=planets trade.market=food",
+    "find=systems fleet.base=0 star.type=M",
+    "find=worlds fleet.base=0 colony=yes",
 };
 
 // The field a query word names, "" for find=, within= and the like.
