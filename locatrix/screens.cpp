@@ -1,5 +1,5 @@
 // locatrix-screens OUTDIR [SECTOR]: the search window; with a sector a query with its results
-// on the map, then a route drawn on the map.
+// on the map, then a route drawn on the map, and the same route preferring trade lanes.
 #include <QLineEdit>
 #include <cmath>
 
@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
         window.JumpEdit->setText("3");
         window.findRoute();
         run.save(window, "locatrix-route.png");
+        window.LanesBox->setChecked(true);
+        window.findRoute();
+        run.save(window, "locatrix-route-lanes.png");
         return 0;
     });
 }

@@ -42,6 +42,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                   ->check(CLI::PositiveNumber);
     CLI::Option* throughOption =
         parser->add_option("--through", through, "a route only through systems matching QUERY")->option_text("QUERY");
+    CLI::Option* lanesOption = parser->add_flag("--prefer-lanes", cl.preferLanes,
+                                                "a route along the sector's trade lanes where they are not much longer");
     CLI::Option* outputOption =
         parser->add_option("--output", cl.output, "write the CSV to FILE instead of standard output")->option_text("FILE");
     frame::AddForce(*parser, cl.force, "replace the --output file when it exists");
@@ -62,6 +64,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (throughOption->count() > 0 && !routing) return refuse("--through belongs to --route");
     if (jumpOption->count() > 0 && !routing) return refuse("--jump belongs to --route");
+    if (lanesOption->count() > 0 && !routing) return refuse("--prefer-lanes belongs to --route");
     if (routing && jumpOption->count() == 0) return refuse("--route needs --jump J");
     if ((find || routing) && cl.sector.empty()) return refuse("a sector is needed");
     if (outputOption->count() > 0 && !find && !routing) return refuse("--output belongs to --find or --route");
@@ -155,7 +158,15 @@ int Answer(const CommandLine& cl, std::ostream& out, std::ostream& err) {
                 return 1;
             }
         }
-        const Route route = FindRoute(ix, from.system, to.system, cl.jump, query ? &*query : nullptr);
+        std::optional<Lanes> lanes;
+        if (cl.preferLanes) {
+            if (ix.tradeWorlds.empty())
+                err << "locatrix: " << cl.sector << " has no current trade (polisium --trade computes it): the route "
+                    << "is the shortest\n";
+            else
+                lanes = LanesOf(ix.tradeLanes);
+        }
+        const Route route = FindRoute(ix, from.system, to.system, cl.jump, query ? &*query : nullptr, lanes ? &*lanes : nullptr);
         if (!route.error.empty()) {
             err << "locatrix: " << route.error << "\n";
             return 1;

@@ -1,7 +1,7 @@
 #pragma once
 // locatrix [SECTOR]                          the window
 // locatrix --find "QUERY" SECTOR             matching records as CSV on standard output
-// locatrix --route FROM TO --jump J [--through "QUERY"] SECTOR
+// locatrix --route FROM TO --jump J [--through "QUERY"] [--prefer-lanes] SECTOR
 //                                            the route hop by hop as CSV
 // locatrix --events "QUERY" SECTOR          events of the sector's chronicle as CSV
 //                                            ("changed-hands after=2250 systems")
@@ -29,6 +29,7 @@ struct CommandLine {
     std::string events;  // --events
     std::string from, to;  // system record numbers or names
     double jump = 0;
+    bool preferLanes = false;  // --prefer-lanes: a route follows the stored trade lanes
     std::string output;  // --output: the CSV goes to this file, put in place whole, not to standard output
     bool force = false;  // --force: an output file that is there is replaced
     bool windowed() const { return mode == Mode::Window; }

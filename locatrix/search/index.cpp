@@ -203,6 +203,7 @@ void ReadRacesAndColonies(const std::string& base, SectorIndex& ix) {
             best = std::max(best, l.kind);
         }
     }
+    ix.tradeLanes = std::move(trade->lanes);
 }
 
 SectorIndex OpenSectorIndex(const std::string& base, IndexParts parts) {

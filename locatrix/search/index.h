@@ -80,6 +80,7 @@ struct SectorIndex {
     std::vector<TradeWorldRecord> tradeWorlds;
     std::unordered_map<int64_t, int32_t> tradeOnWorld;  // WorldKey -> trade world
     std::unordered_map<int32_t, uint8_t> busiestLane;   // system -> its busiest lane class
+    std::vector<TradeLaneRecord> tradeLanes;
     // The stored forces' fleet bases, read with the colonies when they are sound (else empty).
     std::unordered_multimap<int64_t, uint16_t> fleetBases;  // WorldKey -> race of a fleet based there
     SpatialGrid grid;

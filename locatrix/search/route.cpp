@@ -23,7 +23,27 @@ std::string Parsecs(double value) {
     return display::Fixed(value, 2);
 }
 
-Route FindRoute(const SectorIndex& ix, int32_t from, int32_t to, double jump, const Query* through) {
+namespace {
+int64_t LaneKey(int32_t a, int32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<int64_t>(a) << 32) | static_cast<uint32_t>(b);
+}
+}  // namespace
+
+uint8_t Lanes::between(int32_t a, int32_t b) const {
+    const auto it = kind.find(LaneKey(a, b));
+    return it == kind.end() ? lane_kind::kTrace : it->second;
+}
+
+Lanes LanesOf(const std::vector<TradeLaneRecord>& lanes) {
+    Lanes out;
+    for (const TradeLaneRecord& l : lanes)
+        if (l.kind > lane_kind::kTrace && l.kind < lane_kind::kCount) out.kind[LaneKey(l.from, l.to)] = l.kind;
+    return out;
+}
+
+Route FindRoute(const SectorIndex& ix, int32_t from, int32_t to, double jump, const Query* through,
+                const Lanes* lanes) {
     if (through) CheckHolds(ix, PartsFor(*through, true));
     Route route;
     const int64_t n = ix.systemCount();
@@ -36,9 +56,14 @@ Route FindRoute(const SectorIndex& ix, int32_t from, int32_t to, double jump, co
         const double dx = ix.x[at(a)] - ix.x[at(b)], dy = ix.y[at(a)] - ix.y[at(b)], dz = ix.z[at(a)] - ix.z[at(b)];
         return std::sqrt(dx * dx + dy * dy + dz * dz);
     };
-    // A*: the straight line to the goal never overestimates what is left.
+    // A*: the straight line to the goal, at the cheapest lane's weight, never overestimates what
+    // is left.
+    const double cheapest = lanes ? kLaneWeight[lane_kind::kMain] : 1.0;
+    auto estimate = [&](int32_t s) { return distance(s, to) * cheapest; };
+    auto weight = [&](int32_t a, int32_t b) { return lanes ? kLaneWeight[lanes->between(a, b)] : 1.0; };
     constexpr double kUnseen = std::numeric_limits<double>::infinity();
     std::vector<double> best(static_cast<size_t>(n), kUnseen);
+    std::vector<double> travelled(lanes ? static_cast<size_t>(n) : 0, 0);  // parsecs, when best is weighted
     std::vector<int32_t> parent(static_cast<size_t>(n), -1);
     std::vector<int8_t> allowed(through ? static_cast<size_t>(n) : 0, -1);  // -1 not yet tested
     const std::optional<Plan> plan = through ? std::optional<Plan>(*through) : std::nullopt;
@@ -51,20 +76,21 @@ Route FindRoute(const SectorIndex& ix, int32_t from, int32_t to, double jump, co
     using Entry = std::pair<double, int32_t>;  // estimated total, system
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
     best[at(from)] = 0;
-    open.emplace(distance(from, to), from);
+    open.emplace(estimate(from), from);
     while (!open.empty()) {
-        const auto [estimate, s] = open.top();
+        const auto [guess, s] = open.top();
         open.pop();
-        if (estimate - distance(s, to) > best[at(s)] + 1e-9) continue;  // a stale entry
+        if (guess - estimate(s) > best[at(s)] + 1e-9) continue;  // a stale entry
         ++route.visited;
         if (s == to) break;
         ix.grid.forEachWithin(ix.x.data(), ix.y.data(), ix.z.data(), ix.x[at(s)], ix.y[at(s)], ix.z[at(s)], jump,
                               [&](int32_t next, double d2) {
-                                  const double g = best[at(s)] + std::sqrt(d2);
+                                  const double g = best[at(s)] + std::sqrt(d2) * weight(s, next);
                                   if (next == s || g >= best[at(next)] || !passable(next)) return;
                                   best[at(next)] = g;
                                   parent[at(next)] = s;
-                                  open.emplace(g + distance(next, to), next);
+                                  if (lanes) travelled[at(next)] = travelled[at(s)] + std::sqrt(d2);
+                                  open.emplace(g + estimate(next), next);
                               });
     }
     if (best[at(to)] == kUnseen) {
@@ -73,9 +99,12 @@ Route FindRoute(const SectorIndex& ix, int32_t from, int32_t to, double jump, co
                       (through ? " through systems that match the query." : ".");
         return route;
     }
-    for (int32_t s = to; s != -1; s = parent[at(s)]) route.hops.push_back(Hop{s, 0, best[at(s)]});
+    for (int32_t s = to; s != -1; s = parent[at(s)]) route.hops.push_back(Hop{s, 0, lanes ? travelled[at(s)] : best[at(s)]});
     std::reverse(route.hops.begin(), route.hops.end());
-    for (size_t i = 1; i < route.hops.size(); ++i) route.hops[i].jump = route.hops[i].total - route.hops[i - 1].total;
+    for (size_t i = 1; i < route.hops.size(); ++i) {
+        route.hops[i].jump = route.hops[i].total - route.hops[i - 1].total;
+        if (lanes) route.hops[i].lane = lanes->between(route.hops[i - 1].system, route.hops[i].system);
+    }
     return route;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The shortest route between two systems in jumps of at most J parsecs, optionally only
 // through systems that pass a query.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "locatrix/search/index.h"
@@ -14,6 +16,7 @@ struct Hop {
     int32_t system = 0;
     double jump = 0;   // parsecs from the previous hop (0 for the start)
     double total = 0;  // parsecs from the start
+    uint8_t lane = 0;  // lane_kind of the jump here, when the route was asked to prefer lanes
 };
 
 struct Route {
@@ -22,9 +25,20 @@ struct Route {
     int64_t visited = 0;    // systems the search settled, for the benchmark
 };
 
-// Shortest by total distance. `through`, when given, must pass every system between the two
+// The trade lanes a route may prefer. A jump along a lane counts as its length times the
+// weight of the lane's class, so a route takes a lane that is not much longer than the shortest
+// way: up to twice as long along a main lane.
+inline constexpr std::array<double, lane_kind::kCount> kLaneWeight = {1.0, 0.8, 0.65, 0.5};  // trace .. main
+struct Lanes {
+    std::unordered_map<int64_t, uint8_t> kind;  // LaneKey(from, to) -> lane_kind
+    uint8_t between(int32_t a, int32_t b) const;  // lane_kind::kTrace when none
+};
+Lanes LanesOf(const std::vector<TradeLaneRecord>& lanes);
+
+// Shortest by total distance, or with `lanes` by distance weighted along them. `through`, when given, must pass every system between the two
 // ends (the ends themselves are the user's choice and always allowed).
-Route FindRoute(const SectorIndex& ix, int32_t from, int32_t to, double jump, const Query* through = nullptr);
+Route FindRoute(const SectorIndex& ix, int32_t from, int32_t to, double jump, const Query* through = nullptr,
+                const Lanes* lanes = nullptr);
 
 // A route's end as the user wrote it: a record number, or a system's name whatever its case and
 // accents, a unique start of a name being enough. error says why no system was chosen.

@@ -415,7 +415,14 @@ QWidget* LocatrixWindow::buildRouteBox() {
     // On a line of its own, so that the route box fits a narrow window whole.
     ThroughBox = new QCheckBox("Only through systems matching the query");
     ThroughBox->setObjectName("ThroughBox");
-    l->addWidget(ThroughBox);
+    LanesBox = new QCheckBox("Prefer trade lanes");
+    LanesBox->setObjectName("LanesBox");
+    LanesBox->setToolTip("Jumps along the sector's trade lanes count for less, main lanes least");
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(ThroughBox);
+    choices->addWidget(LanesBox);
+    choices->addStretch(1);
+    l->addLayout(choices);
     RouteLabel = new QLabel;
     RouteLabel->setObjectName("RouteLabel");
     l->addWidget(RouteLabel);
@@ -618,10 +625,18 @@ bool LocatrixWindow::findRoute() {
         through = std::move(parsed.query);
         if (!ensureParts(PartsFor(*through, true))) return false;
     }
+    std::optional<Lanes> lanes;
+    std::string lanesNote;
+    if (LanesBox->isChecked()) {
+        if (index_->tradeWorlds.empty())
+            lanesNote = "; the sector has no current trade (polisium computes it), so the route is the shortest";
+        else
+            lanes = LanesOf(index_->tradeLanes);
+    }
     Route route;
     {
         WaitCursor wait;
-        route = FindRoute(*index_, from, to, jump, through ? &*through : nullptr);
+        route = FindRoute(*index_, from, to, jump, through ? &*through : nullptr, lanes ? &*lanes : nullptr);
     }
     RouteTable->clear();
     RouteTable->setRowCount(0);
@@ -641,9 +656,14 @@ bool LocatrixWindow::findRoute() {
         for (size_t c = 0; c < rows[r].size(); ++c)
             RouteTable->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(Q(rows[r][c])));
     RouteTable->resizeColumnsToContents();
-    RouteLabel->setText(QString("%1 jumps, %2 parsecs")
+    if (lanes) {
+        const auto along = std::count_if(route.hops.begin(), route.hops.end(), [](const Hop& h) { return h.lane > 0; });
+        lanesNote = ", " + std::to_string(along) + " along trade lanes";
+    }
+    RouteLabel->setText(QString("%1 jumps, %2 parsecs%3")
                             .arg(route.hops.size() - 1)
-                            .arg(Q(display::Fixed(route.hops.back().total, 2))));
+                            .arg(Q(display::Fixed(route.hops.back().total, 2)))
+                            .arg(Q(lanesNote)));
     std::vector<int32_t> systems;
     for (const Hop& h : route.hops) systems.push_back(h.system);
     Focus(*Map->canvas(), Map->map(), systems);

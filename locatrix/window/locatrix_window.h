@@ -83,6 +83,7 @@ public:
     QPushButton *ExportButton, *MapButton;
     QLineEdit *FromEdit, *ToEdit, *JumpEdit;
     QCheckBox* ThroughBox;
+    QCheckBox* LanesBox;
     QPushButton* RouteButton;
     QLabel* RouteLabel;
     QTableWidget* RouteTable;

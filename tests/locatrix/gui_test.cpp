@@ -142,6 +142,12 @@ TEST_F(WindowTest, RouteIsListedHopByHop) {
     ASSERT_EQ(window.RouteTable->rowCount(), 3);
     EXPECT_EQ(window.RouteTable->item(1, 1)->text().toStdString(), "7");
     EXPECT_EQ(window.RouteLabel->text().toStdString(), "2 jumps, 7.21 parsecs");
+    // The fixture's main lane S0-S1 is on the shortest way already: the label counts it.
+    window.ThroughBox->setChecked(false);
+    window.LanesBox->setChecked(true);
+    ASSERT_TRUE(window.findRoute());
+    EXPECT_EQ(window.RouteLabel->text().toStdString(), "2 jumps, 6.00 parsecs, 1 along trade lanes");
+    window.LanesBox->setChecked(false);
 
     window.ToEdit->setText("6");
     window.ThroughBox->setChecked(false);

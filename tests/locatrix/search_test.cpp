@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -149,6 +151,57 @@ TEST_F(Sector, RouteThatExists) {
     EXPECT_EQ(hops, (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_DOUBLE_EQ(r.hops.back().total, 9.0);
     EXPECT_DOUBLE_EQ(r.hops[1].jump, 3.0);
+}
+
+// S0 to S2: straight on through S1 (6 pc) or round by S7 (7.21 pc). Lanes round by S7 draw the
+// route there when they are main, not when they are only minor; the parsecs are still parsecs.
+TEST(RoutePrefersLanes, WhereTheLaneIsNotMuchLonger) {
+    TempDir dir;
+    const std::string base = dir.file("fx");
+    fixture::Write(base);
+    auto systems = [](const Route& r) {
+        std::vector<int32_t> hops;
+        for (const Hop& h : r.hops) hops.push_back(h.system);
+        return hops;
+    };
+    const SectorIndex plain = OpenSectorIndex(base);
+    for (const auto& [kind, expected] : {std::pair{lane_kind::kMain, std::vector<int32_t>{0, 7, 2}},
+                                         std::pair{lane_kind::kMinor, std::vector<int32_t>{0, 1, 2}}}) {
+        const Lanes lanes = LanesOf({{0, 1, 300000, lane_kind::kMain}, {0, 7, 1, kind}, {2, 7, 1, kind}});
+        const Route r = FindRoute(plain, 0, 2, 4, nullptr, &lanes);
+        EXPECT_EQ(systems(r), expected) << int(kind);
+        EXPECT_NEAR(r.hops.back().total, kind == lane_kind::kMain ? 2 * std::sqrt(13.0) : 6.0, 1e-9);
+        EXPECT_EQ(r.hops[1].lane, lane_kind::kMain);  // S0-S7 in the first case, S0-S1 in the second
+        EXPECT_EQ(r.hops[2].lane, kind == lane_kind::kMain ? lane_kind::kMain : lane_kind::kTrace);
+    }
+
+    // The command line takes the lanes from the stored trade file, and says when there is none.
+    TradeFile trade = *ReadTradeFile(base);
+    trade.lanes = {{0, 1, 300000, lane_kind::kMain}, {0, 7, 300000, lane_kind::kMain}, {2, 7, 300000, lane_kind::kMain}};
+    WriteTradeFile(base, trade);
+    auto route = [&](std::vector<std::string> extra, std::string& err) {
+        std::vector<std::string> args = {"--route", "0", "2", "--jump", "4"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(base);
+        std::ostringstream out, e;
+        EXPECT_EQ(RunCommandLine(ParseCommandLine(args), out, e), 0) << e.str();
+        err = e.str();
+        std::string got;
+        std::istringstream lines(out.str());
+        std::string line;
+        std::getline(lines, line);
+        while (std::getline(lines, line)) got += line.substr(line.find(',') + 1, line.find(',', line.find(',') + 1) - line.find(',') - 1);
+        return got;
+    };
+    std::string err;
+    EXPECT_EQ(route({"--prefer-lanes"}, err), "072");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(route({}, err), "012");
+    std::remove((base + ".trd").c_str());
+    EXPECT_EQ(route({"--prefer-lanes"}, err), "012");
+    EXPECT_NE(err.find("has no current trade"), std::string::npos) << err;
+    std::ostringstream out, e;
+    EXPECT_EQ(RunCommandLine(ParseCommandLine({"--find", "type=Ocean", "--prefer-lanes", base}), out, e), 2);
 }
 
 TEST_F(Sector, RouteThatDoesNotExistSaysWhy) {
