@@ -1,5 +1,6 @@
 // locatrix-screens OUTDIR [SECTOR]: the search window; with a sector a query with its results
 // on the map, then a route drawn on the map, and the same route preferring trade lanes.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <cmath>
 
