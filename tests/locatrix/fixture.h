@@ -130,7 +130,9 @@ inline void Write(const std::string& base) {
     moons[1].name = "Wet Moon";
     WriteRecords(base, moons);
 
-    WriteRecords(base, std::vector<AlienRecord>{Race(0, 8, 5, 4), Race(4, 3, 18, 2)});
+    std::vector<AlienRecord> races = {Race(0, 8, 5, 4), Race(4, 3, 18, 2)};
+    races[0].name = "Velani";
+    WriteRecords(base, races);
     ColonyRecord colony;
     colony.world_id = 2;
     colony.world_kind = 1;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "locatrix/search/command_line.h"
 #include "locatrix/search/events.h"
@@ -20,6 +22,13 @@
 using namespace locatrix;
 
 namespace {
+
+// A query the test needs; one that does not parse fails the test with the parser's message.
+Query Parse(std::string_view text) {
+    Parsed p = ParseQuery(text);
+    if (!p.query) throw std::runtime_error("'" + std::string(text) + "' does not parse: " + p.error->message());
+    return std::move(*p.query);
+}
 
 class Sector : public ::testing::Test {
 protected:
@@ -130,7 +139,7 @@ TEST_F(Sector, NearestKeepsTheNClosestMatches) {
 }
 
 TEST_F(Sector, ResultColumnsCarryTheValuesTheQueryUsed) {
-    const Query q = *ParseQuery("type=Ocean temperature=0..30 within=10:system:0").query;
+    const Query q = Parse("type=Ocean temperature=0..30 within=10:system:0");
     const SearchResult r = RunQuery(*ix, q);
     ASSERT_EQ(r.rows.size(), 1u);
     std::map<std::string, std::string> cells;
@@ -218,13 +227,13 @@ TEST_F(Sector, RouteAvoidsSystemsThatFailTheQuery) {
     std::vector<int32_t> hops;
     for (const Hop& h : FindRoute(*ix, 0, 2, 4).hops) hops.push_back(h.system);
     EXPECT_EQ(hops, (std::vector<int32_t>{0, 1, 2}));
-    const Query avoid = *ParseQuery("!type=Ocean").query;
+    const Query avoid = Parse("!type=Ocean");
     const Route r = FindRoute(*ix, 0, 2, 4, &avoid);
     hops.clear();
     for (const Hop& h : r.hops) hops.push_back(h.system);
     EXPECT_EQ(hops, (std::vector<int32_t>{0, 7, 2}));
     EXPECT_NEAR(r.hops.back().total, 2 * std::sqrt(13.0), 1e-9);
-    const Query giants = *ParseQuery("type=\"Gas Giant\"").query;
+    const Query giants = Parse("type=\"Gas Giant\"");
     EXPECT_EQ(FindRoute(*ix, 0, 3, 3, &giants).error,
               "No route from system 0 to system 3 with jumps of at most 3 parsecs through systems that match the query.");
 }
@@ -287,15 +296,15 @@ const char* const kSameAnswers[] = {
     "find=worlds breathable=yes habitable=no gravity=0..5",
     "find=planets life=yes char.any=4,6 char.all=19 !char.none=4 colony=no",
     "find=planets colony.owner=0 atmosphere=Standard composition=2 water=90..",
-    "find=planets race.tech=7.. race.government=4 race.name=",
+    "find=planets race.tech=7.. race.government=4 race.name=vel",
     "find=planets !race.militancy=15..",
-    "find=planets !race.militancy=15.. star.type=G,M stars=1 system.name=",
+    "find=planets !race.militancy=15.. star.type=G,M stars=1 system.name=hom",
     "find=moons star.type=K !type=Stony",
     "find=worlds star.class=V temperature=-200..200",
     "find=systems type=\"Gas Giant\"",
-    "find=systems star.type=G,M stars=1 system.name=",
+    "find=systems star.type=G,M stars=1 system.name=hom",
     "find=systems !race.militancy=15.. star.class=V",
-    "find=systems race.tech=..8 race.name=",
+    "find=systems race.tech=..8 race.name=vel",
     "find=races habitable=yes",
     "find=worlds lane=major trade.makes=food,crystals",
     "find=planets trade.market=food",
@@ -336,7 +345,7 @@ TEST(Query, EveryFieldIsTriedOnEachPath) {
 }
 
 std::string IndexCsv(const SectorIndex& index, const std::string& text) {
-    const Query q = *ParseQuery(text).query;
+    const Query q = Parse(text);
     std::ostringstream out;
     WriteResultCsv(out, index, q, RunQuery(index, q));
     return out.str();
@@ -370,18 +379,18 @@ TEST_F(Sector, ScanWritesWhatTheIndexWrites) {
     for (const std::string& at : {base, DamagedCopy(*dir)}) {
         const SectorIndex whole = OpenSectorIndex(at);
         for (const char* text : kSameAnswers) {
-            const Query q = *ParseQuery(text).query;
+            const Query q = Parse(text);
             if (!CanScan(q)) continue;
             std::ostringstream scanned;
             ScanToCsv(at, q, scanned);
             EXPECT_EQ(scanned.str(), IndexCsv(whole, text)) << text << " on " << at;
         }
     }
-    EXPECT_FALSE(CanScan(*ParseQuery("type=Ocean within=5:system:0").query));
-    EXPECT_FALSE(CanScan(*ParseQuery("find=systems type=Ocean").query));
-    EXPECT_FALSE(CanScan(*ParseQuery("find=races race.tech=1..").query));
+    EXPECT_FALSE(CanScan(Parse("type=Ocean within=5:system:0")));
+    EXPECT_FALSE(CanScan(Parse("find=systems type=Ocean")));
+    EXPECT_FALSE(CanScan(Parse("find=races race.tech=1..")));
     std::ostringstream out;
-    EXPECT_THROW(ScanToCsv(dir->file("missing"), *ParseQuery("type=Ocean").query, out), IoError);
+    EXPECT_THROW(ScanToCsv(dir->file("missing"), Parse("type=Ocean"), out), IoError);
 }
 
 // The window opens with the systems and planets and reads the moons and verdicts afterwards;
@@ -399,9 +408,9 @@ TEST_F(Sector, IndexCompletedLaterAnswersAsTheWholeOne) {
     }
     // An index without moons or verdicts refuses a query that needs them rather than answer short.
     const SectorIndex first = OpenSectorIndex(base, {false, false});
-    EXPECT_THROW(RunQuery(first, *ParseQuery("find=moons type=Ocean").query), std::logic_error);
-    EXPECT_THROW(RunQuery(first, *ParseQuery("breathable=yes").query), std::logic_error);
-    EXPECT_EQ(RunQuery(first, *ParseQuery("type=Ocean").query).rows.size(), 1u);
+    EXPECT_THROW(RunQuery(first, Parse("find=moons type=Ocean")), std::logic_error);
+    EXPECT_THROW(RunQuery(first, Parse("breathable=yes")), std::logic_error);
+    EXPECT_EQ(RunQuery(first, Parse("type=Ocean")).rows.size(), 1u);
 }
 
 TEST_F(Sector, CommandLineExitStatus) {
