@@ -132,12 +132,18 @@ TEST(Chronicle, ColoniesBeforeTheirChangesShowTheirStateThen) {
     TempDir dir;
     const std::string base = CopyGeneratedSector(dir);
     const History h = build_history(base, Warlike());
-    const auto capture = std::find_if(h.chronicle.events.begin(), h.chronicle.events.end(),
-                                      [](const Event& e) { return e.kind == EventKind::kColonyCaptured; });
+    // A capture of a colony that stood before its turn (one founded in the turn it is taken
+    // has no state before to compare).
+    const auto capture = std::find_if(h.chronicle.events.begin(), h.chronicle.events.end(), [&](const Event& e) {
+        return e.kind == EventKind::kColonyCaptured && h.colonies[static_cast<size_t>(e.colony)].founded < e.turn;
+    });
     ASSERT_NE(capture, h.chronicle.events.end());
     const size_t k = static_cast<size_t>(capture->colony);  // colony numbers are .col records while it stands
-    const ColonyRecord then = ColoniesAt(h, capture->turn - 1)[k];
-    const ColonyRecord after = ColoniesAt(h, capture->turn)[k];
+    const std::vector<ColonyRecord> before = ColoniesAt(h, capture->turn - 1), later = ColoniesAt(h, capture->turn);
+    ASSERT_LT(k, before.size()) << "colony " << k << " stands before turn " << capture->turn;
+    ASSERT_LT(k, later.size());
+    const ColonyRecord then = before[k];
+    const ColonyRecord after = later[k];
     EXPECT_NE(then.government, kSubjugatedColony);
     EXPECT_EQ(after.government, kSubjugatedColony);
     EXPECT_EQ(after.allegiance_id, capture->race);
