@@ -221,8 +221,8 @@ int Run(int argc, char** argv) {
     app.add_flag("--names", o.names, "name every system, planet, moon and race (default: left unnamed)");
     app.add_option("--seed", o.seed, "seed of the dice, a whole number 0..18446744073709551615 (default: the clock)")
         ->option_text("N");
-    app.add_option("--jobs", o.jobs, "threads generating systems, 1..16 (default: one per processor); the files do not depend on it")
-        ->check(CLI::Range(1, 16));
+    app.add_option("--jobs", o.jobs, "threads generating systems, at most one per processor (default: one per processor); the files do not depend on it")
+        ->check(CLI::Range(1, 4096));  // more than the processors are taken as their count
     frame::AddSettings(app, o.ini);
     frame::AddProgressOptions(app, o.progress);
     OutputCommands outputs;
