@@ -31,6 +31,7 @@
 #include "starmap/map_widget.h"
 #include "tharnex/document.h"
 #include "ui/ui_services.h"
+#include "ui/window_parts.h"
 
 using namespace marchant;
 
@@ -39,16 +40,10 @@ namespace {
 constexpr int kKindRole = Qt::UserRole;
 constexpr int kIndexRole = Qt::UserRole + 1;
 
+// One race or war at a time, with room for accents above the line.
 QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& headers) {
-    auto* t = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    t->setObjectName(name);
-    t->setHorizontalHeaderLabels(headers);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* t = ui::MakeTable(parent, name, headers);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->verticalHeader()->setVisible(false);
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->setWordWrap(false);
     t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
     return t;
 }
@@ -75,16 +70,9 @@ MarchantWindow::MarchantWindow(UiServices& ui, QWidget* parent) : QMainWindow(pa
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
 
-    auto* sectorRow = new QHBoxLayout;
-    sectorRow->addWidget(new QLabel("Sector:", central));
-    sectorEdit = new QLineEdit(central);
-    sectorEdit->setObjectName("SectorEdit");
-    sectorEdit->setReadOnly(true);
-    sectorRow->addWidget(sectorEdit, 1);
-    openButton = new QPushButton("&Open...", central);
-    openButton->setObjectName("OpenButton");
-    sectorRow->addWidget(openButton);
-    outer->addLayout(sectorRow);
+    const ui::SectorRow sectorRow = ui::AddSectorRow(outer, central);
+    sectorEdit = sectorRow.edit;
+    openButton = sectorRow.open;
 
     auto* split = new QSplitter(Qt::Horizontal, central);
     auto* left = new QWidget(split);

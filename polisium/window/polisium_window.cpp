@@ -29,20 +29,9 @@
 #include "ui/progress_pump.h"
 #include "ui/sector_chooser.h"
 #include "ui/ui_services.h"
+#include "ui/window_parts.h"
 
 namespace {
-
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& headers) {
-    auto* t = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    t->setObjectName(name);
-    t->setHorizontalHeaderLabels(headers);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->verticalHeader()->setVisible(false);
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->setWordWrap(false);
-    return t;
-}
 
 void SetRow(QTableWidget* t, int row, const std::vector<std::string>& cells) {
     for (size_t c = 0; c < cells.size(); ++c) {
@@ -60,23 +49,16 @@ PolisiumWindow::PolisiumWindow(UiServices& ui, QWidget* parent) : QMainWindow(pa
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
 
-    auto* sectorRow = new QHBoxLayout;
-    sectorRow->addWidget(new QLabel("Sector:", central));
-    sectorEdit = new QLineEdit(central);
-    sectorEdit->setObjectName("SectorEdit");
-    sectorEdit->setReadOnly(true);
-    sectorRow->addWidget(sectorEdit, 1);
-    openButton = new QPushButton("&Open...", central);
-    openButton->setObjectName("OpenButton");
-    sectorRow->addWidget(openButton);
-    outer->addLayout(sectorRow);
+    const ui::SectorRow sectorRow = ui::AddSectorRow(outer, central);
+    sectorEdit = sectorRow.edit;
+    openButton = sectorRow.open;
 
     auto* split = new QSplitter(Qt::Horizontal, central);
     auto* left = new QWidget(split);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(new QLabel("Native races", left));
-    racesTable = MakeTable(left, "RacesTable", {"Race", "Name", "Tech", "Spatial age", "Home world"});
+    racesTable = ui::MakeTable(left, "RacesTable", {"Race", "Name", "Tech", "Spatial age", "Home world"});
     leftLayout->addWidget(racesTable, 1);
 
     auto* optionsBox = new QGroupBox("History", left);
@@ -178,13 +160,13 @@ PolisiumWindow::PolisiumWindow(UiServices& ui, QWidget* parent) : QMainWindow(pa
     tabs->addTab(mapView, "Territories");
     // Every home world is a colony of its race: the owners' colours say more than home rings.
     mapView->HomesBox->setChecked(false);
-    empireTable = MakeTable(tabs, "EmpireTable", {"Race", "Colonies", "Population", "Economic power", "Military power", "Relations"});
+    empireTable = ui::MakeTable(tabs, "EmpireTable", {"Race", "Colonies", "Population", "Economic power", "Military power", "Relations"});
     tabs->addTab(empireTable, "Empires");
-    contactsTable = MakeTable(tabs, "ContactsTable", {"Race", "Met", "Relation", "Since"});
+    contactsTable = ui::MakeTable(tabs, "ContactsTable", {"Race", "Met", "Relation", "Since"});
     tabs->addTab(contactsTable, "Contacts");
-    tradeTable = MakeTable(tabs, "TradeTable", {"World", "System", "Trade (MCr/yr)", "Exports", "Imports", "Partners", "Main partner"});
+    tradeTable = ui::MakeTable(tabs, "TradeTable", {"World", "System", "Trade (MCr/yr)", "Exports", "Imports", "Partners", "Main partner"});
     tabs->addTab(tradeTable, "Trade");
-    chronicleTable = MakeTable(tabs, "ChronicleTable", {"Year", "Event", "What happened"});
+    chronicleTable = ui::MakeTable(tabs, "ChronicleTable", {"Year", "Event", "What happened"});
     tabs->addTab(chronicleTable, "Chronicle");
     auto* beside = new QSplitter(Qt::Horizontal, right);
     beside->addWidget(tabs);
