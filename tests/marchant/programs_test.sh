@@ -23,7 +23,10 @@ best=max(range(len(d)//48), key=lambda i: struct.unpack_from('<I', d, i*48+28)[0
 print(best)" "$base.nvy")
 "$bin/marchant" --order-of-battle "$race" --html --output "$work/oob.html" "$base" || fail "--order-of-battle"
 grep -q 'Home Fleet' "$work/oob.html" || fail "the sheet has no Home Fleet"
-"$bin/polisium" --chronicle "$base" | grep -q -E 'attack|besiege' || fail "the chronicle tells no battle"
+# Read whole before searching: grep -q stops at the first match, and polisium would then be
+# writing into a closed pipe, which it rightly reports as a failure.
+chronicle=$("$bin/polisium" --chronicle "$base") || fail "polisium --chronicle"
+grep -q -E 'attack|besiege' <<<"$chronicle" || fail "the chronicle tells no battle"
 QT_QPA_PLATFORM=offscreen "$bin/browser-screens" "$work/shots" "$base" >/dev/null 2>&1 || fail "browser-screens"
 QT_QPA_PLATFORM=offscreen "$bin/marchant-screens" "$work/shots" "$base" >/dev/null 2>&1 || fail "marchant-screens"
 [[ -s $work/shots/marchant-sheet.pdf ]] || fail "no PDF sheet"
